@@ -565,7 +565,7 @@ std::string format_fixed2(double value, Separators separators) {
     intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
     std::string grouped;
     for (std::size_t i = 0; i < intPart.size(); ++i) {
-        if (i > 0 && (intPart.size() - i) % 3 == 0 && separators.thousands != '\0')
+        if (i > 0 && (intPart.size() - i) % 3 == 0)
             grouped += separators.thousands;
         grouped += intPart[i];
     }

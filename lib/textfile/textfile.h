@@ -72,9 +72,10 @@ void write_whole_text(const std::string &path, const WholeText &whole);
 
 // ---- Conversions -----------------------------------------------------------------------------
 // Separators of the user's number settings, passed in explicitly.
+// The thousands separator is UTF-8 text, since some locales group with a non-ASCII space.
 struct Separators {
     char decimal = '.';
-    char thousands = ',';
+    std::string thousands = ",";
 };
 
 // Raise "'%s' is not a valid floating point value" / "... integer value" / "... boolean value".

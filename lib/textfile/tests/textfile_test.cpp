@@ -210,7 +210,7 @@ TEST(NumberTexts, GeneralForm) {
 }
 
 TEST(NumberTexts, TwoDecimalForm) {
-    const Separators en{'.', ','}, de{',', '.'};
+    const Separators en{'.', ","}, de{',', "."}, fr{',', "\u202F"};
     struct Case {
         double value;
         Separators seps;
@@ -230,6 +230,7 @@ TEST(NumberTexts, TwoDecimalForm) {
                                     {-0.004, en, "0.00"},
                                     {0.005, en, "0.01"},
                                     {999.995, en, "1,000.00"},
-                                    {99.999, de, "100,00"}})
+                                    {99.999, de, "100,00"},
+                                    {-1234.5, fr, "-1\u202F234,50"}})
         EXPECT_EQ(format_fixed2(c.value, c.seps), c.text) << c.text;
 }
