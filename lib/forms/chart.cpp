@@ -1,0 +1,220 @@
+#include "forms/chart.h"
+
+#include <QRubberBand>
+#include <algorithm>
+
+namespace forms {
+
+namespace {
+// The automatic colours, in the order the classic chart component hands them out.
+const QColor kAutoColors[] = {QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(255, 255, 0), QColor(0, 0, 255),
+                              QColor(255, 0, 255), QColor(0, 128, 128), QColor(128, 0, 0),   QColor(128, 128, 0)};
+} // namespace
+
+void Series::clear() {
+    graph_->data()->clear();
+    chart_->dataChanged();
+}
+
+void Series::addXY(double x, double y) {
+    if (graph_->data()->isEmpty()) {
+        minX_ = maxX_ = x;
+        minY_ = maxY_ = y;
+    } else {
+        minX_ = std::min(minX_, x);
+        maxX_ = std::max(maxX_, x);
+        minY_ = std::min(minY_, y);
+        maxY_ = std::max(maxY_, y);
+    }
+    graph_->addData(x, y);
+    chart_->dataChanged();
+}
+
+int Series::count() const { return graph_->data()->size(); }
+double Series::x(int index) const { return graph_->data()->at(index)->key; }
+double Series::y(int index) const { return graph_->data()->at(index)->value; }
+QColor Series::color() const { return graph_->pen().color(); }
+
+void Series::setColor(const QColor &color) {
+    graph_->setPen(QPen(color, graph_->pen().widthF()));
+    if (graph_->brush().style() != Qt::NoBrush)
+        graph_->setBrush(color);
+    chart_->dataChanged();
+}
+
+Chart::Chart(QWidget *parent) : QCustomPlot(parent) {
+    legend->setVisible(false);
+    xAxis2->setVisible(false);
+    yAxis2->setVisible(false);
+    setInteractions(QCP::iRangeDrag);
+    axisRect()->setRangeDrag(Qt::Horizontal | Qt::Vertical);
+    axisRect()->setRangeZoom(Qt::Orientations());
+    setNoAntialiasingOnDrag(true);
+    setBackground(Qt::white);
+}
+
+Chart::~Chart() = default;
+
+Series *Chart::addLineSeries(const QString &title, std::optional<QColor> color) {
+    return addSeries(title, color, false);
+}
+
+Series *Chart::addAreaSeries(const QString &title, std::optional<QColor> color) {
+    return addSeries(title, color, true);
+}
+
+Series *Chart::addSeries(const QString &title, std::optional<QColor> color, bool area) {
+    QCPGraph *g = addGraph();
+    g->setName(title);
+    g->setAdaptiveSampling(true);
+    g->setLineStyle(QCPGraph::lsLine);
+    g->setScatterStyle(QCPScatterStyle::ssNone);
+    QColor c = color.value_or(kAutoColors[series_.size() % std::size(kAutoColors)]);
+    g->setPen(QPen(c, 1));
+    if (area)
+        g->setBrush(c);
+    series_.push_back(std::unique_ptr<Series>(new Series(this, g)));
+    dataChanged();
+    return series_.back().get();
+}
+
+void Chart::setTitle(const QString &text) {
+    if (!title_) {
+        plotLayout()->insertRow(0);
+        title_ = new QCPTextElement(this, text, QFont(font().family(), font().pointSize() + 1, QFont::Bold));
+        plotLayout()->addElement(0, 0, title_);
+    }
+    title_->setText(text);
+    dataChanged();
+}
+
+QString Chart::title() const { return title_ ? title_->text() : QString(); }
+
+void Chart::setFixedAxes(double xMin, double xMax, double yMin, double yMax) {
+    automatic_ = false;
+    zoomed_ = false;
+    fixedX_ = QCPRange(xMin, xMax);
+    fixedY_ = QCPRange(yMin, yMax);
+    dataChanged();
+}
+
+void Chart::setAutomaticAxes() {
+    automatic_ = true;
+    zoomed_ = false;
+    dataChanged();
+}
+
+void Chart::resetZoom() {
+    zoomed_ = false;
+    dataChanged();
+    refresh();
+}
+
+void Chart::dataChanged() {
+    dirty_ = true;
+    update();
+}
+
+void Chart::applyRanges() {
+    if (zoomed_)
+        return;
+    if (!automatic_) {
+        xAxis->setRange(fixedX_);
+        yAxis->setRange(fixedY_);
+        return;
+    }
+    bool any = false;
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    for (const auto &s : series_) {
+        if (s->count() == 0)
+            continue;
+        if (!any) {
+            x0 = s->minX_, x1 = s->maxX_, y0 = s->minY_, y1 = s->maxY_;
+            any = true;
+        } else {
+            x0 = std::min(x0, s->minX_), x1 = std::max(x1, s->maxX_);
+            y0 = std::min(y0, s->minY_), y1 = std::max(y1, s->maxY_);
+        }
+    }
+    if (!any) {
+        x0 = 0, x1 = 1, y0 = 0, y1 = 1;
+    }
+    if (x1 - x0 <= 0)
+        x0 -= 1, x1 += 1;
+    if (y1 - y0 <= 0)
+        y0 -= 1, y1 += 1;
+    double my = (y1 - y0) * 0.02;
+    xAxis->setRange(x0, x1);
+    yAxis->setRange(y0 - my, y1 + my);
+}
+
+void Chart::refresh() {
+    dirty_ = false;
+    applyRanges();
+    replot(rpImmediateRefresh);
+}
+
+void Chart::paintEvent(QPaintEvent *event) {
+    if (dirty_) {
+        dirty_ = false;
+        applyRanges();
+        replot(rpQueuedRefresh);
+    }
+    QCustomPlot::paintEvent(event);
+}
+
+void Chart::mousePressEvent(QMouseEvent *event) {
+    if (event->button() == Qt::RightButton) {
+        bandOrigin_ = event->pos();
+        if (!band_)
+            band_ = new QRubberBand(QRubberBand::Rectangle, this);
+        band_->setGeometry(QRect(bandOrigin_, QSize()));
+        band_->show();
+        return;
+    }
+    panning_ = event->button() == Qt::LeftButton;
+    QCustomPlot::mousePressEvent(event);
+}
+
+void Chart::mouseMoveEvent(QMouseEvent *event) {
+    if (band_ && band_->isVisible()) {
+        band_->setGeometry(QRect(bandOrigin_, event->pos()).normalized());
+        return;
+    }
+    if (panning_ && (event->buttons() & Qt::LeftButton)) {
+        if (!zoomed_) {
+            // The user takes the axes over: keep them where they are while panning.
+            zoomed_ = true;
+            applyRanges();
+        }
+    }
+    QCustomPlot::mouseMoveEvent(event);
+}
+
+void Chart::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() == Qt::RightButton && band_ && band_->isVisible()) {
+        band_->hide();
+        QPoint end = event->pos();
+        if (end.x() < bandOrigin_.x() || end.y() < bandOrigin_.y()) {
+            resetZoom();
+            return;
+        }
+        QRect r = QRect(bandOrigin_, end).normalized();
+        if (r.width() < 3 || r.height() < 3)
+            return;
+        if (!zoomed_) {
+            applyRanges();
+            zoomed_ = true;
+        }
+        xAxis->setRange(xAxis->pixelToCoord(r.left()), xAxis->pixelToCoord(r.right()));
+        yAxis->setRange(yAxis->pixelToCoord(r.bottom()), yAxis->pixelToCoord(r.top()));
+        replot(rpQueuedRefresh);
+        return;
+    }
+    panning_ = false;
+    QCustomPlot::mouseReleaseEvent(event);
+}
+
+void Chart::wheelEvent(QWheelEvent *event) { event->ignore(); }
+
+} // namespace forms

@@ -1,0 +1,86 @@
+#pragma once
+// A chart over QCustomPlot with the classic chart component's shape: line and area series that
+// take points one at a time, automatic or fixed axes, reset zoom, right-button drag zooms into the
+// dragged rectangle (dragging up-left undoes the zoom), left-button drag pans, the wheel does nothing.
+// Appending only marks the chart for repainting, so a run of a million points costs no redraws.
+#include <QColor>
+#include <QPoint>
+#include <memory>
+#include <qcustomplot.h>
+#include <vector>
+
+class QRubberBand;
+
+namespace forms {
+
+class Chart;
+
+class Series {
+  public:
+    void clear();
+    void addXY(double x, double y);
+    int count() const;
+    double x(int index) const;
+    double y(int index) const;
+    QColor color() const;
+    void setColor(const QColor &color);
+    QCPGraph *graph() const { return graph_; }
+
+  private:
+    friend class Chart;
+    Series(Chart *chart, QCPGraph *graph) : chart_(chart), graph_(graph) {}
+    Chart *chart_;
+    QCPGraph *graph_;
+    double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
+};
+
+class Chart : public QCustomPlot {
+    Q_OBJECT
+  public:
+    explicit Chart(QWidget *parent = nullptr);
+    ~Chart() override;
+
+    // The series' colour is the next automatic colour unless one is given.
+    Series *addLineSeries(const QString &title, std::optional<QColor> color = std::nullopt);
+    // An area series is filled down to the zero line.
+    Series *addAreaSeries(const QString &title, std::optional<QColor> color = std::nullopt);
+    Series *series(int index) const { return series_.at(std::size_t(index)).get(); }
+    int seriesCount() const { return int(series_.size()); }
+
+    void setTitle(const QString &title);
+    QString title() const;
+
+    // Fixed axes stay where they are set; automatic axes follow the data (the default).
+    void setFixedAxes(double xMin, double xMax, double yMin, double yMax);
+    void setAutomaticAxes();
+    bool automaticAxes() const { return automatic_; }
+    // Undo zoom and scroll: back to automatic scaling, or to the fixed axes.
+    void resetZoom();
+    bool zoomed() const { return zoomed_; }
+
+    // Brings the plot up to date at once (the next paint would do it anyway).
+    void refresh();
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+  private:
+    friend class Series;
+    Series *addSeries(const QString &title, std::optional<QColor> color, bool area);
+    void dataChanged();
+    void applyRanges();
+
+    std::vector<std::unique_ptr<Series>> series_;
+    QCPTextElement *title_ = nullptr;
+    bool automatic_ = true, zoomed_ = false, dirty_ = true;
+    QCPRange fixedX_{0, 1}, fixedY_{0, 1};
+    QRubberBand *band_ = nullptr;
+    QPoint bandOrigin_;
+    bool panning_ = false;
+};
+
+} // namespace forms

@@ -1,0 +1,137 @@
+#include "forms/forms.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QLocale>
+#include <QMessageBox>
+
+namespace forms {
+
+namespace {
+
+QString g_title;
+
+class QtDialogs final : public DialogSeam {
+  public:
+    void message(MessageKind kind, const QString &text) override {
+        QWidget *parent = QApplication::activeWindow();
+        QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+                        application_title(), text, QMessageBox::Ok, parent);
+        box.exec();
+    }
+    std::optional<QString> open_file(QWidget *parent) override {
+        QString name = QFileDialog::getOpenFileName(parent, QString(), QDir::currentPath());
+        if (name.isEmpty())
+            return std::nullopt;
+        return name;
+    }
+    std::optional<QString> save_file(QWidget *parent) override {
+        // The dialog does not ask before overwriting: the caller's file name rules decide.
+        QString name = QFileDialog::getSaveFileName(parent, QString(), QDir::currentPath(), QString(), nullptr,
+                                                    QFileDialog::DontConfirmOverwrite);
+        if (name.isEmpty())
+            return std::nullopt;
+        return name;
+    }
+};
+
+QtDialogs g_qtDialogs;
+DialogSeam *g_seam = &g_qtDialogs;
+
+} // namespace
+
+void init_application(const QString &title) {
+    set_application_title(title);
+    register_fonts();
+}
+
+QString application_title() { return g_title.isEmpty() ? QApplication::applicationName() : g_title; }
+
+void set_application_title(const QString &title) {
+    g_title = title;
+    QApplication::setApplicationName(title);
+    QApplication::setApplicationDisplayName(QString());
+}
+
+void register_fonts() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    for (const char *file : {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"}) {
+        QString path = QStringLiteral("/usr/share/wine/fonts/") + QLatin1String(file);
+        if (QFile::exists(path))
+            QFontDatabase::addApplicationFont(path);
+    }
+}
+
+QFont font(const QString &family, int pixelHeight, int style) {
+    QFont f(family);
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(pixelHeight);
+    f.setBold(style & Bold);
+    f.setItalic(style & Italic);
+    return f;
+}
+
+textfile::Separators user_separators() {
+    QLocale locale;
+    textfile::Separators s;
+    QString dec = locale.decimalPoint();
+    s.decimal = (dec.size() == 1 && dec[0].unicode() < 0x80) ? char(dec[0].unicode()) : '.';
+    s.thousands = locale.groupSeparator().toStdString();
+    return s;
+}
+
+DialogSeam &seam() { return *g_seam; }
+
+DialogSeam *set_seam(DialogSeam *replacement) {
+    DialogSeam *old = g_seam;
+    g_seam = replacement ? replacement : &g_qtDialogs;
+    return old;
+}
+
+void show_message(const QString &text) { seam().message(MessageKind::Plain, text); }
+void show_error(const QString &text) { seam().message(MessageKind::Error, text); }
+std::optional<QString> open_file_dialog(QWidget *parent) { return seam().open_file(parent); }
+std::optional<QString> save_file_dialog(QWidget *parent) { return seam().save_file(parent); }
+
+void guard(const std::function<void()> &handler) {
+    try {
+        handler();
+    } catch (const std::exception &e) {
+        show_error(QString::fromUtf8(e.what()));
+    } catch (...) {
+        show_error(QStringLiteral("Unknown error"));
+    }
+}
+
+QLabel *auto_label(QWidget *parent, const QString &caption, int left, int top, const QFont &f) {
+    auto *label = new QLabel(parent);
+    label->setFont(f);
+    label->move(left, top);
+    set_caption(label, caption);
+    return label;
+}
+
+QString caption_text(const QString &caption) {
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i; // "&&" shows one ampersand; "&x" marks an accelerator and shows x
+        out += caption[i];
+    }
+    return out;
+}
+
+void set_caption(QLabel *label, const QString &caption) {
+    label->setText(caption_text(caption));
+    label->adjustSize();
+}
+
+void fix_client_size(QWidget *window, int width, int height) { window->setFixedSize(width, height); }
+
+QSize outer_size(const QWidget *window) { return window->frameGeometry().size(); }
+
+} // namespace forms

@@ -1,0 +1,96 @@
+#pragma once
+// The window-toolkit layer over Qt Widgets: application start (title, fonts), the guard that turns an
+// exception escaping an event handler into a modal error box, message boxes and file dialogs through
+// one seam that tests replace, absolute placement and the user's number separators.
+#include <QApplication>
+#include <QFont>
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "textfile/textfile.h"
+
+namespace forms {
+
+// ---- Application -----------------------------------------------------------------------------
+// Sets the application title (the caption of every message box) and registers the classic
+// fonts (Tahoma, MS Sans Serif) from Debian's fonts-wine when they are installed.
+void init_application(const QString &title);
+QString application_title();
+void set_application_title(const QString &title);
+void register_fonts();
+
+// A font by family and character height in pixels (Tahoma 8 pt at 96 dpi is 11 px).
+enum FontStyle { Regular = 0, Bold = 1, Italic = 2 };
+QFont font(const QString &family, int pixelHeight, int style = Regular);
+
+// The user's decimal and thousands separators, from the default locale.
+textfile::Separators user_separators();
+inline char decimal_separator() { return user_separators().decimal; }
+
+// ---- Messages and dialogs (the seam) ---------------------------------------------------------
+enum class MessageKind { Plain, Error };
+
+class DialogSeam {
+  public:
+    virtual ~DialogSeam() = default;
+    // A modal box with one OK button, captioned with the application title.
+    virtual void message(MessageKind kind, const QString &text) = 0;
+    // The chosen file name, or nothing when the user cancels.
+    virtual std::optional<QString> open_file(QWidget *parent) = 0;
+    virtual std::optional<QString> save_file(QWidget *parent) = 0;
+};
+
+// The seam in force (the real Qt dialogs unless a test has put in its own); returns the old one.
+DialogSeam &seam();
+DialogSeam *set_seam(DialogSeam *replacement);
+
+void show_message(const QString &text);
+void show_error(const QString &text);
+inline void show_message(const std::string &text) { show_message(QString::fromStdString(text)); }
+inline void show_error(const std::string &text) { show_error(QString::fromStdString(text)); }
+std::optional<QString> open_file_dialog(QWidget *parent);
+std::optional<QString> save_file_dialog(QWidget *parent);
+
+// ---- The guard -------------------------------------------------------------------------------
+// Runs one event handler; an exception escaping it ends the handler and its message is shown in
+// a modal error box. The program goes on.
+void guard(const std::function<void()> &handler);
+
+// Wraps a handler so that every call goes through the guard (for signal connections). A handler
+// that takes no arguments may be connected to a signal that passes some (clicked(bool)).
+template <class F> auto guarded(F handler) {
+    return [handler = std::move(handler)](auto &&...args) mutable {
+        guard([&] {
+            if constexpr (std::is_invocable_v<F &, decltype(args)...>)
+                handler(std::forward<decltype(args)>(args)...);
+            else
+                handler();
+        });
+    };
+}
+
+// Connects a signal to a guarded handler that lives as long as `context`.
+template <class Sender, class Signal, class F>
+QMetaObject::Connection on(Sender *sender, Signal signal, QObject *context, F handler) {
+    return QObject::connect(sender, signal, context, guarded(std::move(handler)));
+}
+
+// ---- Placement -------------------------------------------------------------------------------
+// Absolute placement in the parent's client area.
+inline void place(QWidget *w, int left, int top, int width, int height) { w->setGeometry(left, top, width, height); }
+// A label that sizes itself to its caption, as classic auto-size labels do.
+QLabel *auto_label(QWidget *parent, const QString &caption, int left, int top, const QFont &font);
+// Captions follow the classic rule: "&&" shows one ampersand, a single "&" marks an accelerator.
+QString caption_text(const QString &caption);
+void set_caption(QLabel *label, const QString &caption);
+// A window whose client area is fixed at width x height (single border, not resizable).
+void fix_client_size(QWidget *window, int width, int height);
+// Outer size: the client area plus frame, caption bar (and menu bar where the window has one).
+QSize outer_size(const QWidget *window);
+
+} // namespace forms

@@ -1,0 +1,55 @@
+#pragma once
+// For window tests: a seam that records every message box and answers file dialogs from queues,
+// so that no test ever blocks on a modal window. forms_testmain installs one for every test.
+#include <QString>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "forms/forms.h"
+
+namespace forms::testing {
+
+struct Message {
+    MessageKind kind;
+    QString text;
+};
+
+class Recorder final : public DialogSeam {
+  public:
+    void message(MessageKind kind, const QString &text) override;
+    std::optional<QString> open_file(QWidget *parent) override;
+    std::optional<QString> save_file(QWidget *parent) override;
+
+    // Called inside each message box, while it is "open" (for code that must behave while a box shows).
+    std::function<void(const Message &)> whileOpen;
+
+    std::vector<Message> messages;
+    // Answers for the next dialogs; an empty queue (or nullopt) answers "cancel".
+    std::deque<std::optional<QString>> openAnswers, saveAnswers;
+    int openAsked = 0, saveAsked = 0;
+
+    void clear();
+    std::vector<QString> texts() const;
+};
+
+// The recorder that forms_testmain installed.
+Recorder &recorder();
+
+// Makes a fresh temporary directory the current one for the life of the object.
+class TempCurrentDir {
+  public:
+    TempCurrentDir();
+    ~TempCurrentDir();
+    TempCurrentDir(const TempCurrentDir &) = delete;
+    TempCurrentDir &operator=(const TempCurrentDir &) = delete;
+    std::string path() const { return path_; }
+
+  private:
+    std::string old_, path_;
+};
+
+// Runs posted events (deferred repaints, queued signals) without waiting.
+void process_events();
+
+} // namespace forms::testing

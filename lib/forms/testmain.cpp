@@ -1,0 +1,24 @@
+// Test entry for window tests: a QApplication under the offscreen platform, the fonts registered,
+// and the recording seam in place of real dialogs.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "forms/forms.h"
+#include "forms/testing.h"
+
+namespace {
+class ClearRecorder : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo &) override { forms::testing::recorder().clear(); }
+};
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    forms::register_fonts();
+    forms::set_seam(&forms::testing::recorder());
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ClearRecorder);
+    return RUN_ALL_TESTS();
+}

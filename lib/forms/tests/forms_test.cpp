@@ -1,0 +1,158 @@
+#include <QLocale>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+#include "forms/chart.h"
+#include "forms/forms.h"
+#include "forms/testing.h"
+
+using forms::testing::recorder;
+
+TEST(Guard, AnExceptionEndsTheHandlerAndShowsItsMessage) {
+    int steps = 0;
+    forms::guard([&] {
+        ++steps;
+        throw textfile::Error("'x' is not a valid integer value");
+        ++steps;
+    });
+    EXPECT_EQ(steps, 1);
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Error);
+    EXPECT_EQ(recorder().messages[0].text, "'x' is not a valid integer value");
+    forms::guard([&] { ++steps; });
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(recorder().messages.size(), 1u);
+}
+
+TEST(Guard, GuardedSignalHandlersReportToo) {
+    QPushButton button;
+    forms::on(&button, &QPushButton::clicked, &button, [] { throw std::runtime_error("boom"); });
+    button.click();
+    button.click();
+    EXPECT_EQ(recorder().texts(), (std::vector<QString>{"boom", "boom"}));
+}
+
+TEST(Dialogs, AnswersComeFromTheQueuesAndCancelWhenEmpty) {
+    recorder().saveAnswers.push_back(QString("week1"));
+    EXPECT_EQ(forms::save_file_dialog(nullptr), QString("week1"));
+    EXPECT_EQ(forms::save_file_dialog(nullptr), std::nullopt);
+    EXPECT_EQ(forms::open_file_dialog(nullptr), std::nullopt);
+    EXPECT_EQ(recorder().saveAsked, 2);
+    EXPECT_EQ(recorder().openAsked, 1);
+}
+
+TEST(Captions, AmpersandsFollowTheClassicRule) {
+    EXPECT_EQ(forms::caption_text("Copy && paste data here:"), "Copy & paste data here:");
+    EXPECT_EQ(forms::caption_text("&Open"), "Open");
+    EXPECT_EQ(forms::caption_text("plain"), "plain");
+    QWidget w;
+    QLabel *l = forms::auto_label(&w, "Copy && paste", 10, 20, forms::font("Tahoma", 11));
+    EXPECT_EQ(l->text(), "Copy & paste");
+    EXPECT_EQ(l->pos(), QPoint(10, 20));
+    EXPECT_GT(l->width(), 30);
+}
+
+TEST(Fonts, TahomaComesFromTheRegisteredFiles) {
+    if (!QFile::exists("/usr/share/wine/fonts/tahoma.ttf"))
+        GTEST_SKIP() << "fonts-wine not installed";
+    QFont f = forms::font("Tahoma", 11, forms::Bold);
+    EXPECT_EQ(QFontInfo(f).family(), "Tahoma");
+    EXPECT_EQ(QFontInfo(f).pixelSize(), 11);
+    EXPECT_TRUE(QFontInfo(f).bold());
+}
+
+TEST(Separators, FollowTheDefaultLocale) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    auto de = forms::user_separators();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    auto en = forms::user_separators();
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(de.decimal, ',');
+    EXPECT_EQ(de.thousands, ".");
+    EXPECT_EQ(en.decimal, '.');
+    EXPECT_EQ(en.thousands, ",");
+}
+
+class ChartTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        chart.resize(400, 300);
+        s = chart.addLineSeries("Sum result");
+        chart.show();
+    }
+    forms::Chart chart;
+    forms::Series *s = nullptr;
+};
+
+TEST_F(ChartTest, SeriesKeepsPointsAndClears) {
+    for (int i = 0; i < 5; ++i)
+        s->addXY(i, i * i);
+    ASSERT_EQ(s->count(), 5);
+    EXPECT_EQ(s->x(4), 4);
+    EXPECT_EQ(s->y(3), 9);
+    s->clear();
+    EXPECT_EQ(s->count(), 0);
+    EXPECT_EQ(s->color(), QColor(255, 0, 0)) << "first automatic colour";
+}
+
+TEST_F(ChartTest, AutomaticAxesFollowTheData) {
+    s->addXY(0, 0);
+    s->addXY(100, -50);
+    chart.refresh();
+    EXPECT_DOUBLE_EQ(chart.xAxis->range().lower, 0);
+    EXPECT_DOUBLE_EQ(chart.xAxis->range().upper, 100);
+    EXPECT_LE(chart.yAxis->range().lower, -50);
+    EXPECT_GE(chart.yAxis->range().upper, 0);
+}
+
+TEST_F(ChartTest, RightDragZoomsAndResetZoomReturnsToAutomatic) {
+    for (int i = 0; i <= 100; ++i)
+        s->addXY(i, i);
+    chart.refresh();
+    QRect r = chart.axisRect()->rect();
+    QPoint a = r.topLeft() + QPoint(r.width() / 4, r.height() / 4);
+    QPoint b = r.topLeft() + QPoint(r.width() / 2, r.height() / 2);
+    QTest::mousePress(&chart, Qt::RightButton, {}, a);
+    QMouseEvent move(QEvent::MouseMove, b, chart.mapToGlobal(b), Qt::NoButton, Qt::RightButton, {});
+    QApplication::sendEvent(&chart, &move);
+    QTest::mouseRelease(&chart, Qt::RightButton, {}, b);
+    EXPECT_TRUE(chart.zoomed());
+    EXPECT_NEAR(chart.xAxis->range().lower, 25, 2);
+    EXPECT_NEAR(chart.xAxis->range().upper, 50, 2);
+    s->addXY(1000, 1000);
+    chart.refresh();
+    EXPECT_LT(chart.xAxis->range().upper, 100) << "a zoom stays while points arrive";
+    chart.resetZoom();
+    EXPECT_FALSE(chart.zoomed());
+    EXPECT_DOUBLE_EQ(chart.xAxis->range().upper, 1000);
+}
+
+TEST_F(ChartTest, WheelDoesNothing) {
+    for (int i = 0; i <= 10; ++i)
+        s->addXY(i, i);
+    chart.refresh();
+    QCPRange before = chart.xAxis->range();
+    QPoint p = chart.axisRect()->rect().center();
+    QWheelEvent wheel(p, chart.mapToGlobal(p), QPoint(), QPoint(0, 120), Qt::NoButton, {}, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(&chart, &wheel);
+    chart.refresh();
+    EXPECT_EQ(chart.xAxis->range(), before);
+}
+
+TEST_F(ChartTest, AGrabShowsTheLineInItsColour) {
+    s->addXY(0, 0);
+    s->addXY(10, 10);
+    QImage img = chart.grab().toImage();
+    // The diagonal crosses the middle of the axis rect.
+    QPoint mid(chart.xAxis->coordToPixel(5), chart.yAxis->coordToPixel(5));
+    bool red = false;
+    for (int dx = -2; dx <= 2; ++dx)
+        for (int dy = -2; dy <= 2; ++dy) {
+            QColor c = img.pixelColor(mid + QPoint(dx, dy));
+            red |= c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        }
+    EXPECT_TRUE(red);
+}
