@@ -1,0 +1,67 @@
+#pragma once
+// Splits a pasted release history (one past release per line: date, actual, forecast, previous)
+// into records of six texts, finds the column separator and the unit that ends the values, and
+// rewrites the data file in record form. Nothing is refused and nothing is reported here: a line
+// of another shape gives short, shifted or empty fields that the check listing shows to the user.
+// Texts are UTF-8; "a character" is one code point (a byte that is not valid UTF-8 counts as one).
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pellamy {
+
+// The data file, in the current directory.
+inline constexpr const char *dataFileName = "data.pellamy";
+
+struct Record {
+    std::string month;
+    std::string date;
+    std::string year;
+    std::string actual;
+    std::string forecast;
+    std::string prev;
+
+    bool operator==(const Record &) const = default;
+};
+
+// What one run of the parser found.
+struct ParsedTable {
+    std::vector<Record> records;  // any number of lines, in file order
+    std::string space;            // column separator taken from the first line; empty when it ended
+    std::string s;                // `_s`: last character of the `actual` that the unit test looks at
+    std::string symbolAfterValue; // the unit cut off the values; empty when the values carry none
+    int pocetZaznamov = -1;       // number of records minus one (-1 for no line)
+};
+
+// Locale-independent number reading: [spaces][sign]digits[.digits][E[sign]digits] exactly gives that
+// number; anything else gives the mantissa digits read before the first misfit as one whole number
+// (unsigned, no point, no exponent), 0 when there were none. Never fails.
+double read_value(std::string_view text);
+
+// True when the text is entirely an integer by the same scanning (leading spaces, optional sign,
+// at least one digit, nothing after).
+bool is_integer_text(std::string_view text);
+
+// The last character of a text ("" for an empty text) and the text without it.
+std::string last_char(std::string_view text);
+std::string without_last_char(std::string_view text);
+
+// Cuts one line into a record. With detectSeparator (the first line of a run) the character after
+// the year becomes `space`; on every line that character is dropped, whatever it is.
+Record split_line(std::string_view line, std::string &space, bool detectSeparator);
+
+// Splits all lines, then finds the unit from the second record (from the only one when there is a
+// single record) and cuts it off every actual, forecast and previous value.
+ParsedTable parse_lines(const std::vector<std::string> &lines);
+
+// Six lines per record: month, date, year, actual, forecast, previous.
+std::vector<std::string> record_lines(const std::vector<Record> &records);
+
+// Writes the paste box's lines to the data file as they are (the pasted form). Throws textfile::FileError.
+void save_pasted(const std::string &path, const std::vector<std::string> &lines);
+
+// `cleanUp_data`: reads the data file in pasted form, parses it and rewrites it in record form.
+// Throws textfile::FileError; a failed write leaves the pasted form whole.
+ParsedTable cleanUp_data(const std::string &path);
+
+} // namespace pellamy

@@ -1,0 +1,514 @@
+#include "pellamy/deviation.h"
+#include "pellamy/release_parser.h"
+#include "textfile/textfile.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace pellamy {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- read_value ------------------------------------------------------------------------------
+
+struct ValueCase {
+    const char *text;
+    double expected;
+};
+
+void PrintTo(const ValueCase &c, std::ostream *os) {
+    *os << '[' << c.text << ']';
+}
+
+class PellamyReadValueTest : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(PellamyReadValueTest, ReadsByTheFixedRules) {
+    const ValueCase &c = GetParam();
+    EXPECT_DOUBLE_EQ(read_value(c.text), c.expected) << "text: [" << c.text << "]";
+}
+
+INSTANTIATE_TEST_SUITE_P(CleanNumbers, PellamyReadValueTest,
+                         ::testing::Values(ValueCase{"1.5", 1.5}, ValueCase{"-2.5E1", -25},
+                                           ValueCase{" 7", 7}, ValueCase{"0.3", 0.3}, ValueCase{"+4", 4},
+                                           ValueCase{".5", 0.5}, ValueCase{"-.25", -0.25}, ValueCase{"5.", 5},
+                                           ValueCase{"1e-2", 0.01}, ValueCase{"2E+3", 2000},
+                                           ValueCase{"   -0.1", -0.1}, ValueCase{"148", 148},
+                                           ValueCase{"0", 0}));
+
+INSTANTIATE_TEST_SUITE_P(PartialNumbers, PellamyReadValueTest,
+                         ::testing::Values(ValueCase{"7 ", 7}, ValueCase{"0.30 ", 30}, ValueCase{"0.3%", 3},
+                                           ValueCase{"1,234", 1}, ValueCase{"-0.25 ", 25}, ValueCase{"", 0},
+                                           ValueCase{"   ", 0}, ValueCase{"-", 0}, ValueCase{"+", 0},
+                                           ValueCase{"abc", 0}, ValueCase{"148K", 148}, ValueCase{"1.5E", 15},
+                                           ValueCase{"1.5E3x", 15}, ValueCase{"1.2.3", 12}, ValueCase{".", 0},
+                                           ValueCase{"E5", 0}, ValueCase{"0,2", 0}, ValueCase{"\t5", 0},
+                                           ValueCase{"12\t", 12}));
+
+TEST(PellamyReadValue, OutOfRangeExponentsSaturate) {
+    EXPECT_TRUE(std::isinf(read_value("1E400")));
+    EXPECT_LT(read_value("-1E400"), 0);
+    EXPECT_EQ(read_value("1E-400"), 0.0);
+    EXPECT_EQ(read_value("0.0001E-99999999999999999999"), 0.0);
+}
+
+TEST(PellamyReadValue, IgnoresTheProcessLocale) {
+    const char *old = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = old ? old : "C";
+    // A decimal comma locale, when the machine has one; the result must not change either way.
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        std::setlocale(LC_NUMERIC, "C");
+    EXPECT_DOUBLE_EQ(read_value("0.25"), 0.25);
+    EXPECT_DOUBLE_EQ(read_value("0,25"), 0);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(PellamyIntegerText, AcceptsOnlyWholeIntegers) {
+    for (const char *yes : {"0", "9", "12", " 5", "-3", "+7"})
+        EXPECT_TRUE(is_integer_text(yes)) << yes;
+    for (const char *no : {"", " ", "%", "K", "-", "1.5", "5 ", "x1", "\t"})
+        EXPECT_FALSE(is_integer_text(no)) << no;
+}
+
+TEST(PellamyCharacters, LastCharacterIsOneCodePoint) {
+    EXPECT_EQ(last_char("0.3%"), "%");
+    EXPECT_EQ(last_char(""), "");
+    EXPECT_EQ(last_char("12\xE2\x82\xAC"), "\xE2\x82\xAC"); // euro sign
+    EXPECT_EQ(without_last_char("12\xE2\x82\xAC"), "12");
+    EXPECT_EQ(without_last_char("\xC2\xA0"), "");
+    // A stray byte counts as one character.
+    EXPECT_EQ(last_char("ab\x82"), "\x82");
+    EXPECT_EQ(without_last_char("a\xE2\x82"), "a\xE2");
+}
+
+// ---- Splitting one line ----------------------------------------------------------------------
+
+struct SplitCase {
+    const char *name;
+    std::string line;
+    Record expected;
+    std::string space;
+};
+
+void PrintTo(const SplitCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class PellamySplitLineTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(PellamySplitLineTest, CutsFieldByField) {
+    const SplitCase &c = GetParam();
+    std::string space = "unset";
+    Record r = split_line(c.line, space, true);
+    EXPECT_EQ(r, c.expected);
+    EXPECT_EQ(space, c.space);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, PellamySplitLineTest,
+    ::testing::Values(
+        SplitCase{"TabExample",
+                  "Jan 05, 2018\t0.3%\t0.2%\t0.1%",
+                  {"Jan", "05", "2018", "0.3%", "0.2%", "0.1%"},
+                  "\t"},
+        SplitCase{"SpaceSeparated",
+                  "Feb 12, 2019 148K 150K 152K",
+                  {"Feb", "12", "2019", "148K", "150K", "152K"},
+                  " "},
+        SplitCase{"Semicolons", "Mar 01, 2020;1.1;1.0;0.9", {"Mar", "01", "2020", "1.1", "1.0", "0.9"}, ";"},
+        SplitCase{"ExtraColumns",
+                  "Jan 05, 2018\t0.3%\t0.2%\t0.1%\tmore\tcols",
+                  {"Jan", "05", "2018", "0.3%", "0.2%", "0.1%\tmore\tcols"},
+                  "\t"},
+        SplitCase{"EndsAfterYear", "Jan 05, 2018", {"Jan", "05", "2018", "", "", ""}, ""},
+        SplitCase{"NoSpace", "20180105,0.3,0.2", {"", "", "2018", "1", "5,", ".3,0.2"}, "0"},
+        SplitCase{"SeveralSpaces", "Jan 05, 2018   0.3  0.2", {"Jan", "05", "2018", "", "", "0.3  0.2"}, " "},
+        SplitCase{"EmptyLine", "", {"", "", "", "", "", ""}, ""},
+        SplitCase{"OnlyMonth", "Jan x", {"Jan", "", "x", "", "", ""}, ""},
+        SplitCase{"MultiByteSeparator",
+                  "Jan 05, 2018\xC2\xA0"
+                  "1\xC2\xA0"
+                  "2\xC2\xA0"
+                  "3",
+                  {"Jan", "05", "2018", "1", "2", "3"},
+                  "\xC2\xA0"},
+        SplitCase{"MultiByteYear",
+                  "Jan 05, \xC3\xA9t\xC3\xA9!x",
+                  {"Jan", "05", "\xC3\xA9t\xC3\xA9!", "", "", ""},
+                  "x"}),
+    [](const ::testing::TestParamInfo<SplitCase> &info) { return std::string(info.param.name); });
+
+TEST(PellamySplitLine, LaterLinesUseTheFirstLinesSeparator) {
+    std::string space;
+    split_line("Jan 05, 2018\t1\t2\t3", space, true);
+    // The character after the year is dropped whatever it is; the columns are then cut at tabs.
+    Record r = split_line("Feb 06, 2018;4;5\t6\t7", space, false);
+    EXPECT_EQ(space, "\t");
+    EXPECT_EQ(r, (Record{"Feb", "06", "2018", "4;5", "6", "7"}));
+}
+
+// ---- Parsing a table -------------------------------------------------------------------------
+
+TEST(PellamyParseLines, PercentUnitIsFoundAndCutEverywhere) {
+    ParsedTable t = parse_lines(
+        {"Jan 05, 2018\t0.3%\t0.2%\t0.1%", "Feb 05, 2018\t0.4%\t0.2%\t0.3%", "Mar 05, 2018\t0.5\t%\t"});
+    EXPECT_EQ(t.space, "\t");
+    EXPECT_EQ(t.s, "%");
+    EXPECT_EQ(t.symbolAfterValue, "%");
+    EXPECT_EQ(t.pocetZaznamov, 2);
+    EXPECT_EQ(t.records[0], (Record{"Jan", "05", "2018", "0.3", "0.2", "0.1"}));
+    // The same cut is made in a record whose values do not end in the unit; empty stays empty.
+    EXPECT_EQ(t.records[2], (Record{"Mar", "05", "2018", "0.", "", ""}));
+}
+
+TEST(PellamyParseLines, ThousandsUnitAndExtraColumns) {
+    ParsedTable t = parse_lines({"Jan 05, 2018 148K 150K 120K", "Feb 02, 2018 200K 190K 148K extra 9"});
+    EXPECT_EQ(t.symbolAfterValue, "K");
+    EXPECT_EQ(t.records[0], (Record{"Jan", "05", "2018", "148", "150", "120"}));
+    // Everything after the forecast stays in prev; only its last character goes.
+    EXPECT_EQ(t.records[1].prev, "148K extra ");
+}
+
+TEST(PellamyParseLines, DigitAtTheEndMeansNoUnit) {
+    ParsedTable t = parse_lines({"Jan 05, 2018\t0.3%\t0.2%\t0.1%", "Feb 05, 2018\t0.4\t0.2\t0.3"});
+    EXPECT_EQ(t.s, "4");
+    EXPECT_EQ(t.symbolAfterValue, "");
+    EXPECT_EQ(t.records[0].actual, "0.3%");
+    EXPECT_EQ(t.records[1].prev, "0.3");
+}
+
+TEST(PellamyParseLines, EmptySecondActualCutsAnyway) {
+    ParsedTable t = parse_lines({"Jan 05, 2018\t1.5\t1.4\t1.3", "Feb 05, 2018"});
+    EXPECT_EQ(t.s, "");
+    EXPECT_EQ(t.symbolAfterValue, "");
+    EXPECT_EQ(t.records[0], (Record{"Jan", "05", "2018", "1.", "1.", "1."}));
+}
+
+TEST(PellamyParseLines, SingleRecordTakesItsOwnUnit) {
+    ParsedTable digits = parse_lines({"Jan 05, 2018\t1.5\t1.4\t1.3"});
+    EXPECT_EQ(digits.symbolAfterValue, "");
+    EXPECT_EQ(digits.records[0], (Record{"Jan", "05", "2018", "1.5", "1.4", "1.3"}));
+    EXPECT_EQ(digits.pocetZaznamov, 0);
+
+    ParsedTable percent = parse_lines({"Jan 05, 2018\t1.5%\t1.4%\t1.3%"});
+    EXPECT_EQ(percent.symbolAfterValue, "%");
+    EXPECT_EQ(percent.records[0], (Record{"Jan", "05", "2018", "1.5", "1.4", "1.3"}));
+}
+
+TEST(PellamyParseLines, EmptyPasteHasNoRecord) {
+    ParsedTable t = parse_lines({});
+    EXPECT_TRUE(t.records.empty());
+    EXPECT_EQ(t.pocetZaznamov, -1);
+    EXPECT_EQ(t.s, "");
+    EXPECT_EQ(t.symbolAfterValue, "");
+    EXPECT_EQ(t.space, "");
+}
+
+TEST(PellamyParseLines, EuroUnitIsOneCharacter) {
+    ParsedTable t = parse_lines({"Jan 05, 2018\t5\xE2\x82\xAC\t4\xE2\x82\xAC\t3\xE2\x82\xAC",
+                                 "Feb 05, 2018\t6\xE2\x82\xAC\t5\xE2\x82\xAC\t4\xE2\x82\xAC"});
+    EXPECT_EQ(t.symbolAfterValue, "\xE2\x82\xAC");
+    EXPECT_EQ(t.records[1], (Record{"Feb", "05", "2018", "6", "5", "4"}));
+}
+
+TEST(PellamyRecordLines, SixLinesPerRecordInOrder) {
+    std::vector<std::string> lines =
+        record_lines({{"a", "b", "c", "d", "e", "f"}, {"g", "", "", "", "", "l"}});
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g", "", "", "", "", "l"}));
+}
+
+// ---- PellamyListing and statistics ------------------------------------------------------------------
+
+TEST(PellamyListing, HeaderHasTheMisspeltWordAndTwoSeparatorsBeforeDeviation) {
+    std::vector<std::string> header = listing_header("\t");
+    ASSERT_EQ(header.size(), 2u);
+    EXPECT_EQ(header[0], "Month\tDate\tYear\tActual\tForecast\tPreviuous\t\tDeviation");
+    EXPECT_EQ(header[1].size(), 149u);
+    EXPECT_EQ(header[1], std::string(148, '-') + " ");
+}
+
+TEST(PellamyListing, RecordLinesDeviationsAndCount) {
+    // Record form lines: 0.3 - 0.2 is not exactly 0.1 in doubles but shows as 0.1.
+    std::vector<std::string> file = record_lines({{"Jan", "05", "2018", "0.3", "0.2", "0.1"},
+                                                  {"Feb", "05", "2018", "-0.1", "0.2", "x y"},
+                                                  {"Mar", "05", "2018", "-1.5", "", ""}});
+    std::vector<std::string> listing = listing_header("\t");
+    Statistics st = list_records(file, 2, "\t", '.', listing);
+    ASSERT_EQ(listing.size(), 2u + 3u + 3u);
+    EXPECT_EQ(listing[2], "Jan\t05\t2018\t0.3\t0.2\t0.1\t\t0.1");
+    EXPECT_EQ(listing[3], "Feb\t05\t2018\t-0.1\t0.2\tx y\t\t0.3");
+    EXPECT_EQ(listing[4], "Mar\t05\t2018\t-1.5\t\t\t\t1.5");
+    EXPECT_EQ(listing[5], " ");
+    EXPECT_EQ(listing[6], " ");
+    EXPECT_EQ(listing[7], "Number of records: 3");
+    EXPECT_EQ(st.count, 3);
+    EXPECT_NEAR(st.sum, 1.9, 1e-12);
+    EXPECT_NEAR(st.dev, 1.9 / 3, 1e-12);
+}
+
+TEST(PellamyListing, DecimalCommaInDeviations) {
+    std::vector<std::string> file = record_lines({{"Jan", "05", "2018", "0.35", "0.2", ""}});
+    std::vector<std::string> listing;
+    list_records(file, 0, " ", ',', listing);
+    EXPECT_EQ(listing[0], "Jan 05 2018 0.35 0.2   0,15");
+}
+
+TEST(PellamyListing, MissingLinesAtTheEndReadAsEmpty) {
+    std::vector<std::string> listing;
+    Statistics st = list_records({"Jan", "05", "2018", "7"}, 1, ";", '.', listing);
+    EXPECT_EQ(st.count, 2);
+    EXPECT_EQ(listing[0], "Jan;05;2018;7;;;;7");
+    EXPECT_EQ(listing[1], ";;;;;;;0");
+    EXPECT_DOUBLE_EQ(st.dev, 3.5);
+}
+
+TEST(PellamyListing, NoRecordGivesZeroNotNaN) {
+    std::vector<std::string> listing = listing_header("");
+    Statistics st = list_records({}, -1, "", '.', listing);
+    EXPECT_EQ(st.count, 0);
+    EXPECT_EQ(st.dev, 0.0);
+    EXPECT_EQ(st.sum, 0.0);
+    EXPECT_EQ(listing,
+              (std::vector<std::string>{"MonthDateYearActualForecastPreviuousDeviation",
+                                        std::string(148, '-') + " ", " ", " ", "Number of records: 0"}));
+}
+
+// ---- Step 3 texts ----------------------------------------------------------------------------
+
+struct ResultCase {
+    const char *name;
+    textfile::Separators separators;
+    double dev, sum;
+    int count;
+    const char *forecast;
+    std::string space, unit;
+    std::string deviation, high, low, info;
+    std::vector<std::string> memo;
+};
+
+void PrintTo(const ResultCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class PellamyStep3Test : public ::testing::TestWithParam<ResultCase> {};
+
+TEST_P(PellamyStep3Test, ResultTexts) {
+    const ResultCase &c = GetParam();
+    Results r =
+        step3("CPI m/m", c.forecast, Statistics{c.dev, c.sum, c.count}, c.space, c.unit, c.separators);
+    EXPECT_EQ(r.newsName, "CPI m/m");
+    EXPECT_EQ(r.deviationText, c.deviation);
+    EXPECT_EQ(r.highText, c.high);
+    EXPECT_EQ(r.lowText, c.low);
+    EXPECT_EQ(r.infoText, c.info);
+    EXPECT_EQ(r.memoLines, c.memo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PellamyStep3Test,
+    ::testing::Values(
+        ResultCase{"Example",
+                   {'.', ","},
+                   1.2 / 12,
+                   1.2,
+                   12,
+                   "0.2",
+                   "\t",
+                   "%",
+                   "Deviation: 0.10 (0.1)%",
+                   "High reading: 0.30 (0.3)%",
+                   "Low reading: 0.10 (0.1)%",
+                   "Sum: 1.2;\t\tNumber of records: 12;",
+                   {"CPI m/m", "Forecast: 0.2", "Deviation: 0.10%",
+                    "High reading: 0.30%\t\t|\tLow reading: 0.10%", " ", "Number of records: 12"}},
+        ResultCase{"NegativeLow",
+                   {'.', ","},
+                   0.25,
+                   0.5,
+                   2,
+                   "0.2",
+                   " ",
+                   "%",
+                   "Deviation: 0.25 (0.25)%",
+                   "High reading: 0.45 (0.45)%",
+                   "Low reading: -0.05 (-0.05)%",
+                   "Sum: 0.5;  Number of records: 2;",
+                   {"CPI m/m", "Forecast: 0.2", "Deviation: 0.25%",
+                    "High reading: 0.45%  | Low reading: -0.05%", " ", "Number of records: 2"}},
+        ResultCase{"DecimalCommaAndThousands",
+                   {',', "."},
+                   12.5,
+                   1250,
+                   100,
+                   "1234.125",
+                   ";",
+                   "K",
+                   "Deviation: 12,50 (12,5)K",
+                   "High reading: 1.246,63 (1246,625)K",
+                   "Low reading: 1.221,63 (1221,625)K",
+                   "Sum: 1250;;;Number of records: 100;",
+                   {"CPI m/m", "Forecast: 1234,125", "Deviation: 12,50K",
+                    "High reading: 1.246,63K;;|;Low reading: 1.221,63K", " ", "Number of records: 100"}},
+        ResultCase{"CommaForecastReadsAsItsDigits",
+                   {'.', ","},
+                   0,
+                   0,
+                   0,
+                   "0,2",
+                   "",
+                   "",
+                   "Deviation: 0.00 (0)",
+                   "High reading: 0.00 (0)",
+                   "Low reading: 0.00 (0)",
+                   "Sum: 0;Number of records: 0;",
+                   {"CPI m/m", "Forecast: 0", "Deviation: 0.00", "High reading: 0.00|Low reading: 0.00", " ",
+                    "Number of records: 0"}}),
+    [](const ::testing::TestParamInfo<ResultCase> &info) { return std::string(info.param.name); });
+
+// ---- The data file ---------------------------------------------------------------------------
+
+std::string file_bytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Each test runs in a fresh temporary folder made the current directory.
+class PellamyDataFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        old_ = fs::current_path();
+        std::string tmpl = (fs::temp_directory_path() / "pellamy_core_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        fs::current_path(dir_);
+    }
+    void TearDown() override {
+        fs::current_path(old_);
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+    }
+    fs::path old_, dir_;
+};
+
+TEST_F(PellamyDataFileTest, PastedFormThenRecordFormThenListing) {
+    std::vector<std::string> pasted;
+    for (int i = 0; i < 12; ++i)
+        pasted.push_back("Jan 05, 2018\t0.3%\t0.2%\t0.1%");
+    save_pasted(dataFileName, pasted);
+    std::string expectedPasted;
+    for (int i = 0; i < 12; ++i)
+        expectedPasted += "Jan 05, 2018\t0.3%\t0.2%\t0.1%\r\n";
+    EXPECT_EQ(file_bytes(dataFileName), expectedPasted);
+
+    ParsedTable t = cleanUp_data(dataFileName);
+    EXPECT_EQ(t.pocetZaznamov, 11);
+    EXPECT_EQ(t.symbolAfterValue, "%");
+    std::string expectedRecords;
+    for (int i = 0; i < 12; ++i)
+        expectedRecords += "Jan\r\n05\r\n2018\r\n0.3\r\n0.2\r\n0.1\r\n";
+    EXPECT_EQ(file_bytes(dataFileName), expectedRecords);
+
+    std::vector<std::string> listing;
+    Statistics st = step2(dataFileName, t.pocetZaznamov, t.space, '.', listing);
+    ASSERT_EQ(listing.size(), 2u + 12u + 3u);
+    EXPECT_EQ(listing[2], "Jan\t05\t2018\t0.3\t0.2\t0.1\t\t0.1");
+    EXPECT_EQ(listing.back(), "Number of records: 12");
+    EXPECT_EQ(st.count, 12);
+
+    Results r = step3("CPI", "0.2", st, t.space, t.symbolAfterValue, {'.', ","});
+    EXPECT_EQ(r.deviationText, "Deviation: 0.10 (0.1)%");
+    EXPECT_EQ(r.infoText, "Sum: 1.2;\t\tNumber of records: 12;");
+    EXPECT_EQ(r.lowText, "Low reading: 0.10 (0.1)%");
+}
+
+TEST_F(PellamyDataFileTest, EmptyPasteRewritesAnEmptyFile) {
+    save_pasted(dataFileName, {});
+    ParsedTable t = cleanUp_data(dataFileName);
+    EXPECT_EQ(t.pocetZaznamov, -1);
+    EXPECT_EQ(file_bytes(dataFileName), "");
+    std::vector<std::string> listing;
+    Statistics st = step2(dataFileName, t.pocetZaznamov, t.space, '.', listing);
+    EXPECT_EQ(st.count, 0);
+    EXPECT_EQ(listing.back(), "Number of records: 0");
+}
+
+TEST_F(PellamyDataFileTest, Windows1252PasteIsReadAsText) {
+    {
+        std::ofstream out(dataFileName, std::ios::binary);
+        out << "M\xE4r 05, 2018;1.5\xB0;1.0\xB0;0.5\xB0\r\nApr 05, 2018;2.0\xB0;1.5\xB0;1.0\xB0\r\n";
+    }
+    ParsedTable t = cleanUp_data(dataFileName);
+    EXPECT_EQ(t.space, ";");
+    EXPECT_EQ(t.symbolAfterValue, "\xC2\xB0"); // the degree sign, as UTF-8
+    EXPECT_EQ(t.records[0], (Record{"M\xC3\xA4r", "05", "2018", "1.5", "1.0", "0.5"}));
+}
+
+TEST_F(PellamyDataFileTest, ReadOnlyFileKeepsThePastedForm) {
+    save_pasted(dataFileName, {"Jan 05, 2018\t1%\t2%\t3%"});
+    fs::permissions(dataFileName, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    try {
+        cleanUp_data(dataFileName);
+        FAIL() << "the write should fail";
+    } catch (const textfile::FileError &e) {
+        EXPECT_STREQ(e.what(), "File access denied");
+    }
+    EXPECT_EQ(file_bytes(dataFileName), "Jan 05, 2018\t1%\t2%\t3%\r\n");
+}
+
+TEST_F(PellamyDataFileTest, MissingFileIsAFileError) {
+    EXPECT_THROW(cleanUp_data(dataFileName), textfile::FileError);
+    std::vector<std::string> listing;
+    EXPECT_THROW(step2(dataFileName, 0, "\t", '.', listing), textfile::FileError);
+    // The listing holds its header when reading failed.
+    EXPECT_EQ(listing.size(), 2u);
+}
+
+TEST_F(PellamyDataFileTest, FolderInThePlaceOfTheFileIsAFileError) {
+    fs::create_directory(dataFileName);
+    EXPECT_THROW(save_pasted(dataFileName, {"x"}), textfile::FileError);
+}
+
+// ---- Bad input: no crash, no hang, a listing ---------------------------------------------------
+
+TEST_F(PellamyDataFileTest, OddPastesStillGiveAListing) {
+    std::vector<std::vector<std::string>> pastes = {
+        {std::string("\x00\x01\xFF\xFE junk \x80\x81", 12), std::string(3, '\0'), "\xC3"},
+        {"nospacesatall", "12345678901234567890"},
+        {"Jan;05,;2018;1;2;3", "Feb;06,;2018;4;5;6"},
+        {"Jan  05,  2018   1   2   3", "  ", "\t\t\t"},
+    };
+    for (const auto &paste : pastes) {
+        save_pasted(dataFileName, paste);
+        ParsedTable t = cleanUp_data(dataFileName);
+        std::vector<std::string> listing;
+        Statistics st = step2(dataFileName, t.pocetZaznamov, t.space, '.', listing);
+        EXPECT_EQ(st.count, static_cast<int>(paste.size()));
+        EXPECT_EQ(listing.size(), paste.size() + 5);
+        EXPECT_TRUE(std::isfinite(st.dev));
+    }
+}
+
+TEST_F(PellamyDataFileTest, LongPasteKeepsEveryLine) {
+    std::vector<std::string> pasted;
+    for (int i = 0; i < 100000; ++i)
+        pasted.push_back("Jan 05, 2018\t0." + std::to_string(i % 10) + "%\t0.2%\t0.1%");
+    save_pasted(dataFileName, pasted);
+    ParsedTable t = cleanUp_data(dataFileName);
+    EXPECT_EQ(t.pocetZaznamov, 99999);
+    std::vector<std::string> listing;
+    Statistics st = step2(dataFileName, t.pocetZaznamov, t.space, '.', listing);
+    EXPECT_EQ(st.count, 100000);
+    EXPECT_EQ(listing[100001], "Jan\t05\t2018\t0.9\t0.2\t0.1\t\t0.7");
+}
+
+} // namespace
+} // namespace pellamy
