@@ -53,6 +53,7 @@ function(ninefold_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
 # ninefold_fuzz(<name> SOURCES ... [DEPS ...]): a libFuzzer target, built with clang only.

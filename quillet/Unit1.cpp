@@ -1,0 +1,210 @@
+#include "quillet/Unit1.h"
+
+#include "forms/forms.h"
+#include "textfile/textfile.h"
+
+namespace quillet {
+
+namespace {
+
+QWidget *panel(QWidget *parent, int x, int y, int w, int h) {
+    auto *p = new QWidget(parent);
+    p->setObjectName("panel");
+    p->setAttribute(Qt::WA_StyledBackground, true);
+    p->setStyleSheet("#panel { border: 1px solid #a0a0a0; border-radius: 2px; }");
+    forms::place(p, x, y, w, h);
+    return p;
+}
+
+QLineEdit *edit(QWidget *parent, const QString &text, int x, int y, int w) {
+    auto *e = new QLineEdit(text, parent);
+    forms::place(e, x, y, w, 21);
+    return e;
+}
+
+QPushButton *button(QWidget *parent, const QString &caption, int x, int y, int w, int h, int style) {
+    auto *b = new QPushButton(caption, parent);
+    b->setFont(forms::font("Tahoma", 11, style));
+    forms::place(b, x, y, w, h);
+    return b;
+}
+
+} // namespace
+
+TForm1::TForm1(RandomSource source, QWidget *parent) : QWidget(parent), engine_(std::move(source)) {
+    setWindowTitle("Quillet, ver. 1.05");
+    const QFont tahoma = forms::font("Tahoma", 11);
+    const QFont bold = forms::font("Tahoma", 11, forms::Bold);
+    setFont(tahoma);
+    forms::fix_client_size(this, 698, 441);
+
+    Panel1 = panel(this, 8, 8, 193, 121);
+    Label1 = forms::auto_label(Panel1, "Head:", 10, 13, tahoma);
+    edit_head = edit(Panel1, "", 72, 9, 110);
+    Label2 = forms::auto_label(Panel1, "Tail:", 10, 39, tahoma);
+    edit_tail = edit(Panel1, "", 72, 35, 110);
+    Label7 = forms::auto_label(Panel1, "Probability", 10, 65, tahoma);
+    edit_probab = edit(Panel1, "50", 72, 61, 110);
+    btn_toss = button(Panel1, "TOSS", 10, 89, 110, 25, forms::Bold);
+    btn_reset = button(Panel1, "Reset", 130, 93, 52, 19, forms::Italic);
+
+    Panel2 = panel(this, 209, 8, 185, 121);
+    Label3 = forms::auto_label(Panel2, "Results:", 10, 8, bold);
+    lbl_resultsHeads = forms::auto_label(Panel2, "Heads:", 18, 34, tahoma);
+    lbl_resultsTails = forms::auto_label(Panel2, "Tails:", 18, 58, tahoma);
+    lbl_resultsSum = forms::auto_label(Panel2, "Sum:", 18, 82, tahoma);
+    QPalette blue = lbl_resultsSum->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    lbl_resultsSum->setPalette(blue);
+
+    Panel3 = panel(this, 402, 8, 288, 121);
+    Label4 = forms::auto_label(Panel3, "Automatization:", 10, 8, bold);
+    Label5 = forms::auto_label(Panel3, "Run", 10, 37, tahoma);
+    edit_autoCycles = edit(Panel3, "", 38, 33, 90);
+    Label6 = forms::auto_label(Panel3, "cycles", 134, 37, tahoma);
+    btn_autoCycles = button(Panel3, "Run", 180, 34, 52, 19, forms::Italic);
+    Button1 = button(Panel3, "Start", 10, 64, 52, 19, forms::Italic);
+    Button2 = button(Panel3, "STOP", 68, 64, 52, 19, forms::Italic);
+    TrackBar1 = new QSlider(Qt::Horizontal, Panel3);
+    TrackBar1->setRange(1, 30);
+    TrackBar1->setValue(1);
+    TrackBar1->setTickPosition(QSlider::TicksBelow);
+    TrackBar1->setToolTip("Speed");
+    forms::place(TrackBar1, 10, 88, 268, 26);
+
+    Chart1 = new forms::Chart(this);
+    forms::place(Chart1, 0, 137, 698, 304);
+    Chart1->setTitle("Sum results");
+    Series1 = Chart1->addLineSeries("Sum result");
+    cb_visualization = new QCheckBox("Visualization", Chart1);
+    cb_visualization->setFont(tahoma);
+    forms::place(cb_visualization, 8, 6, 100, 17);
+    Button3 = button(Chart1, "Reset zoom", 698 - 8 - 80, 4, 80, 21, forms::Regular);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+
+    forms::on(btn_toss, &QPushButton::clicked, this, [this] { btn_tossClick(); });
+    forms::on(btn_reset, &QPushButton::clicked, this, [this] { btn_resetClick(); });
+    forms::on(btn_autoCycles, &QPushButton::clicked, this, [this] { btn_autoCyclesClick(); });
+    forms::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    forms::on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    forms::on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    forms::on(cb_visualization, &QCheckBox::clicked, this, [this] { cb_visualizationClick(); });
+    forms::on(TrackBar1, &QSlider::valueChanged, this, [this] { TrackBar1Change(); });
+    forms::on(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+
+    forms::guard([this] { FormCreate(); });
+    Timer1->start();
+}
+
+void TForm1::FormCreate() {
+    autoRunning = false;
+    engine_.reset();
+    engine_.sumHistory.clear();
+}
+
+TossInput TForm1::input() const {
+    return {edit_head->text().toStdString(), edit_tail->text().toStdString(), edit_probab->text().toStdString(),
+            forms::decimal_separator()};
+}
+
+bool TForm1::doToss() {
+    switch (engine_.doToss(input())) {
+    case TossStatus::EmptyHead:
+        forms::show_message(QString(kFillHeads));
+        return false;
+    case TossStatus::EmptyTail:
+        forms::show_message(QString(kFillTails));
+        return false;
+    case TossStatus::Done:
+        break;
+    }
+    labelsLive_ = true;
+    if (cb_visualization->isChecked())
+        addSumPoint();
+    return true;
+}
+
+void TForm1::update_display() {
+    if (!labelsLive_)
+        return;
+    forms::set_caption(lbl_resultsHeads, "Heads: " + QString::number(engine_.headsCount));
+    forms::set_caption(lbl_resultsTails, "Tails: " + QString::number(engine_.tailsCount));
+    forms::set_caption(lbl_resultsSum, "Sum: " + QString::fromStdString(textfile::format_general(
+                                                     engine_.sumTotal, forms::decimal_separator())));
+}
+
+void TForm1::btn_tossClick() {
+    doToss();
+    update_display();
+}
+
+void TForm1::btn_resetClick() {
+    engine_.reset();
+    labelsLive_ = true;
+    update_display();
+    Series1->clear();
+}
+
+void TForm1::btn_autoCyclesClick() {
+    if (edit_autoCycles->text().isEmpty()) {
+        forms::show_message(QString("Fill number of cycles."));
+        return;
+    }
+    const std::int32_t n = textfile::str_to_int(edit_autoCycles->text().toStdString());
+    // The labels show the state the run reached, also when a toss ends it with an error.
+    struct Refresh {
+        TForm1 *form;
+        ~Refresh() { form->update_display(); }
+    } refresh{this};
+    for (std::int32_t i = 0; i < n; ++i)
+        if (!doToss())
+            break; // one message for the run, not one per toss
+}
+
+void TForm1::Button1Click() {
+    if (edit_head->text().isEmpty() || edit_tail->text().isEmpty()) {
+        forms::show_message(QString("Fill heads and tails values."));
+        return;
+    }
+    autoRunning = true;
+}
+
+void TForm1::Button2Click() { autoRunning = false; }
+
+void TForm1::Timer1Timer() {
+    if (!autoRunning)
+        return;
+    // A failing toss ends the timed run before its box opens, so ticks arriving while the box is
+    // open toss nothing and one failure shows one box.
+    try {
+        if (!doToss())
+            autoRunning = false;
+    } catch (...) {
+        autoRunning = false;
+        throw;
+    }
+    update_display();
+}
+
+void TForm1::TrackBar1Change() { Timer1->setInterval((31 - TrackBar1->value()) * 10); }
+
+void TForm1::cb_visualizationClick() {
+    Series1->clear();
+    if (cb_visualization->isChecked())
+        redrawSums();
+}
+
+void TForm1::addSumPoint() { Series1->addXY(engine_.tossCount, engine_.sumTotal); }
+
+void TForm1::redrawSums() {
+    Series1->addXY(0, 0);
+    const int n = engine_.headsCount + engine_.tailsCount;
+    for (int k = 1; k <= n; ++k)
+        Series1->addXY(k, engine_.sumHistory[std::size_t(k)]);
+}
+
+void TForm1::Button3Click() { Chart1->resetZoom(); }
+
+} // namespace quillet

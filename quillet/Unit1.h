@@ -1,0 +1,62 @@
+#pragma once
+// The simulator window: inputs, results, the fixed and timed runs, and the chart of the running sum.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <QWidget>
+
+#include "forms/chart.h"
+#include "quillet/toss_engine.h"
+
+namespace quillet {
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TForm1(RandomSource source = entropy_seeded_source(), QWidget *parent = nullptr);
+
+    // Handlers, by the controls' names.
+    void FormCreate();
+    void btn_tossClick();
+    void btn_resetClick();
+    void btn_autoCyclesClick();
+    void Button1Click();
+    void Button2Click();
+    void Timer1Timer();
+    void TrackBar1Change();
+    void cb_visualizationClick();
+    void Button3Click();
+
+    // One toss through the engine; false when an empty amount stopped it (its message shown).
+    bool doToss();
+    void addSumPoint();
+    void redrawSums();
+
+    const TossEngine &engine() const { return engine_; }
+    bool autoRunning = false;
+
+    QWidget *Panel1, *Panel2, *Panel3;
+    QLabel *Label1, *Label2, *Label7, *Label3, *Label4, *Label5, *Label6;
+    QLineEdit *edit_head, *edit_tail, *edit_probab, *edit_autoCycles;
+    QPushButton *btn_toss, *btn_reset, *btn_autoCycles, *Button1, *Button2, *Button3;
+    QLabel *lbl_resultsHeads, *lbl_resultsTails, *lbl_resultsSum;
+    QSlider *TrackBar1;
+    forms::Chart *Chart1;
+    forms::Series *Series1;
+    QCheckBox *cb_visualization;
+    QTimer *Timer1;
+
+  private:
+    TossInput input() const;
+    // Writes the result labels from the engine; they keep their design captions until the first
+    // toss or reset. Runs once at the end of every handler that tossed, so a million-toss run
+    // sets them once and shows the final state, as the window would after repainting.
+    void update_display();
+    bool labelsLive_ = false;
+    TossEngine engine_;
+};
+
+} // namespace quillet

@@ -1,0 +1,262 @@
+#include "quillet/Unit1.h"
+
+#include <QLocale>
+#include <deque>
+#include <gtest/gtest.h>
+
+#include "forms/testing.h"
+
+using namespace quillet;
+using forms::testing::recorder;
+
+namespace {
+
+// Heads while the draw is below the percent: 0 always gives Head at 50 %, 99 always Tail.
+RandomSource draws(std::deque<int> values) {
+    return [values]() mutable {
+        int v = values.front();
+        values.pop_front();
+        values.push_back(v);
+        return v;
+    };
+}
+
+class Window : public ::testing::Test {
+  protected:
+    void make(std::deque<int> values = {0, 99}) {
+        form = std::make_unique<TForm1>(draws(std::move(values)));
+        form->show();
+    }
+    void amounts(const QString &head, const QString &tail) {
+        form->edit_head->setText(head);
+        form->edit_tail->setText(tail);
+    }
+    QStringList labels() const {
+        return {form->lbl_resultsHeads->text(), form->lbl_resultsTails->text(), form->lbl_resultsSum->text()};
+    }
+    std::vector<std::pair<double, double>> points() const {
+        std::vector<std::pair<double, double>> p;
+        for (int i = 0; i < form->Series1->count(); ++i)
+            p.emplace_back(form->Series1->x(i), form->Series1->y(i));
+        return p;
+    }
+    std::unique_ptr<TForm1> form;
+};
+
+using P = std::vector<std::pair<double, double>>;
+
+} // namespace
+
+TEST_F(Window, StartsWithTheDesignState) {
+    make();
+    EXPECT_EQ(form->windowTitle(), "Quillet, ver. 1.05");
+    EXPECT_EQ(form->size(), QSize(698, 441));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "not resizable";
+    EXPECT_EQ(labels(), (QStringList{"Heads:", "Tails:", "Sum:"}));
+    EXPECT_EQ(form->edit_probab->text(), "50");
+    EXPECT_FALSE(form->cb_visualization->isChecked());
+    EXPECT_EQ(form->TrackBar1->value(), 1);
+    EXPECT_EQ(form->Timer1->interval(), 1000);
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(form->Chart1->title(), "Sum results");
+    EXPECT_EQ(form->btn_toss->text(), "TOSS");
+    EXPECT_TRUE(form->btn_toss->font().bold());
+    EXPECT_TRUE(form->btn_reset->font().italic());
+}
+
+TEST_F(Window, TossUpdatesTheLabels) {
+    make();
+    amounts("2", "-1");
+    form->btn_toss->click();
+    EXPECT_EQ(labels(), (QStringList{"Heads: 1", "Tails: 0", "Sum: 2"}));
+    form->btn_toss->click();
+    EXPECT_EQ(labels(), (QStringList{"Heads: 1", "Tails: 1", "Sum: 1"}));
+    EXPECT_TRUE(recorder().messages.empty());
+}
+
+TEST_F(Window, EmptyFieldsShowTheirMessagesHeadsFirst) {
+    make();
+    form->edit_probab->setText("");
+    form->btn_toss->click();
+    form->edit_head->setText("2");
+    form->btn_toss->click();
+    form->edit_tail->setText("1");
+    form->btn_toss->click();
+    ASSERT_EQ(recorder().messages.size(), 3u);
+    EXPECT_EQ(recorder().messages[0].text, "Fill correct value for heads");
+    EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Plain);
+    EXPECT_EQ(recorder().messages[1].text, "Fill correct value for tails");
+    EXPECT_EQ(recorder().messages[2].text, "'' is not a valid floating point value");
+    EXPECT_EQ(recorder().messages[2].kind, forms::MessageKind::Error);
+    EXPECT_EQ(labels(), (QStringList{"Heads:", "Tails:", "Sum:"}));
+    EXPECT_EQ(form->engine().tossCount, 0);
+}
+
+TEST_F(Window, DecimalCommaLocale) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    make({0});
+    amounts("0,5", "-1");
+    form->btn_toss->click();
+    form->btn_toss->click();
+    form->btn_toss->click();
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(labels()[2], "Sum: 1,5");
+}
+
+TEST_F(Window, FixedRunTossesNTimesAndRejectsBadCounts) {
+    make();
+    amounts("2", "-1");
+    struct Case {
+        QString count;
+        int tossesAfter;
+        QString message;
+    };
+    for (const auto &c : std::vector<Case>{{"", 0, "Fill number of cycles."},
+                                           {"abc", 0, "'abc' is not a valid integer value"},
+                                           {"0", 0, ""},
+                                           {"-3", 0, ""},
+                                           {"10", 10, ""},
+                                           {"5", 15, ""}}) {
+        recorder().clear();
+        form->edit_autoCycles->setText(c.count);
+        form->btn_autoCycles->click();
+        EXPECT_EQ(form->engine().tossCount, c.tossesAfter) << c.count.toStdString();
+        EXPECT_EQ(recorder().messages.size(), c.message.isEmpty() ? 0u : 1u) << c.count.toStdString();
+        if (!c.message.isEmpty() && !recorder().messages.empty()) {
+            EXPECT_EQ(recorder().messages[0].text, c.message);
+        }
+    }
+    EXPECT_EQ(labels(), (QStringList{"Heads: 8", "Tails: 7", "Sum: 9"}));
+}
+
+TEST_F(Window, FixedRunWithAnEmptyAmountShowsOneMessage) {
+    make();
+    amounts("2", "");
+    form->edit_autoCycles->setText("1000000");
+    form->btn_autoCycles->click();
+    EXPECT_EQ(recorder().texts(), (std::vector<QString>{"Fill correct value for tails"}));
+    EXPECT_EQ(form->engine().tossCount, 0);
+}
+
+TEST_F(Window, ConversionErrorEndsTheRunAndKeepsEarlierTosses) {
+    make();
+    amounts("2", "-1");
+    form->edit_autoCycles->setText("3");
+    form->btn_autoCycles->click();
+    form->edit_probab->setText("half");
+    form->btn_autoCycles->click();
+    EXPECT_EQ(recorder().texts(), (std::vector<QString>{"'half' is not a valid floating point value"}));
+    EXPECT_EQ(form->engine().tossCount, 3);
+    EXPECT_EQ(labels()[0], "Heads: 2");
+}
+
+TEST_F(Window, TimedRunTossesOnTicksBetweenStartAndStop) {
+    make();
+    form->Timer1Timer();
+    EXPECT_EQ(form->engine().tossCount, 0) << "no run yet";
+    form->Button1->click();
+    EXPECT_EQ(recorder().texts(), (std::vector<QString>{"Fill heads and tails values."}));
+    EXPECT_FALSE(form->autoRunning);
+    amounts("2", "-1");
+    form->Button1->click();
+    form->Button1->click();
+    EXPECT_TRUE(form->autoRunning);
+    form->Timer1Timer();
+    form->Timer1Timer();
+    EXPECT_EQ(labels()[0], "Heads: 1");
+    form->btn_reset->click();
+    EXPECT_TRUE(form->autoRunning) << "reset leaves the run going";
+    form->Timer1Timer();
+    EXPECT_EQ(form->engine().tossCount, 1);
+    form->Button2->click();
+    form->Timer1Timer();
+    EXPECT_EQ(form->engine().tossCount, 1);
+}
+
+TEST_F(Window, AFailingTimedTossShowsOneBoxEvenWhileTicksArrive) {
+    make();
+    amounts("2", "-1");
+    form->Button1->click();
+    form->edit_probab->setText("x");
+    int ticksDuringBox = 0;
+    recorder().whileOpen = [&](const forms::testing::Message &) {
+        for (int i = 0; i < 5; ++i, ++ticksDuringBox)
+            form->Timer1Timer();
+    };
+    forms::guard([&] { form->Timer1Timer(); }); // as the timer's guarded connection runs it
+    EXPECT_EQ(ticksDuringBox, 5);
+    EXPECT_EQ(recorder().texts(), (std::vector<QString>{"'x' is not a valid floating point value"}));
+    EXPECT_FALSE(form->autoRunning);
+}
+
+TEST_F(Window, SpeedBarSetsTheInterval) {
+    make();
+    for (auto [position, interval] : std::vector<std::pair<int, int>>{{30, 10}, {1, 300}, {16, 150}}) {
+        form->TrackBar1->setValue(position);
+        EXPECT_EQ(form->Timer1->interval(), interval) << position;
+    }
+}
+
+TEST_F(Window, VisualizationPlotsLiveAndRedrawsFromTheHistory) {
+    make();
+    amounts("2", "-1");
+    form->cb_visualization->click();
+    EXPECT_EQ(points(), (P{{0, 0}}));
+    form->btn_toss->click();
+    form->btn_toss->click();
+    EXPECT_EQ(points(), (P{{0, 0}, {1, 2}, {2, 1}}));
+    form->cb_visualization->click();
+    EXPECT_TRUE(points().empty());
+    form->btn_toss->click();
+    form->cb_visualization->click();
+    EXPECT_EQ(points(), (P{{0, 0}, {1, 2}, {2, 1}, {3, 3}}));
+    form->btn_toss->click();
+    EXPECT_EQ(points().back(), (std::pair<double, double>{4, 2}));
+}
+
+TEST_F(Window, ResetEmptiesTheChartAndRestartsAtTossOne) {
+    make();
+    amounts("2", "-1");
+    form->cb_visualization->click();
+    form->edit_autoCycles->setText("4");
+    form->btn_autoCycles->click();
+    form->btn_reset->click();
+    EXPECT_EQ(labels(), (QStringList{"Heads: 0", "Tails: 0", "Sum: 0"}));
+    EXPECT_TRUE(points().empty());
+    form->btn_toss->click();
+    EXPECT_EQ(points(), (P{{1, 2}}));
+    form->cb_visualization->click();
+    form->cb_visualization->click();
+    EXPECT_EQ(points(), (P{{0, 0}, {1, 2}}));
+}
+
+TEST_F(Window, ResetZoomReturnsToAutomaticAxes) {
+    make();
+    amounts("2", "-1");
+    form->cb_visualization->click();
+    form->edit_autoCycles->setText("100");
+    form->btn_autoCycles->click();
+    form->Chart1->xAxis->setRange(10, 20);
+    form->Button3->click();
+    EXPECT_DOUBLE_EQ(form->Chart1->xAxis->range().upper, 100);
+}
+
+TEST_F(Window, AGrabShowsThePlottedLineInTheChartArea) {
+    make({0}); // every toss a Head: a straight rising line
+    amounts("1", "-1");
+    form->cb_visualization->click();
+    form->edit_autoCycles->setText("20");
+    form->btn_autoCycles->click();
+    QImage img = form->grab().toImage();
+    auto *c = form->Chart1;
+    QPoint mid = c->mapTo(form.get(), QPoint(int(c->xAxis->coordToPixel(10)), int(c->yAxis->coordToPixel(10))));
+    int red = 0;
+    for (int dx = -2; dx <= 2; ++dx)
+        for (int dy = -2; dy <= 2; ++dy) {
+            QColor px = img.pixelColor(mid + QPoint(dx, dy));
+            red += px.red() > 200 && px.green() < 90 && px.blue() < 90;
+        }
+    EXPECT_GT(red, 0) << "the line passes through (10, 10)";
+    QColor corner = img.pixelColor(c->mapTo(form.get(), c->axisRect()->rect().bottomRight() - QPoint(3, 3)));
+    EXPECT_EQ(corner, QColor(Qt::white)) << "away from the line the chart is blank";
+}
