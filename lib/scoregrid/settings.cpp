@@ -1,0 +1,99 @@
+#include "scoregrid/settings.h"
+
+#include "textfile/textfile.h"
+
+namespace scoregrid {
+
+namespace {
+
+// One line of the settings file: either a boolean or an integer member.
+struct Field {
+    bool Settings::*flag = nullptr;
+    int Settings::*number = nullptr;
+};
+
+std::vector<Field> fields(const Profile &profile) {
+    std::vector<Field> f = {
+        {&Settings::saveOnAppClose, nullptr}, {&Settings::loadOnStartup, nullptr},
+        {nullptr, &Settings::pairColWidth},   {nullptr, &Settings::rowHeight},
+        {nullptr, &Settings::col0Width},      {nullptr, &Settings::col1Width},
+    };
+    if (profile.hasTextOffset)
+        f.push_back({nullptr, &Settings::textOffset});
+    f.push_back({&Settings::checkForUpdates, nullptr});
+    return f;
+}
+
+// What a setting the file did not give takes: its reset value, and update checks on, as shipped.
+Settings fallback_settings(const Profile &profile) {
+    Settings s;
+    reset_settings(profile, s);
+    s.checkForUpdates = true;
+    return s;
+}
+
+// Converts and stores line after line; `stored` counts the settings stored so far, also when a
+// conversion throws.
+void read_fields(const std::vector<Field> &all, const std::vector<std::string> &lines, Settings &settings,
+                 std::size_t &stored) {
+    for (; stored < all.size(); ++stored) {
+        const std::string line = stored < lines.size() ? lines[stored] : std::string();
+        if (all[stored].flag)
+            settings.*all[stored].flag = textfile::str_to_bool(line);
+        else
+            settings.*all[stored].number = textfile::str_to_int(line);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> settings_lines(const Profile &profile, const Settings &settings) {
+    std::vector<std::string> lines;
+    for (const Field &f : fields(profile))
+        lines.push_back(f.flag ? textfile::bool_to_str(settings.*f.flag)
+                               : std::to_string(settings.*f.number));
+    return lines;
+}
+
+void read_settings_lines(const Profile &profile, const std::vector<std::string> &lines, Settings &settings) {
+    std::size_t stored = 0;
+    read_fields(fields(profile), lines, settings, stored);
+}
+
+void load_settings(const Profile &profile, Settings &settings, const std::string &path) {
+    read_settings_lines(profile, textfile::read_lines(path), settings);
+}
+
+void save_settings(const Profile &profile, const Settings &settings, const std::string &path) {
+    textfile::write_lines(path, settings_lines(profile, settings));
+}
+
+std::string load_settings_or_defaults(const Profile &profile, Settings &settings, const std::string &path) {
+    const std::vector<Field> all = fields(profile);
+    std::size_t stored = 0;
+    try {
+        read_fields(all, textfile::read_lines(path), settings, stored);
+        return {};
+    } catch (const std::exception &e) {
+        const Settings fallback = fallback_settings(profile);
+        for (std::size_t i = stored; i < all.size(); ++i) {
+            if (all[i].flag)
+                settings.*all[i].flag = fallback.*all[i].flag;
+            else
+                settings.*all[i].number = fallback.*all[i].number;
+        }
+        return e.what();
+    }
+}
+
+void reset_settings(const Profile &profile, Settings &settings) {
+    settings.pairColWidth = profile.reset.pairColWidth;
+    settings.rowHeight = profile.reset.rowHeight;
+    settings.col0Width = profile.reset.col0Width;
+    settings.col1Width = profile.reset.col1Width;
+    settings.saveOnAppClose = true;
+    settings.textOffset = 0;
+    settings.loadOnStartup = true;
+}
+
+} // namespace scoregrid
