@@ -1,0 +1,538 @@
+#include "common/update_check.h"
+
+#include <httplib.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Records every box the check would show.
+struct FakeUi : common::UpdateUi {
+    struct Call {
+        std::string kind;
+        std::string text;
+    };
+    std::vector<Call> calls;
+    void message(const std::string &text) override { calls.push_back({"message", text}); }
+    void error(const std::string &text) override { calls.push_back({"error", text}); }
+};
+
+// A cpp-httplib server on 127.0.0.1 and an ephemeral port, counting requests and their paths.
+class TestServer {
+  public:
+    TestServer() {
+        server_.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &) {
+            std::lock_guard lock(mutex_);
+            paths_.push_back(req.path);
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        // Connections made before the accept loop starts wait in the listen backlog.
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() does nothing until the loop runs, so wait for it before a test can end.
+        while (!server_.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~TestServer() {
+        server_.stop();
+        thread_.join();
+    }
+    httplib::Server &server() { return server_; }
+    std::string site() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::vector<std::string> paths() {
+        std::lock_guard lock(mutex_);
+        return paths_;
+    }
+    // Serves body with status 200 at path.
+    void serve(const std::string &path, const std::string &body) {
+        server_.Get(path, [body](const httplib::Request &, httplib::Response &res) {
+            res.set_content(body, "text/plain");
+        });
+    }
+
+  private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::vector<std::string> paths_;
+};
+
+// A TCP socket on 127.0.0.1 bound to an ephemeral port; listening or not.
+class RawSocket {
+  public:
+    explicit RawSocket(bool listening) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        ::bind(fd_, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr *>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        if (listening)
+            ::listen(fd_, 4);
+    }
+    ~RawSocket() { ::close(fd_); }
+    std::string site() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+  private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+const common::UpdateParams oxbrind{"1.02", "/software/oxbrind/ver.info", "/software/src/oxbrind.exe", ""};
+const common::UpdateParams kettridge{"1.02", "/software/kettridge/ver.info", "/software/src/kettridge.exe",
+                                     "Updates check:\r\n"};
+const common::UpdateParams pellamy{"1.18.1.12", "/software/pellamy/ver.info", "/software/src/pellamy.exe",
+                                   ""};
+
+common::HttpLimits shortLimits() {
+    common::HttpLimits limits;
+    limits.connectTimeoutMs = 2000;
+    limits.totalTimeoutMs = 3000;
+    return limits;
+}
+
+// Sets an environment variable for the life of the object and puts the old value back.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char *name, std::optional<std::string> value) : name_(name) {
+        if (const char *old = std::getenv(name))
+            old_ = old;
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+  private:
+    const char *name_;
+    std::optional<std::string> old_;
+};
+
+class TempDir {
+  public:
+    TempDir() {
+        std::string templ = (fs::temp_directory_path() / "ninefold-common-XXXXXX").string();
+        path_ = ::mkdtemp(templ.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path &path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+// Every test runs with its own config home (never the user's) and without a proxy for 127.0.0.1.
+class CommonUpdateTest : public ::testing::Test {
+  protected:
+    TempDir config;
+    ScopedEnv xdg{"XDG_CONFIG_HOME", config.path().string()};
+    ScopedEnv noProxy{"no_proxy", "127.0.0.1"};
+    ScopedEnv noProxyUpper{"NO_PROXY", "127.0.0.1"};
+
+    void write_site_file(const std::string &content) {
+        fs::create_directories(config.path() / "ninefold");
+        std::ofstream(config.path() / "ninefold" / "update-site", std::ios::binary) << content;
+    }
+};
+
+// ---- Comparing the published version ---------------------------------------------------------
+
+struct VersionCase {
+    const char *name;
+    common::UpdateParams params;
+    std::string body;
+    bool newVersion;
+};
+
+void PrintTo(const VersionCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class CommonUpdateVersions : public CommonUpdateTest, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(CommonUpdateVersions, ComparesExactlyAndShowsBothVersions) {
+    const VersionCase &c = GetParam();
+    TestServer server;
+    server.serve(c.params.checkPath, c.body);
+    FakeUi ui;
+
+    const bool updateAvailable = common::check_updates(c.params, ui, server.site(), shortLimits());
+
+    EXPECT_EQ(server.paths(), std::vector<std::string>{c.params.checkPath});
+    EXPECT_EQ(updateAvailable, c.newVersion);
+    if (!c.newVersion) {
+        EXPECT_TRUE(ui.calls.empty());
+        return;
+    }
+    ASSERT_EQ(ui.calls.size(), 1u);
+    EXPECT_EQ(ui.calls[0].kind, "message");
+    EXPECT_EQ(ui.calls[0].text, "New version is available.\r\n\r\nYour version: " + c.params.s_ver +
+                                    "\r\nActual version: " + c.body);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, CommonUpdateVersions,
+                         ::testing::Values(VersionCase{"Equal", oxbrind, "1.02", false},
+                                           VersionCase{"EqualLongVersion", pellamy, "1.18.1.12", false},
+                                           VersionCase{"TrailingCrLf", oxbrind, "1.02\r\n", true},
+                                           VersionCase{"TrailingSpace", kettridge, "1.02 ", true},
+                                           VersionCase{"Lower", oxbrind, "1.01", true},
+                                           VersionCase{"LaterPartSmaller", pellamy, "1.18.1.9", true},
+                                           VersionCase{"OtherCase", oxbrind, "V1.02", true},
+                                           VersionCase{"Empty", oxbrind, "", true},
+                                           VersionCase{"ErrorPageWithSuccessStatus", oxbrind,
+                                                       "<html>Not here</html>", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CommonUpdateTest, EmptyBodyMessageEndsWithTheLabel) {
+    TestServer server;
+    server.serve(oxbrind.checkPath, "");
+    FakeUi ui;
+    EXPECT_TRUE(common::check_updates(oxbrind, ui, server.site(), shortLimits()));
+    ASSERT_EQ(ui.calls.size(), 1u);
+    EXPECT_THAT(ui.calls[0].text, ::testing::EndsWith("\r\nActual version: "));
+}
+
+TEST_F(CommonUpdateTest, FollowsARedirectWithinTheSite) {
+    TestServer server;
+    server.server().Get(oxbrind.checkPath, [](const httplib::Request &, httplib::Response &res) {
+        res.set_redirect("/moved/ver.info");
+    });
+    server.serve("/moved/ver.info", "1.03");
+    FakeUi ui;
+    EXPECT_TRUE(common::check_updates(oxbrind, ui, server.site(), shortLimits()));
+    EXPECT_EQ(server.paths(), (std::vector<std::string>{oxbrind.checkPath, "/moved/ver.info"}));
+    ASSERT_EQ(ui.calls.size(), 1u);
+    EXPECT_THAT(ui.calls[0].text, ::testing::EndsWith("Actual version: 1.03"));
+}
+
+// ---- Failures ---------------------------------------------------------------------------------
+
+// Runs the check for both failure reports and returns the one box it showed.
+struct FailureReport {
+    bool updateAvailable;
+    std::vector<FakeUi::Call> calls;
+};
+
+FailureReport run_check(const common::UpdateParams &params, const std::string &site,
+                        const common::HttpLimits &limits) {
+    FakeUi ui;
+    const bool updateAvailable = common::check_updates(params, ui, site, limits);
+    return {updateAvailable, ui.calls};
+}
+
+// The four programs report the failure's message alone in an error box; kettridge puts its prefix in
+// front and uses a plain box.
+void expect_failure_reported(const FailureReport &four, const FailureReport &kett) {
+    EXPECT_FALSE(four.updateAvailable);
+    ASSERT_EQ(four.calls.size(), 1u);
+    EXPECT_EQ(four.calls[0].kind, "error");
+    EXPECT_FALSE(four.calls[0].text.empty());
+    EXPECT_THAT(four.calls[0].text, Not(HasSubstr("New version")));
+
+    EXPECT_FALSE(kett.updateAvailable);
+    ASSERT_EQ(kett.calls.size(), 1u);
+    EXPECT_EQ(kett.calls[0].kind, "message");
+    // curl's messages can carry elapsed milliseconds, so the two runs' texts are not compared.
+    EXPECT_THAT(kett.calls[0].text, ::testing::StartsWith("Updates check:\r\n"));
+    EXPECT_GT(kett.calls[0].text.size(), std::string("Updates check:\r\n").size());
+}
+
+TEST_F(CommonUpdateTest, NotFoundIsAFailure) {
+    TestServer server; // no handler: every path answers 404
+    const auto four = run_check(oxbrind, server.site(), shortLimits());
+    const auto kett = run_check(kettridge, server.site(), shortLimits());
+    expect_failure_reported(four, kett);
+    EXPECT_THAT(four.calls[0].text, HasSubstr("404"));
+}
+
+TEST_F(CommonUpdateTest, ServerErrorIsAFailureEvenWithAVersionBody) {
+    TestServer server;
+    for (const auto *path : {"/software/oxbrind/ver.info", "/software/kettridge/ver.info"})
+        server.server().Get(path, [](const httplib::Request &, httplib::Response &res) {
+            res.status = 500;
+            res.set_content("1.03", "text/plain");
+        });
+    const auto four = run_check(oxbrind, server.site(), shortLimits());
+    const auto kett = run_check(kettridge, server.site(), shortLimits());
+    expect_failure_reported(four, kett);
+    EXPECT_THAT(four.calls[0].text, HasSubstr("500"));
+}
+
+TEST_F(CommonUpdateTest, RefusedConnectionIsAFailure) {
+    RawSocket notListening(false); // bound, so the port stays ours, but every connection is refused
+    const auto four = run_check(oxbrind, notListening.site(), shortLimits());
+    const auto kett = run_check(kettridge, notListening.site(), shortLimits());
+    expect_failure_reported(four, kett);
+}
+
+TEST_F(CommonUpdateTest, UnresolvableHostIsAFailure) {
+    const auto four = run_check(oxbrind, "http://no-such-host.invalid", shortLimits());
+    const auto kett = run_check(kettridge, "http://no-such-host.invalid", shortLimits());
+    expect_failure_reported(four, kett);
+}
+
+TEST_F(CommonUpdateTest, ServerThatNeverAnswersEndsAtTheTimeOut) {
+    RawSocket silent(true); // accepts connections into its backlog and never answers
+    common::HttpLimits limits;
+    limits.connectTimeoutMs = 200;
+    limits.totalTimeoutMs = 300;
+    const auto four = run_check(oxbrind, silent.site(), limits);
+    const auto kett = run_check(kettridge, silent.site(), limits);
+    expect_failure_reported(four, kett);
+    EXPECT_THAT(four.calls[0].text, HasSubstr("timed out"));
+}
+
+TEST_F(CommonUpdateTest, HugeBodyIsCapped) {
+    TestServer server;
+    const std::string tenMegabytes(10 * 1024 * 1024, '1');
+    server.serve("/declared", tenMegabytes);
+    // Chunked: no length is declared, so only the write callback can stop it.
+    server.server().Get("/chunked", [](const httplib::Request &, httplib::Response &res) {
+        res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink &sink) {
+            const std::string chunk(64 * 1024, '1');
+            if (offset >= 10u * 1024 * 1024) {
+                sink.done();
+                return true;
+            }
+            return sink.write(chunk.data(), chunk.size());
+        });
+    });
+    for (const char *path : {"/declared", "/chunked"}) {
+        SCOPED_TRACE(path);
+        const common::UpdateParams params{"1.02", path, "/dl", ""};
+        const auto four = run_check(params, server.site(), shortLimits());
+        ASSERT_EQ(four.calls.size(), 1u);
+        EXPECT_FALSE(four.updateAvailable);
+        EXPECT_EQ(four.calls[0].kind, "error");
+        EXPECT_EQ(four.calls[0].text, "The answer from the update site is larger than 65536 bytes.");
+    }
+}
+
+TEST_F(CommonUpdateTest, BodyAtTheCapIsAccepted) {
+    TestServer server;
+    const std::string body(64 * 1024, '1');
+    server.serve(oxbrind.checkPath, body);
+    FakeUi ui;
+    EXPECT_TRUE(common::check_updates(oxbrind, ui, server.site(), shortLimits()));
+    ASSERT_EQ(ui.calls.size(), 1u);
+    EXPECT_THAT(ui.calls[0].text, ::testing::EndsWith("Actual version: " + body));
+}
+
+TEST_F(CommonUpdateTest, RedirectToALocalFileIsRefused) {
+    TestServer server;
+    for (const auto *path : {"/software/oxbrind/ver.info", "/software/kettridge/ver.info"})
+        server.server().Get(path, [](const httplib::Request &, httplib::Response &res) {
+            res.set_redirect("file:///etc/passwd");
+        });
+    const auto four = run_check(oxbrind, server.site(), shortLimits());
+    const auto kett = run_check(kettridge, server.site(), shortLimits());
+    expect_failure_reported(four, kett);
+    EXPECT_THAT(four.calls[0].text, Not(HasSubstr("root:")));
+}
+
+TEST_F(CommonUpdateTest, EndlessRedirectsAreAFailure) {
+    TestServer server;
+    server.server().Get("/loop",
+                        [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/loop"); });
+    const common::UpdateParams params{"1.02", "/loop", "/dl", ""};
+    const auto four = run_check(params, server.site(), shortLimits());
+    ASSERT_EQ(four.calls.size(), 1u);
+    EXPECT_EQ(four.calls[0].kind, "error");
+    EXPECT_FALSE(four.updateAvailable);
+    EXPECT_EQ(server.paths().size(), 4u); // the first request and three redirects
+}
+
+TEST_F(CommonUpdateTest, SiteOtherThanHttpIsRefused) {
+    FakeUi ui;
+    EXPECT_FALSE(common::check_updates(oxbrind, ui, "file:///etc", shortLimits()));
+    ASSERT_EQ(ui.calls.size(), 1u);
+    EXPECT_EQ(ui.calls[0].kind, "error");
+}
+
+// ---- Where the site comes from -----------------------------------------------------------------
+
+TEST_F(CommonUpdateTest, NoSiteMeansNoRequestAndNoBox) {
+    TestServer server;
+    server.serve(oxbrind.checkPath, "1.03");
+    FakeUi ui;
+    EXPECT_FALSE(common::check_updates(oxbrind, ui, "", shortLimits()));
+    // A site file with an empty line turns the check off, whatever was built in.
+    write_site_file("\r\n");
+    EXPECT_FALSE(common::check_updates(oxbrind, ui));
+    EXPECT_TRUE(ui.calls.empty());
+    EXPECT_TRUE(server.paths().empty());
+    EXPECT_EQ(common::download_address(oxbrind), "");
+}
+
+TEST_F(CommonUpdateTest, SiteFileReplacesTheBuiltInSite) {
+    TestServer server;
+    server.serve(kettridge.checkPath, "1.03");
+    write_site_file(server.site() + "/\r\n");
+    EXPECT_EQ(common::update_site(), server.site());
+
+    FakeUi ui;
+    EXPECT_TRUE(common::check_updates(kettridge, ui));
+    EXPECT_EQ(server.paths(), std::vector<std::string>{kettridge.checkPath});
+    ASSERT_EQ(ui.calls.size(), 1u);
+    EXPECT_EQ(ui.calls[0].kind, "message");
+    EXPECT_EQ(common::download_address(kettridge), server.site() + "/software/src/kettridge.exe");
+}
+
+TEST_F(CommonUpdateTest, WithoutASiteFileTheBuiltInSiteIsUsed) {
+    EXPECT_EQ(common::update_site(), common::clean_site(NINEFOLD_UPDATE_SITE));
+}
+
+TEST_F(CommonUpdateTest, SiteFileIsFoundUnderHomeWhenXdgConfigHomeIsUnsetOrRelative) {
+    TempDir home;
+    fs::create_directories(home.path() / ".config" / "ninefold");
+    std::ofstream(home.path() / ".config" / "ninefold" / "update-site") << "http://home.example\n";
+    ScopedEnv homeEnv("HOME", home.path().string());
+    {
+        ScopedEnv unset("XDG_CONFIG_HOME", std::nullopt);
+        EXPECT_EQ(common::update_site(), "http://home.example");
+    }
+    {
+        ScopedEnv relative("XDG_CONFIG_HOME", "relative/config");
+        EXPECT_EQ(common::update_site(), "http://home.example");
+    }
+}
+
+TEST_F(CommonUpdateTest, OnlyTheFirstLineOfTheSiteFileCounts) {
+    write_site_file("http://first.example/\nhttp://second.example\n");
+    EXPECT_EQ(common::update_site(), "http://first.example");
+}
+
+TEST(CommonCleanSite, RemovesLineEndBlanksAndTrailingSlashes) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"http://a.example", "http://a.example"},
+        {"http://a.example/", "http://a.example"},
+        {"http://a.example//\r\n", "http://a.example"},
+        {"http://a.example\n", "http://a.example"},
+        {"  http://a.example/base/ \t\r\n", "http://a.example/base"},
+        {"", ""},
+        {"\r\n", ""},
+        {"   ", ""},
+    };
+    for (const auto &[line, site] : cases)
+        EXPECT_EQ(common::clean_site(line), site) << "line: " << line;
+}
+
+// ---- Opening the download address --------------------------------------------------------------
+
+// Puts a recording opener in place and the previous one back at the end.
+class CommonShellOpen : public ::testing::Test {
+  protected:
+    std::vector<std::string> opened;
+    common::Opener previous = common::set_opener([this](const std::string &url) { opened.push_back(url); });
+    ~CommonShellOpen() override { common::set_opener(previous); }
+};
+
+TEST_F(CommonShellOpen, HandsTheAddressToTheOpenerAndIgnoresParams) {
+    common::ShellOpen("http://site.example/software/src/oxbrind.exe", "");
+    common::ShellOpen("http://site.example/software/src/pellamy.exe", "--ignored");
+    common::ShellOpen("", "");
+    EXPECT_EQ(opened, (std::vector<std::string>{"http://site.example/software/src/oxbrind.exe",
+                                                "http://site.example/software/src/pellamy.exe"}));
+}
+
+TEST_F(CommonShellOpen, DownloadAddressIsSitePlusDownloadPath) {
+    TempDir config;
+    ScopedEnv xdg("XDG_CONFIG_HOME", config.path().string());
+    fs::create_directories(config.path() / "ninefold");
+    std::ofstream(config.path() / "ninefold" / "update-site") << "http://site.example/\r\n";
+    common::ShellOpen(common::download_address(pellamy), "");
+    EXPECT_EQ(opened, std::vector<std::string>{"http://site.example/software/src/pellamy.exe"});
+}
+
+std::string read_file(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Waits (bounded) for a condition that another process brings about.
+template <typename Pred> bool eventually(Pred pred) {
+    for (int i = 0; i < 2000; ++i) {
+        if (pred())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return pred();
+}
+
+TEST(CommonXdgOpen, RunsXdgOpenWithTheAddressAsItsOneArgumentAndReapsIt) {
+    TempDir bin;
+    const fs::path log = bin.path() / "args.txt";
+    const fs::path marker = bin.path() / "shell-ran";
+    {
+        std::ofstream script(bin.path() / "xdg-open");
+        script << "#!/bin/sh\n"
+               << "{ echo $$; echo $#; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" << log.string()
+               << ".tmp' && mv '" << log.string() << ".tmp' '" << log.string() << "'\n";
+    }
+    fs::permissions(bin.path() / "xdg-open", fs::perms::owner_all);
+    const char *oldPath = std::getenv("PATH");
+    ScopedEnv path("PATH", bin.path().string() + ":" + (oldPath ? oldPath : "/usr/bin:/bin"));
+
+    // Characters a shell would act on must reach xdg-open untouched.
+    const std::string url = "http://site.example/a b;touch '" + marker.string() + "'$(id)\"`x`";
+    common::open_with_xdg_open(url);
+
+    ASSERT_TRUE(eventually([&] { return fs::exists(log); })) << "xdg-open was not started";
+    std::istringstream lines(read_file(log));
+    std::string pid, count, arg;
+    std::getline(lines, pid);
+    std::getline(lines, count);
+    std::getline(lines, arg);
+    EXPECT_EQ(count, "1");
+    EXPECT_EQ(arg, url);
+    EXPECT_FALSE(fs::exists(marker));
+
+    // Once it has ended, nothing of it stays behind (a zombie keeps its /proc entry).
+    const fs::path proc = fs::path("/proc") / pid;
+    EXPECT_TRUE(eventually([&] { return !fs::exists(proc); })) << "xdg-open was left as a zombie";
+}
+
+TEST(CommonXdgOpen, MissingXdgOpenIsIgnored) {
+    TempDir empty;
+    ScopedEnv path("PATH", empty.path().string());
+    EXPECT_NO_THROW(common::open_with_xdg_open("http://site.example/"));
+}
+
+} // namespace

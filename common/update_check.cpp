@@ -1,0 +1,231 @@
+#include "common/update_check.h"
+
+#include <curl/curl.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#ifndef NINEFOLD_UPDATE_SITE
+#define NINEFOLD_UPDATE_SITE ""
+#endif
+
+extern char **environ;
+
+namespace common {
+
+namespace {
+
+struct Body {
+    std::string data;
+    std::size_t cap = 0;
+    bool overflow = false;
+};
+
+// Collects the body and stops the transfer once it would grow past the cap; a body of unknown
+// length (chunked) is only bounded here.
+std::size_t write_body(char *ptr, std::size_t size, std::size_t nmemb, void *userdata) {
+    auto *body = static_cast<Body *>(userdata);
+    const std::size_t n = size * nmemb;
+    if (n > body->cap - body->data.size()) {
+        body->overflow = true;
+        return 0;
+    }
+    body->data.append(ptr, n);
+    return n;
+}
+
+using EasyHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+
+HttpResult failure(std::string message) {
+    HttpResult result;
+    result.error = std::move(message);
+    return result;
+}
+
+std::string too_large_text(std::size_t cap) {
+    return "The answer from the update site is larger than " + std::to_string(cap) + " bytes.";
+}
+
+std::filesystem::path config_home() {
+    const char *xdg = std::getenv("XDG_CONFIG_HOME");
+    // Relative values are invalid for XDG and ignored.
+    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+        return xdg;
+    const char *home = std::getenv("HOME");
+    if (home && *home)
+        return std::filesystem::path(home) / ".config";
+    return {};
+}
+
+Opener &current_opener() {
+    static Opener opener = open_with_xdg_open;
+    return opener;
+}
+
+} // namespace
+
+HttpResult http_get(const std::string &url, const HttpLimits &limits) {
+    static const CURLcode globalInit = curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (globalInit != CURLE_OK)
+        return failure(curl_easy_strerror(globalInit));
+
+    EasyHandle curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!curl)
+        return failure("The HTTP client could not be started.");
+
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    Body body;
+    body.cap = limits.maxBodyBytes;
+
+    CURL *h = curl.get();
+    CURLcode res = CURLE_OK;
+    auto set = [&res](CURLcode rc) {
+        if (res == CURLE_OK)
+            res = rc;
+    };
+    set(curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer));
+    set(curl_easy_setopt(h, CURLOPT_URL, url.c_str()));
+    set(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https"));
+    set(curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
+    set(curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L));
+    set(curl_easy_setopt(h, CURLOPT_MAXREDIRS, limits.maxRedirects));
+    set(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L));
+    set(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs));
+    set(curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs));
+    set(curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L));
+    // Rejects a declared length early; the write callback bounds the rest.
+    set(curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes)));
+    set(curl_easy_setopt(h, CURLOPT_USERAGENT, "Ninefold version check"));
+    set(curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &write_body));
+    set(curl_easy_setopt(h, CURLOPT_WRITEDATA, &body));
+    if (res != CURLE_OK)
+        return failure(curl_easy_strerror(res));
+
+    res = curl_easy_perform(h);
+    if (res == CURLE_OK) {
+        HttpResult result;
+        result.ok = true;
+        result.body = std::move(body.data);
+        return result;
+    }
+    if (body.overflow || res == CURLE_FILESIZE_EXCEEDED)
+        return failure(too_large_text(limits.maxBodyBytes));
+    std::string message = errorBuffer;
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
+        message.pop_back();
+    if (message.empty())
+        message = curl_easy_strerror(res);
+    return failure(std::move(message));
+}
+
+std::string clean_site(const std::string &line) {
+    const char *blanks = " \t\r\n";
+    const auto first = line.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return {};
+    std::string site = line.substr(first, line.find_last_not_of(blanks) - first + 1);
+    while (!site.empty() && site.back() == '/')
+        site.pop_back();
+    return site;
+}
+
+std::string update_site() {
+    const std::filesystem::path home = config_home();
+    if (!home.empty()) {
+        std::ifstream file(home / "ninefold" / "update-site", std::ios::binary);
+        if (file.is_open()) {
+            std::string line;
+            std::getline(file, line);
+            return clean_site(line);
+        }
+    }
+    return clean_site(NINEFOLD_UPDATE_SITE);
+}
+
+bool check_updates(const UpdateParams &params, UpdateUi &ui, const std::string &site,
+                   const HttpLimits &limits) {
+    if (site.empty())
+        return false;
+    const std::string url = site + params.checkPath;
+    const HttpResult result = http_get(url, limits);
+    if (!result.ok) {
+        const std::string text = params.failurePrefix + result.error;
+        if (params.failurePrefix.empty())
+            ui.error(text);
+        else
+            ui.message(text);
+        return false;
+    }
+    const std::string &act_ver = result.body;
+    if (act_ver == params.s_ver)
+        return false;
+    ui.message("New version is available.\r\n\r\nYour version: " + params.s_ver + "\r\n" +
+               "Actual version: " + act_ver);
+    return true;
+}
+
+bool check_updates(const UpdateParams &params, UpdateUi &ui) {
+    return check_updates(params, ui, update_site());
+}
+
+std::string download_address(const UpdateParams &params) {
+    const std::string site = update_site();
+    return site.empty() ? std::string() : site + params.downloadPath;
+}
+
+void ShellOpen(const std::string &Url, const std::string & /*Params*/) {
+    if (Url.empty())
+        return;
+    current_opener()(Url);
+}
+
+Opener set_opener(Opener opener) {
+    if (!opener)
+        opener = open_with_xdg_open;
+    return std::exchange(current_opener(), std::move(opener));
+}
+
+void open_with_xdg_open(const std::string &url) {
+    posix_spawnattr_t attr;
+    if (posix_spawnattr_init(&attr) != 0)
+        return;
+    // The browser should not inherit our blocked signals or an ignored SIGPIPE, nor our session.
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attr, &signals);
+    sigaddset(&signals, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attr, &signals);
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+#ifdef POSIX_SPAWN_SETSID
+    flags |= POSIX_SPAWN_SETSID;
+#endif
+    posix_spawnattr_setflags(&attr, flags);
+
+    std::string program = "xdg-open";
+    std::string address = url;
+    char *argv[] = {program.data(), address.data(), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, "xdg-open", nullptr, &attr, argv, environ);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0)
+        return;
+    // xdg-open may stay until the browser closes, so it is reaped aside instead of waited for here.
+    try {
+        std::thread([pid] {
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error &) {
+    }
+}
+
+} // namespace common
