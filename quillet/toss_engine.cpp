@@ -22,18 +22,30 @@ int probability_percent(const std::string &text, char decimalSeparator) {
     return int(std::clamp(p, 0.0, 100.0));
 }
 
+double TossEngine::convert(Converted &cache, const std::string &text, char separator) {
+    if (!cache.valid || cache.separator != separator || cache.text != text) {
+        cache.valid = false;
+        cache.value = textfile::str_to_float(text, separator); // throws before the cache changes
+        cache.text = text;
+        cache.separator = separator;
+        cache.valid = true;
+    }
+    return cache.value;
+}
+
 std::string TossEngine::tossCoin(const std::string &probabilityText, char decimalSeparator) {
-    int p = probability_percent(probabilityText, decimalSeparator);
-    return source_() < p ? "Head" : "Tail";
+    double p = std::clamp(textfile::round_half_even(convert(probability_, probabilityText, decimalSeparator)), 0.0,
+                          100.0);
+    return source_() < int(p) ? "Head" : "Tail";
 }
 
 TossStatus TossEngine::doToss(const TossInput &in) {
     if (in.head.empty())
         return TossStatus::EmptyHead;
-    double head = textfile::str_to_float(in.head, in.decimalSeparator);
+    double head = convert(head_, in.head, in.decimalSeparator);
     if (in.tail.empty())
         return TossStatus::EmptyTail;
-    double tail = textfile::str_to_float(in.tail, in.decimalSeparator);
+    double tail = convert(tail_, in.tail, in.decimalSeparator);
     if (tossCoin(in.probability, in.decimalSeparator) == "Head") {
         ++headsCount;
         sumTotal += head;

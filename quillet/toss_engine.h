@@ -44,6 +44,16 @@ class TossEngine {
     std::vector<double> sumHistory;
 
   private:
+    // The last text converted and its value: a run of a million tosses reads the same three
+    // fields a million times, and converting each once is enough.
+    struct Converted {
+        std::string text;
+        char separator = 0;
+        double value = 0;
+        bool valid = false;
+    };
+    double convert(Converted &cache, const std::string &text, char separator);
+    Converted head_, tail_, probability_;
     RandomSource source_;
 };
 

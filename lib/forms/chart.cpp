@@ -106,11 +106,12 @@ void Chart::setAutomaticAxes() {
 
 void Chart::resetZoom() {
     zoomed_ = false;
-    dataChanged();
     refresh();
 }
 
 void Chart::dataChanged() {
+    if (dirty_)
+        return; // a repaint is already due
     dirty_ = true;
     update();
 }

@@ -76,7 +76,7 @@ class Chart : public QCustomPlot {
 
     std::vector<std::unique_ptr<Series>> series_;
     QCPTextElement *title_ = nullptr;
-    bool automatic_ = true, zoomed_ = false, dirty_ = true;
+    bool automatic_ = true, zoomed_ = false, dirty_ = false;
     QCPRange fixedX_{0, 1}, fixedY_{0, 1};
     QRubberBand *band_ = nullptr;
     QPoint bandOrigin_;

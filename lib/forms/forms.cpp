@@ -75,13 +75,13 @@ QFont font(const QString &family, int pixelHeight, int style) {
     return f;
 }
 
+char decimal_separator() {
+    QString dec = QLocale().decimalPoint();
+    return (dec.size() == 1 && dec[0].unicode() < 0x80) ? char(dec[0].unicode()) : '.';
+}
+
 textfile::Separators user_separators() {
-    QLocale locale;
-    textfile::Separators s;
-    QString dec = locale.decimalPoint();
-    s.decimal = (dec.size() == 1 && dec[0].unicode() < 0x80) ? char(dec[0].unicode()) : '.';
-    s.thousands = locale.groupSeparator().toStdString();
-    return s;
+    return {decimal_separator(), QLocale().groupSeparator().toStdString()};
 }
 
 DialogSeam &seam() { return *g_seam; }

@@ -30,7 +30,7 @@ QFont font(const QString &family, int pixelHeight, int style = Regular);
 
 // The user's decimal and thousands separators, from the default locale.
 textfile::Separators user_separators();
-inline char decimal_separator() { return user_separators().decimal; }
+char decimal_separator();
 
 // ---- Messages and dialogs (the seam) ---------------------------------------------------------
 enum class MessageKind { Plain, Error };

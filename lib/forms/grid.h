@@ -1,0 +1,130 @@
+#pragma once
+// An owner-drawn string grid in the classic shape: a matrix of texts with per-column widths, per-row
+// heights and a grid line width; every cell editable (typing starts the cell editor); each cell is
+// painted plainly (background, text 2 px right and 2 px down in the grid's font) and then handed to
+// the program's draw-cell handler with a small canvas. The set-edit-text handler runs after the grid
+// has stored the editor's text: on every keystroke, deletion and paste, and when the editor closes.
+// Both handlers run through the guard. Sizes of zero or less show as nothing.
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QLineEdit;
+class QPainter;
+
+namespace forms {
+
+// What a draw-cell handler paints with. The fill colour, font colour and style it sets stay in force
+// for the rest of the cell; they start as the plain painting left them.
+class GridCanvas {
+  public:
+    GridCanvas(QPainter &painter, const QFont &font, const QColor &fill, const QColor &fontColour);
+
+    QColor fillColour() const { return fill_; }
+    void setFillColour(const QColor &colour) { fill_ = colour; }
+    QColor fontColour() const { return fontColour_; }
+    void setFontColour(const QColor &colour) { fontColour_ = colour; }
+    void setFontStyle(bool bold, bool italic);
+    const QFont &font() const { return font_; }
+
+    // Fills rect in the fill colour.
+    void fillRect(const QRect &rect);
+    // Text in rect: left and top aligned, one line, clipped to rect, behind it the fill colour.
+    void textRect(const QRect &rect, const QString &text);
+
+    QPainter &painter() { return painter_; }
+
+  private:
+    QPainter &painter_;
+    QFont font_;
+    QColor fill_, fontColour_;
+};
+
+class StringGrid : public QAbstractScrollArea {
+    Q_OBJECT
+  public:
+    explicit StringGrid(QWidget *parent = nullptr);
+    ~StringGrid() override;
+
+    int colCount() const { return cols_; }
+    int rowCount() const { return rows_; }
+    void setColCount(int cols);
+    void setRowCount(int rows);
+
+    QString cell(int col, int row) const;
+    void setCell(int col, int row, const QString &text);
+
+    int colWidth(int col) const { return colWidths_.at(col); }
+    void setColWidth(int col, int width);
+    int rowHeight(int row) const { return rowHeights_.at(row); }
+    void setRowHeight(int row, int height);
+    int gridLineWidth() const { return lineWidth_; }
+    void setGridLineWidth(int width);
+
+    // The cell's rectangle on the viewport (what the draw-cell handler gets), scrolling included.
+    QRect cellRect(int col, int row) const;
+    // The cell under a viewport point, or false.
+    bool cellAt(const QPoint &point, int &col, int &row) const;
+
+    // The selected cell.
+    int col() const { return col_; }
+    int row() const { return row_; }
+    void setCurrent(int col, int row);
+
+    // The cell editor.
+    bool editorMode() const { return editing_; }
+    // Opens the editor on the selected cell with its text, the caret at the end.
+    void showEditor();
+    // Closes it, storing its text (and raising the set-edit-text handler).
+    void hideEditor();
+    QLineEdit *editor() const { return editor_; }
+
+    using DrawCellHandler = std::function<void(int col, int row, const QRect &rect, GridCanvas &canvas)>;
+    using SetEditTextHandler = std::function<void(int col, int row, const QString &value)>;
+    DrawCellHandler OnDrawCell;
+    SetEditTextHandler OnSetEditText;
+
+    QColor gridLineColour() const;
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+  private:
+    int colLeft(int col) const; // content coordinates
+    int rowTop(int row) const;
+    int contentWidth() const { return colLeft(cols_); }
+    int contentHeight() const { return rowTop(rows_); }
+    void layoutChanged();
+    void updateCell(int col, int row);
+    void ensureVisible(int col, int row);
+    void moveCurrent(int dcol, int drow);
+    void placeEditor();
+    // Opens the editor with the given text (a typed character, a paste); the change is stored.
+    void startEditing(const QString &text, bool changed);
+    void editorTextChanged(const QString &text);
+    void store(const QString &text);
+    void paintCell(QPainter &painter, int col, int row, const QRect &rect);
+
+    int cols_ = 0, rows_ = 0, lineWidth_ = 1;
+    std::vector<QString> cells_; // column by column
+    std::vector<int> colWidths_, rowHeights_;
+    int col_ = 0, row_ = 0;
+    QLineEdit *editor_ = nullptr;
+    bool editing_ = false;
+    bool settingEditor_ = false; // the editor's text is being set by the grid, not typed
+    QString textAtOpen_;
+};
+
+} // namespace forms
