@@ -1,0 +1,493 @@
+#include "forms/grid.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <algorithm>
+#include <limits>
+
+#include "forms/forms.h"
+
+namespace forms {
+
+namespace {
+
+constexpr int kDefaultColWidth = 64;
+constexpr int kDefaultRowHeight = 24;
+constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+
+// No more of a text than a width of `pixels` can show: painting a cell never lays out a line of a
+// million characters that nobody sees.
+QString visible_part(const QString &text, int pixels) {
+    const qsizetype keep = std::max(0, pixels) + 16;
+    return text.size() > keep ? text.left(keep) : text;
+}
+
+} // namespace
+
+// ---- GridCanvas ------------------------------------------------------------------------------
+
+GridCanvas::GridCanvas(QPainter &painter, const QFont &font, const QColor &fill, const QColor &fontColour)
+    : painter_(painter), font_(font), fill_(fill), fontColour_(fontColour) {}
+
+void GridCanvas::setFontStyle(bool bold, bool italic) {
+    font_.setBold(bold);
+    font_.setItalic(italic);
+}
+
+void GridCanvas::fillRect(const QRect &rect) {
+    if (rect.isValid())
+        painter_.fillRect(rect, fill_);
+}
+
+void GridCanvas::textRect(const QRect &rect, const QString &text) {
+    if (!rect.isValid())
+        return;
+    const QString shown = visible_part(text, rect.width());
+    painter_.save();
+    painter_.setClipRect(rect, Qt::IntersectClip);
+    painter_.setFont(font_);
+    const QFontMetrics metrics(font_);
+    const QRect behind(rect.topLeft(), QSize(metrics.horizontalAdvance(shown), metrics.height()));
+    painter_.fillRect(behind & rect, fill_);
+    painter_.setPen(fontColour_);
+    painter_.drawText(rect, kTextFlags, shown);
+    painter_.restore();
+}
+
+// ---- StringGrid ------------------------------------------------------------------------------
+
+StringGrid::StringGrid(QWidget *parent) : QAbstractScrollArea(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Text, Qt::black);
+    setPalette(pal);
+    viewport()->setAutoFillBackground(false);
+    horizontalScrollBar()->setSingleStep(20);
+    verticalScrollBar()->setSingleStep(20);
+
+    editor_ = new QLineEdit(viewport());
+    editor_->setFrame(false);
+    editor_->setMaxLength(std::numeric_limits<int>::max());
+    editor_->hide();
+    editor_->installEventFilter(this);
+    connect(editor_, &QLineEdit::textChanged, this, [this](const QString &t) { editorTextChanged(t); });
+
+    setColCount(5);
+    setRowCount(5);
+}
+
+StringGrid::~StringGrid() = default;
+
+void StringGrid::setColCount(int cols) {
+    cols = std::max(0, cols);
+    if (cols == cols_)
+        return;
+    if (editing_ && col_ >= cols)
+        hideEditor();
+    std::vector<QString> cells(static_cast<std::size_t>(cols) * rows_);
+    for (int c = 0; c < std::min(cols, cols_); ++c)
+        for (int r = 0; r < rows_; ++r)
+            cells[static_cast<std::size_t>(c) * rows_ + r] =
+                std::move(cells_[static_cast<std::size_t>(c) * rows_ + r]);
+    cells_ = std::move(cells);
+    cols_ = cols;
+    colWidths_.resize(cols, kDefaultColWidth);
+    col_ = std::clamp(col_, 0, std::max(0, cols - 1));
+    layoutChanged();
+}
+
+void StringGrid::setRowCount(int rows) {
+    rows = std::max(0, rows);
+    if (rows == rows_)
+        return;
+    if (editing_ && row_ >= rows)
+        hideEditor();
+    std::vector<QString> cells(static_cast<std::size_t>(cols_) * rows);
+    for (int c = 0; c < cols_; ++c)
+        for (int r = 0; r < std::min(rows, rows_); ++r)
+            cells[static_cast<std::size_t>(c) * rows + r] =
+                std::move(cells_[static_cast<std::size_t>(c) * rows_ + r]);
+    cells_ = std::move(cells);
+    rows_ = rows;
+    rowHeights_.resize(rows, kDefaultRowHeight);
+    row_ = std::clamp(row_, 0, std::max(0, rows - 1));
+    layoutChanged();
+}
+
+QString StringGrid::cell(int col, int row) const {
+    if (col < 0 || col >= cols_ || row < 0 || row >= rows_)
+        return {};
+    return cells_[static_cast<std::size_t>(col) * rows_ + row];
+}
+
+void StringGrid::setCell(int col, int row, const QString &text) {
+    if (col < 0 || col >= cols_ || row < 0 || row >= rows_)
+        return;
+    QString &cell = cells_[static_cast<std::size_t>(col) * rows_ + row];
+    if (cell == text)
+        return;
+    cell = text; // an open editor keeps showing what was typed until it closes
+    updateCell(col, row);
+}
+
+void StringGrid::setColWidth(int col, int width) {
+    if (colWidths_.at(col) == width)
+        return;
+    colWidths_.at(col) = width;
+    layoutChanged();
+}
+
+void StringGrid::setRowHeight(int row, int height) {
+    if (rowHeights_.at(row) == height)
+        return;
+    rowHeights_.at(row) = height;
+    layoutChanged();
+}
+
+void StringGrid::setGridLineWidth(int width) {
+    width = std::max(0, width);
+    if (width == lineWidth_)
+        return;
+    lineWidth_ = width;
+    layoutChanged();
+}
+
+int StringGrid::colLeft(int col) const {
+    int x = 0;
+    for (int c = 0; c < col; ++c)
+        x += std::max(0, colWidths_[c]) + lineWidth_;
+    return x;
+}
+
+int StringGrid::rowTop(int row) const {
+    int y = 0;
+    for (int r = 0; r < row; ++r)
+        y += std::max(0, rowHeights_[r]) + lineWidth_;
+    return y;
+}
+
+QRect StringGrid::cellRect(int col, int row) const {
+    if (col < 0 || col >= cols_ || row < 0 || row >= rows_)
+        return {};
+    return QRect(colLeft(col) - horizontalScrollBar()->value(), rowTop(row) - verticalScrollBar()->value(),
+                 std::max(0, colWidths_[col]), std::max(0, rowHeights_[row]));
+}
+
+bool StringGrid::cellAt(const QPoint &point, int &col, int &row) const {
+    const int x = point.x() + horizontalScrollBar()->value(), y = point.y() + verticalScrollBar()->value();
+    int c = 0, r = 0;
+    for (int left = 0; c < cols_; left += std::max(0, colWidths_[c]) + lineWidth_, ++c)
+        if (x >= left && x < left + std::max(0, colWidths_[c]))
+            break;
+    for (int top = 0; r < rows_; top += std::max(0, rowHeights_[r]) + lineWidth_, ++r)
+        if (y >= top && y < top + std::max(0, rowHeights_[r]))
+            break;
+    if (c >= cols_ || r >= rows_)
+        return false;
+    col = c;
+    row = r;
+    return true;
+}
+
+QColor StringGrid::gridLineColour() const {
+    return palette().color(QPalette::Mid);
+}
+
+void StringGrid::layoutChanged() {
+    const QSize view = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, contentWidth() - view.width()));
+    horizontalScrollBar()->setPageStep(std::max(1, view.width()));
+    verticalScrollBar()->setRange(0, std::max(0, contentHeight() - view.height()));
+    verticalScrollBar()->setPageStep(std::max(1, view.height()));
+    placeEditor();
+    viewport()->update();
+}
+
+void StringGrid::updateCell(int col, int row) {
+    viewport()->update(cellRect(col, row));
+}
+
+void StringGrid::setCurrent(int col, int row) {
+    if (cols_ == 0 || rows_ == 0)
+        return;
+    col = std::clamp(col, 0, cols_ - 1);
+    row = std::clamp(row, 0, rows_ - 1);
+    if (editing_)
+        hideEditor();
+    if (col == col_ && row == row_)
+        return;
+    updateCell(col_, row_);
+    col_ = col;
+    row_ = row;
+    updateCell(col_, row_);
+    ensureVisible(col_, row_);
+}
+
+void StringGrid::moveCurrent(int dcol, int drow) {
+    setCurrent(col_ + dcol, row_ + drow);
+}
+
+void StringGrid::ensureVisible(int col, int row) {
+    const QRect r = cellRect(col, row);
+    const QRect view = viewport()->rect();
+    QScrollBar *h = horizontalScrollBar(), *v = verticalScrollBar();
+    if (r.right() > view.right())
+        h->setValue(h->value() + r.right() - view.right());
+    if (r.left() < view.left())
+        h->setValue(h->value() + r.left() - view.left());
+    if (r.bottom() > view.bottom())
+        v->setValue(v->value() + r.bottom() - view.bottom());
+    if (r.top() < view.top())
+        v->setValue(v->value() + r.top() - view.top());
+}
+
+// ---- Editing ---------------------------------------------------------------------------------
+
+void StringGrid::placeEditor() {
+    if (editing_)
+        editor_->setGeometry(cellRect(col_, row_));
+}
+
+void StringGrid::showEditor() {
+    if (!editing_)
+        startEditing(cell(col_, row_), false);
+}
+
+void StringGrid::startEditing(const QString &text, bool changed) {
+    if (cols_ == 0 || rows_ == 0)
+        return;
+    ensureVisible(col_, row_);
+    textAtOpen_ = cell(col_, row_);
+    editing_ = true;
+    editor_->setFont(font());
+    placeEditor();
+    settingEditor_ = true;
+    editor_->setText(text);
+    settingEditor_ = false;
+    editor_->setCursorPosition(int(text.size()));
+    editor_->show();
+    editor_->setFocus(Qt::OtherFocusReason);
+    if (changed)
+        store(text);
+}
+
+void StringGrid::hideEditor() {
+    if (!editing_)
+        return;
+    editing_ = false;
+    const QString text = editor_->text();
+    if (editor_->hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    editor_->hide();
+    store(text); // the editor closing raises the event too
+}
+
+void StringGrid::editorTextChanged(const QString &text) {
+    if (editing_ && !settingEditor_)
+        store(text);
+}
+
+void StringGrid::store(const QString &text) {
+    cells_[static_cast<std::size_t>(col_) * rows_ + row_] = text;
+    updateCell(col_, row_);
+    if (OnSetEditText) {
+        const int c = col_, r = row_;
+        guard([&] { OnSetEditText(c, r, text); });
+    }
+}
+
+bool StringGrid::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != editor_)
+        return QAbstractScrollArea::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Escape:
+            editor_->setText(textAtOpen_); // back to the text the cell had, stored and announced
+            hideEditor();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            hideEditor();
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            hideEditor();
+            keyPressEvent(key);
+            return true;
+        default:
+            break;
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        // Another window coming to the front (a message box) leaves the editor open.
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            hideEditor();
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+void StringGrid::keyPressEvent(QKeyEvent *event) {
+    if (editing_) { // keys sent to the grid while its editor is open belong to the editor
+        QApplication::sendEvent(editor_, event);
+        return;
+    }
+    const int page = std::max(1, viewport()->height() / std::max(1, kDefaultRowHeight));
+    switch (event->key()) {
+    case Qt::Key_Left:
+        moveCurrent(-1, 0);
+        return;
+    case Qt::Key_Right:
+        moveCurrent(1, 0);
+        return;
+    case Qt::Key_Up:
+        moveCurrent(0, -1);
+        return;
+    case Qt::Key_Down:
+        moveCurrent(0, 1);
+        return;
+    case Qt::Key_PageUp:
+        moveCurrent(0, -page);
+        return;
+    case Qt::Key_PageDown:
+        moveCurrent(0, page);
+        return;
+    case Qt::Key_Home:
+        setCurrent(0, event->modifiers() & Qt::ControlModifier ? 0 : row_);
+        return;
+    case Qt::Key_End:
+        setCurrent(cols_ - 1, event->modifiers() & Qt::ControlModifier ? rows_ - 1 : row_);
+        return;
+    case Qt::Key_F2:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        showEditor();
+        return;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        startEditing(QString(), true);
+        return;
+    default:
+        break;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        showEditor();
+        editor_->selectAll();
+        editor_->paste(); // replaces the cell's text; the change is stored like a keystroke
+        return;
+    }
+    const QString typed = event->text();
+    if (!typed.isEmpty() && typed[0].isPrint() &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        startEditing(typed, true); // typing replaces the cell's text
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void StringGrid::mousePressEvent(QMouseEvent *event) {
+    setFocus(Qt::MouseFocusReason);
+    int c = 0, r = 0;
+    if (!cellAt(event->position().toPoint(), c, r))
+        return;
+    const bool again = !editing_ && c == col_ && r == row_;
+    setCurrent(c, r);
+    if (again && event->button() == Qt::LeftButton)
+        showEditor(); // a click on the selected cell opens its editor
+}
+
+void StringGrid::mouseDoubleClickEvent(QMouseEvent *event) {
+    int c = 0, r = 0;
+    if (cellAt(event->position().toPoint(), c, r)) {
+        setCurrent(c, r);
+        showEditor();
+    }
+}
+
+void StringGrid::mouseReleaseEvent(QMouseEvent *event) {
+    event->accept();
+}
+
+void StringGrid::focusInEvent(QFocusEvent *event) {
+    QAbstractScrollArea::focusInEvent(event);
+    updateCell(col_, row_);
+}
+
+void StringGrid::focusOutEvent(QFocusEvent *event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    updateCell(col_, row_);
+}
+
+void StringGrid::resizeEvent(QResizeEvent *event) {
+    QAbstractScrollArea::resizeEvent(event);
+    layoutChanged();
+}
+
+void StringGrid::scrollContentsBy(int, int) {
+    placeEditor();
+    viewport()->update();
+}
+
+// ---- Painting --------------------------------------------------------------------------------
+
+void StringGrid::paintEvent(QPaintEvent *event) {
+    QPainter painter(viewport());
+    const QRect dirty = event->rect();
+    painter.fillRect(dirty, palette().color(QPalette::Base));
+
+    const int hs = horizontalScrollBar()->value(), vs = verticalScrollBar()->value();
+    const int width = contentWidth() - hs, height = contentHeight() - vs;
+    if (lineWidth_ > 0) {
+        const QColor line = gridLineColour();
+        for (int c = 0; c < cols_; ++c)
+            painter.fillRect(
+                QRect(colLeft(c) + std::max(0, colWidths_[c]) - hs, -vs, lineWidth_, height + vs), line);
+        for (int r = 0; r < rows_; ++r)
+            painter.fillRect(QRect(-hs, rowTop(r) + std::max(0, rowHeights_[r]) - vs, width + hs, lineWidth_),
+                             line);
+    }
+    for (int c = 0; c < cols_; ++c) {
+        for (int r = 0; r < rows_; ++r) {
+            const QRect rect = cellRect(c, r);
+            if (!rect.isEmpty() && rect.intersects(dirty))
+                paintCell(painter, c, r, rect);
+        }
+    }
+    if (hasFocus() && !editing_ && cols_ > 0 && rows_ > 0) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = cellRect(col_, row_);
+        option.backgroundColor = palette().color(QPalette::Highlight);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+}
+
+void StringGrid::paintCell(QPainter &painter, int col, int row, const QRect &rect) {
+    const bool selected = col == col_ && row == row_;
+    const QColor fill = palette().color(selected ? QPalette::Highlight : QPalette::Base);
+    const QColor text = palette().color(selected ? QPalette::HighlightedText : QPalette::Text);
+    painter.save();
+    painter.setClipRect(rect);
+    painter.fillRect(rect, fill);
+    painter.setFont(font());
+    painter.setPen(text);
+    painter.drawText(rect.adjusted(2, 2, 0, 0), kTextFlags, visible_part(cell(col, row), rect.width()));
+    if (OnDrawCell) {
+        GridCanvas canvas(painter, font(), fill, text);
+        guard([&] { OnDrawCell(col, row, rect, canvas); });
+    }
+    painter.restore();
+}
+
+} // namespace forms
