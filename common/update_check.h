@@ -65,9 +65,9 @@ bool check_updates(const UpdateParams &params, UpdateUi &ui);
 // update_site() + downloadPath, or "" when no site is configured.
 std::string download_address(const UpdateParams &params);
 
-// Hands Url to the user's browser through the current opener and ignores the outcome. Params is the
-// shell's parameter text of the original call; it is always empty here and is ignored. An empty Url
-// does nothing.
+// Hands Url to the user's browser through the current opener and ignores the outcome. Params would be
+// parameters for the program that opens Url; callers always pass an empty text and it is ignored.
+// An empty Url does nothing.
 void ShellOpen(const std::string &Url, const std::string &Params);
 
 // The opener ShellOpen uses. The default runs `xdg-open <url>` without a shell and does not wait for it;
