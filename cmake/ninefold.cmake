@@ -1,5 +1,6 @@
 # One helper per target kind, so each folder's build file stays short.
 include(GNUInstallDirs)
+install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/../dist/ninefold-launch DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 set(NINEFOLD_WARNINGS -Wall -Wextra)
 
