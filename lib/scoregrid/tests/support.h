@@ -63,4 +63,17 @@ class TempDir {
     std::filesystem::path path_;
 };
 
+// A fresh folder made the current one for the life of a test (the programs use bare file names).
+class CurrentTempDir : public TempDir {
+  public:
+    CurrentTempDir() : old_(std::filesystem::current_path()) { std::filesystem::current_path(file("")); }
+    ~CurrentTempDir() {
+        std::error_code ec;
+        std::filesystem::current_path(old_, ec);
+    }
+
+  private:
+    std::filesystem::path old_;
+};
+
 } // namespace scoregrid::testing

@@ -1,0 +1,60 @@
+#include "scoregrid/session.h"
+
+#include <cerrno>
+
+#include "textfile/textfile.h"
+
+namespace scoregrid {
+
+void Session::init_titles() {
+    vars.s_title = profile.title;
+    vars.s_ver = profile.version;
+}
+
+std::string Session::load_settings() {
+    return load_settings_or_defaults(profile, vars.settings, profile.settingsFile);
+}
+
+void Session::setup_table() {
+    scoregrid::setup_table(table, profile, vars.settings);
+    tableReady_ = true;
+}
+
+void Session::load_startup_data() {
+    try {
+        load_data(table, profile, profile.dataFile);
+    } catch (const textfile::FileError &e) {
+        keepDataFile_ = e.code() != ENOENT && e.code() != ENOTDIR; // there, but unreadable
+        throw;
+    }
+    count_score(table, profile);
+}
+
+CloseResult Session::close() {
+    CloseResult result;
+    try {
+        save_settings(profile, vars.settings, profile.settingsFile);
+    } catch (const std::exception &e) {
+        result.settingsError = e.what();
+    }
+    if (!vars.settings.saveOnAppClose || !tableReady_)
+        return result;
+    if (keepDataFile_) {
+        result.dataFileKept = true;
+    } else {
+        try {
+            save_data(table, profile, profile.dataFile);
+            return result;
+        } catch (const std::exception &e) {
+            result.dataError = e.what();
+        }
+    }
+    // The judgements are nowhere else: give the user one chance to save them under another name.
+    if (!closeRefused_ && has_judgements(table, profile)) {
+        closeRefused_ = true;
+        result.keepOpen = true;
+    }
+    return result;
+}
+
+} // namespace scoregrid

@@ -1,0 +1,177 @@
+#include "scoregrid/session.h"
+
+#include <gtest/gtest.h>
+
+#include "support.h"
+#include "textfile/textfile.h"
+
+namespace scoregrid {
+namespace {
+
+using namespace scoregrid::testing;
+namespace fs = std::filesystem;
+
+class Lifecycle : public ::testing::TestWithParam<const Profile *> {
+  protected:
+    const Profile &p = *GetParam();
+    CurrentTempDir dir;
+    Session session{p};
+
+    std::string emptyData() const {
+        return crlf(std::vector<std::string>(9, std::string(p.indicator_rows(), ',')));
+    }
+    std::string settings(bool saveOnClose, bool loadOnStartup) const {
+        std::vector<std::string> l = {
+            saveOnClose ? "TRUE" : "FALSE", loadOnStartup ? "TRUE" : "FALSE", "45", "20", "2", "180"};
+        if (p.hasTextOffset)
+            l.push_back("0");
+        l.push_back("FALSE");
+        return crlf(l);
+    }
+    // The start-up steps in their order.
+    void start() {
+        session.init_titles();
+        session.load_settings();
+        session.setup_table();
+        if (session.vars.settings.loadOnStartup) {
+            try {
+                session.load_startup_data();
+            } catch (const textfile::FileError &) {
+            }
+        }
+    }
+    void judge() { session.table.set_cell(3, 1, p.plusWords[0]); }
+};
+
+TEST_P(Lifecycle, TitlesAndCaptions) {
+    session.init_titles();
+    EXPECT_EQ(session.vars.s_ver, "1.02");
+    EXPECT_EQ(session.caption(), p.title + ", version 1.02");
+    EXPECT_EQ(session.settings_caption(), p.title + ", settings:");
+}
+
+TEST_P(Lifecycle, ClosingRewritesTheSettingsAndNotTheDataWhenSoSet) {
+    const std::string s =
+        crlf(p.hasTextOffset ? std::vector<std::string>{"FALSE", "TRUE", "50", "22", "2", "200", "1", "FALSE"}
+                             : std::vector<std::string>{"FALSE", "TRUE", "50", "22", "2", "200", "FALSE"});
+    write_file(p.settingsFile, s);
+    write_file(p.dataFile, "in,\r\n");
+    start();
+    EXPECT_EQ(session.table.cell(2, 1), "in");
+    fs::remove(p.settingsFile);
+    const CloseResult r = session.close();
+    EXPECT_EQ(r.settingsError, "");
+    EXPECT_FALSE(r.keepOpen);
+    EXPECT_EQ(read_file(p.settingsFile), s);
+    EXPECT_EQ(read_file(p.dataFile), "in,\r\n");
+}
+
+TEST_P(Lifecycle, WithoutStartupLoadClosingOverwritesTheDataWithTheEmptyTable) {
+    write_file(p.settingsFile, settings(true, false));
+    write_file(p.dataFile, "in,\r\n");
+    start();
+    EXPECT_EQ(session.table.cell(2, 1), "");
+    EXPECT_FALSE(session.close().keepOpen);
+    EXPECT_EQ(read_file(p.dataFile), emptyData());
+}
+
+TEST_P(Lifecycle, FirstRunWithoutADataFileCreatesItAtClosing) {
+    write_file(p.settingsFile, settings(true, true));
+    session.init_titles();
+    EXPECT_EQ(session.load_settings(), "");
+    session.setup_table();
+    try {
+        session.load_startup_data();
+        FAIL() << "no error";
+    } catch (const textfile::FileError &e) {
+        EXPECT_STREQ(e.what(), "The specified file was not found");
+    }
+    EXPECT_FALSE(session.data_file_kept());
+    judge();
+    const CloseResult r = session.close();
+    EXPECT_EQ(r.dataError, "");
+    EXPECT_FALSE(r.dataFileKept);
+    EXPECT_TRUE(fs::exists(p.dataFile));
+}
+
+TEST_P(Lifecycle, MissingSettingsAreReportedAndTheResetValuesUsed) {
+    session.init_titles();
+    EXPECT_EQ(session.load_settings(), "The specified file was not found");
+    session.setup_table();
+    EXPECT_EQ(session.table.colWidths[1], p.reset.col1Width);
+    session.close();
+    Settings expected;
+    reset_settings(p, expected);
+    expected.checkForUpdates = true;
+    EXPECT_EQ(read_file(p.settingsFile), crlf(settings_lines(p, expected)));
+    EXPECT_EQ(read_file(p.dataFile), emptyData());
+}
+
+TEST_P(Lifecycle, ATableNeverSetUpIsNeverWritten) {
+    write_file(p.settingsFile, settings(true, true));
+    write_file(p.dataFile, "in,\r\n");
+    session.init_titles();
+    session.load_settings();
+    const CloseResult r = session.close();
+    EXPECT_EQ(r.dataError, "");
+    EXPECT_EQ(read_file(p.dataFile), "in,\r\n");
+}
+
+TEST_P(Lifecycle, ADataFileThatCouldNotBeReadIsLeftAlone) {
+    write_file(p.settingsFile, settings(true, true));
+    fs::create_symlink(p.dataFile, p.dataFile); // there, but cannot be opened
+    start();
+    EXPECT_TRUE(session.data_file_kept());
+    judge();
+    CloseResult r = session.close();
+    EXPECT_TRUE(r.dataFileKept);
+    EXPECT_TRUE(r.keepOpen) << "the judgements are nowhere else";
+    r = session.close();
+    EXPECT_TRUE(r.dataFileKept);
+    EXPECT_FALSE(r.keepOpen) << "the second close ends the program";
+    EXPECT_TRUE(fs::is_symlink(p.dataFile));
+    EXPECT_TRUE(fs::exists(p.settingsFile));
+}
+
+TEST_P(Lifecycle, AFailedDataSaveKeepsTheWindowOpenOnceAndTheOldFileWhole) {
+    write_file(p.settingsFile, settings(true, true));
+    write_file(p.dataFile, "in,\r\n");
+    fs::permissions(p.dataFile, fs::perms::owner_read);
+    start();
+    judge();
+    CloseResult r = session.close();
+    EXPECT_EQ(r.dataError, "File access denied");
+    EXPECT_TRUE(r.keepOpen);
+    r = session.close();
+    EXPECT_EQ(r.dataError, "File access denied");
+    EXPECT_FALSE(r.keepOpen);
+    EXPECT_EQ(read_file(p.dataFile), "in,\r\n");
+}
+
+TEST_P(Lifecycle, AFailedSaveOfAnEmptyTableLosesNothingAndCloses) {
+    write_file(p.settingsFile, settings(true, false));
+    write_file(p.dataFile, "in,\r\n");
+    fs::permissions(p.dataFile, fs::perms::owner_read);
+    start();
+    const CloseResult r = session.close();
+    EXPECT_EQ(r.dataError, "File access denied");
+    EXPECT_FALSE(r.keepOpen);
+}
+
+TEST_P(Lifecycle, AFailedSettingsSaveStillWritesTheData) {
+    write_file(p.settingsFile, settings(true, false));
+    fs::permissions(p.settingsFile, fs::perms::owner_read);
+    start();
+    judge();
+    const CloseResult r = session.close();
+    EXPECT_EQ(r.settingsError, "File access denied");
+    EXPECT_EQ(r.dataError, "");
+    EXPECT_FALSE(r.keepOpen);
+    EXPECT_EQ(read_file(p.settingsFile), settings(true, false));
+    EXPECT_NE(read_file(p.dataFile).find(p.plusWords[0]), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, Lifecycle, ::testing::ValuesIn(both_profiles()), profile_name);
+
+} // namespace
+} // namespace scoregrid
