@@ -1,0 +1,263 @@
+#include "scoregrid/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+
+#include "common/update_forms.h"
+#include "forms/forms.h"
+#include "scoregrid/paint.h"
+#include "scoregrid/settings_window.h"
+
+namespace scoregrid {
+
+namespace {
+
+QString qs(const std::string &s) {
+    return QString::fromStdString(s);
+}
+
+QColor colour(Rgb rgb) {
+    return QColor::fromRgb(rgb);
+}
+
+// Exclusive right and bottom edges; an inverted rectangle stays invalid and draws nothing.
+QRect to_qrect(const Rect &r) {
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
+QAction *item(QMenu *menu, const QString &caption) {
+    return menu->addAction(caption);
+}
+
+} // namespace
+
+TForm1::TForm1(const Profile &profile, QWidget *parent) : QMainWindow(parent), session(profile) {
+    setFont(forms::font("Tahoma", 11));
+
+    Data1 = menuBar()->addMenu("Data");
+    Savedataas1 = item(Data1, "Save data as");
+    Loaddata1 = item(Data1, "Load data");
+    N1 = item(Data1, "......................");
+    N1->setEnabled(false);
+    Cleartable1 = item(Data1, "Clear table");
+    Settings1 = menuBar()->addMenu("Settings");
+    Opensettingswindow1 = item(Settings1, "Open settings window");
+    Downloadnewversion1 = item(Settings1, "Download new version");
+    Downloadnewversion1->setEnabled(false);
+
+    auto *client = new QWidget(this);
+    setCentralWidget(client);
+    StringGrid1 = new forms::StringGrid(client);
+    StringGrid1->move(16, 24);
+    StringGrid1->OnDrawCell = [this](int c, int r, const QRect &rect, forms::GridCanvas &canvas) {
+        StringGrid1DrawCell(c, r, rect, canvas);
+    };
+    StringGrid1->OnSetEditText = [this](int c, int r, const QString &v) { StringGrid1SetEditText(c, r, v); };
+
+    // Client area 785 x 467 below the menu bar, at 228, 118 on the screen.
+    resize(785, 467 + menuBar()->sizeHint().height());
+    move(228, 118);
+
+    forms::on(Savedataas1, &QAction::triggered, this, [this] { Savedataas1Click(); });
+    forms::on(Loaddata1, &QAction::triggered, this, [this] { Loaddata1Click(); });
+    forms::on(Cleartable1, &QAction::triggered, this, [this] { Cleartable1Click(); });
+    forms::on(Opensettingswindow1, &QAction::triggered, this, [this] { Opensettingswindow1Click(); });
+    forms::on(Downloadnewversion1, &QAction::triggered, this, [this] { Downloadnewversion1Click(); });
+
+    forms::guard([this] { FormCreate(); });
+}
+
+// ---- Start-up --------------------------------------------------------------------------------
+
+void TForm1::FormCreate() {
+    init_app();
+    session.setup_table();
+    refresh_grid();
+    if (session.vars.settings.loadOnStartup) {
+        session.load_startup_data(); // a failure is shown; the table stays as set up
+        refresh_grid();
+    }
+}
+
+void TForm1::init_app() {
+    session.init_titles();
+    setWindowTitle(qs(session.caption()));
+    // A settings file that cannot be read is reported once; its reset values stand in for what is
+    // missing, and the start-up goes on.
+    const std::string problem = session.load_settings();
+    if (!problem.empty())
+        forms::show_error(problem);
+    if (session.vars.settings.checkForUpdates)
+        forms::guard([this] { check_updates(); }); // a failed check ends only the check
+}
+
+common::UpdateParams TForm1::update_params() const {
+    return {session.vars.s_ver, session.profile.checkPath, session.profile.downloadPath, ""};
+}
+
+void TForm1::check_updates() {
+    if (common::check_updates_forms(update_params()))
+        session.vars.updateAvailable = true;
+}
+
+void TForm1::FormShow() {
+    if (!session.vars.updateAvailable)
+        return;
+    for (QAction *top : menuBar()->actions()) {
+        if (top->text() != "Settings" || !top->menu())
+            continue;
+        for (QAction *a : top->menu()->actions())
+            if (a->text() == "Download new version")
+                a->setEnabled(true);
+    }
+}
+
+void TForm1::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    forms::guard([this] { FormResize(); }); // the frame is known only now
+    forms::guard([this] { FormShow(); });
+}
+
+// ---- Resizing and closing -------------------------------------------------------------------
+
+void TForm1::FormResize() {
+    const QSize outer = forms::outer_size(this);
+    StringGrid1->resize(outer.width() - 50, outer.height() - 100);
+}
+
+void TForm1::resizeEvent(QResizeEvent *event) {
+    QMainWindow::resizeEvent(event);
+    forms::guard([this] { FormResize(); });
+}
+
+bool TForm1::FormClose() {
+    StringGrid1->hideEditor(); // what is being typed belongs to the table
+    const CloseResult r = session.close();
+    if (!r.settingsError.empty())
+        forms::show_error(r.settingsError);
+    const QString name = qs(session.profile.dataFile);
+    const QString hint =
+        "\n\nThe table has not been saved to \"" + name +
+        "\". Use \"Save data as\" to keep it, or close the window again to quit without saving it.";
+    if (!r.dataError.empty())
+        forms::show_error(qs(r.dataError) + (r.keepOpen ? hint : QString()));
+    else if (r.dataFileKept && r.keepOpen)
+        forms::show_message("\"" + name + "\" could not be read at start-up, so it has been left as it was." +
+                            hint);
+    return !r.keepOpen;
+}
+
+void TForm1::closeEvent(QCloseEvent *event) {
+    bool close = true;
+    forms::guard([&] { close = FormClose(); });
+    if (!close) {
+        event->ignore();
+        return;
+    }
+    if (Form2)
+        Form2->hide(); // the settings window goes with the program
+    event->accept();
+}
+
+// ---- Menus -----------------------------------------------------------------------------------
+
+void TForm1::Savedataas1Click() {
+    const auto name = forms::save_file_dialog(this);
+    if (!name)
+        return;
+    // The extension is always appended, also to a name that already ends in it.
+    save_data(session.table, session.profile, (*name + qs(session.profile.extension)).toStdString());
+}
+
+void TForm1::Loaddata1Click() {
+    const auto name = forms::open_file_dialog(this);
+    if (!name)
+        return;
+    load_data(session.table, session.profile, name->toStdString());
+    count_score(session.table, session.profile);
+    refresh_grid();
+}
+
+void TForm1::Cleartable1Click() {
+    clear_table(session.table, session.profile);
+    refresh_grid();
+}
+
+void TForm1::Opensettingswindow1Click() {
+    if (!Form2)
+        return;
+    Form2->show();
+    Form2->raise();
+    Form2->activateWindow();
+}
+
+void TForm1::Downloadnewversion1Click() {
+    common::ShellOpen(common::download_address(update_params()), "");
+}
+
+// ---- The grid --------------------------------------------------------------------------------
+
+void TForm1::StringGrid1SetEditText(int ACol, int ARow, const QString &Value) {
+    if (ACol >= session.table.cols() || ARow >= session.table.rows())
+        return; // a grid not set up yet holds nothing of the table
+    session.table.set_cell(ACol, ARow, Value.toStdString());
+    count_score(session.table, session.profile);
+    refresh_grid();
+}
+
+void TForm1::StringGrid1DrawCell(int ACol, int ARow, const QRect &Rect, forms::GridCanvas &Canvas) {
+    const scoregrid::Rect cell{Rect.left(), Rect.top(), Rect.left() + Rect.width(),
+                               Rect.top() + Rect.height()};
+    const auto ops = draw_cell_ops(session.profile, session.vars.settings.textOffset, StringGrid1->rowCount(),
+                                   ACol, ARow, cell, StringGrid1->cell(ACol, ARow).toStdString());
+    for (const PaintOp &op : ops) {
+        switch (op.kind) {
+        case PaintOp::Kind::SetFill:
+            Canvas.setFillColour(colour(op.colour));
+            break;
+        case PaintOp::Kind::SetFontColour:
+            Canvas.setFontColour(colour(op.colour));
+            break;
+        case PaintOp::Kind::SetFontStyle:
+            Canvas.setFontStyle(op.style != FontStyle::Regular, op.style == FontStyle::BoldItalic);
+            break;
+        case PaintOp::Kind::FillRect:
+            Canvas.fillRect(to_qrect(op.rect));
+            break;
+        case PaintOp::Kind::DrawText:
+            Canvas.textRect(to_qrect(op.rect), qs(op.text));
+            break;
+        }
+    }
+}
+
+void TForm1::refresh_grid() {
+    const Table &t = session.table;
+    StringGrid1->setColCount(t.cols());
+    StringGrid1->setRowCount(t.rows());
+    StringGrid1->setGridLineWidth(t.gridLineWidth);
+    for (int c = 0; c < t.cols(); ++c)
+        StringGrid1->setColWidth(c, t.colWidths[c]);
+    for (int r = 0; r < t.rows(); ++r)
+        StringGrid1->setRowHeight(r, t.rowHeights[r]);
+    for (int c = 0; c < t.cols(); ++c)
+        for (int r = 0; r < t.rows(); ++r)
+            StringGrid1->setCell(c, r, qs(t.cell(c, r)));
+}
+
+// ---- Program start ---------------------------------------------------------------------------
+
+Windows::Windows(const Profile &profile) : Form1(std::make_unique<TForm1>(profile)) {
+    Form2 = new TForm2(*Form1);
+    Form1->Form2 = Form2;
+}
+
+int run_program(const Profile &profile) {
+    forms::init_application(qs(profile.title));
+    Windows windows(profile);
+    windows.Form1->show();
+    return QApplication::exec();
+}
+
+} // namespace scoregrid

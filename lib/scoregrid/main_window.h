@@ -1,0 +1,72 @@
+#pragma once
+// The main window of a score-grid program: the grid with its painting and scoring, the "Data" and
+// "Settings" menus, start-up, resizing and closing. The profile says which program it is; the
+// session holds the table and the settings, and this window shows them.
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <memory>
+#include <string>
+
+#include "common/update_check.h"
+#include "forms/grid.h"
+#include "scoregrid/session.h"
+
+namespace scoregrid {
+
+class TForm2;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+  public:
+    // Builds the window and runs FormCreate (the start-up).
+    explicit TForm1(const Profile &profile, QWidget *parent = nullptr);
+
+    // Handlers, by the controls' names.
+    void FormCreate();
+    void FormShow();
+    void FormResize();
+    // False when the window is to stay open.
+    bool FormClose();
+    void Savedataas1Click();
+    void Loaddata1Click();
+    void Cleartable1Click();
+    void Opensettingswindow1Click();
+    void Downloadnewversion1Click();
+    void StringGrid1DrawCell(int ACol, int ARow, const QRect &Rect, forms::GridCanvas &Canvas);
+    void StringGrid1SetEditText(int ACol, int ARow, const QString &Value);
+
+    // The start-up steps.
+    void init_app();
+    void check_updates();
+
+    // Shows the table (texts, sizes, grid lines) in the grid.
+    void refresh_grid();
+
+    common::UpdateParams update_params() const;
+
+    Session session;
+    TForm2 *Form2 = nullptr; // the settings window, once created
+
+    forms::StringGrid *StringGrid1;
+    QMenu *Data1, *Settings1;
+    QAction *Savedataas1, *Loaddata1, *N1, *Cleartable1, *Opensettingswindow1, *Downloadnewversion1;
+
+  protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+};
+
+// The program's windows, created in the program's order: the main window (its start-up runs),
+// then the settings window, hidden.
+struct Windows {
+    explicit Windows(const Profile &profile);
+    std::unique_ptr<TForm1> Form1;
+    TForm2 *Form2; // owned by Form1
+};
+
+// The program start: application title and fonts, the windows, the message loop.
+int run_program(const Profile &profile);
+
+} // namespace scoregrid

@@ -1,0 +1,144 @@
+#include "scoregrid/settings_window.h"
+
+#include "forms/forms.h"
+#include "scoregrid/main_window.h"
+
+namespace scoregrid {
+
+namespace {
+
+QFrame *panel(QWidget *parent, int left, int top, int width, int height) {
+    auto *p = new QFrame(parent);
+    p->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    forms::place(p, left, top, width, height);
+    return p;
+}
+
+QCheckBox *check_box(QWidget *parent, const QString &caption, int left, int top, int width) {
+    auto *b = new QCheckBox(caption, parent);
+    forms::place(b, left, top, width, 17);
+    return b;
+}
+
+QPushButton *button(QWidget *parent, const QString &caption, int left, int top, int width, int height) {
+    auto *b = new QPushButton(caption, parent);
+    forms::place(b, left, top, width, height);
+    return b;
+}
+
+} // namespace
+
+TForm2::TForm2(TForm1 &main) : QWidget(&main, Qt::Window), main_(main) {
+    const QFont tahoma = forms::font("Tahoma", 11);
+    const QFont heading = forms::font("Tahoma", 12, forms::Bold);
+    setFont(tahoma);
+    forms::fix_client_size(this, 383, 253);
+    move(342, 177);
+
+    // Created in tab order: top to bottom within each panel.
+    Panel1 = panel(this, 8, 8, 177, 233);
+    Label1 = forms::auto_label(Panel1, "Table settings:", 40, 2, heading);
+    cb_saveOnAppClose = check_box(Panel1, "Save data on app close", 8, 22, 137);
+    cb_loadOnStartup = check_box(Panel1, "Load data on startup", 8, 42, 137);
+    Label2 = forms::auto_label(Panel1, "Pair columns width", 8, 70, tahoma);
+    btn_pairColWidthPlus = button(Panel1, "+", 110, 68, 20, 18);
+    btn_pairColWidthMinus = button(Panel1, "-", 140, 68, 20, 18);
+    Label3 = forms::auto_label(Panel1, "Rows height", 8, 95, tahoma);
+    btn_rowHeightsPlus = button(Panel1, "+", 110, 92, 20, 18);
+    btn_rowHeightsMinus = button(Panel1, "-", 140, 92, 20, 18);
+    Label4 = forms::auto_label(Panel1, "1st col. width:", 8, 120, tahoma);
+    btn_1stColWidthPlus = button(Panel1, "+", 110, 118, 20, 18);
+    btn_1stColWidthMinus = button(Panel1, "-", 140, 118, 20, 18);
+    Label5 = forms::auto_label(Panel1, "2nd col. width:", 8, 145, tahoma);
+    btn_2ndColWidthPlus = button(Panel1, "+", 110, 142, 20, 18);
+    btn_2ndColWidthMinus = button(Panel1, "-", 140, 143, 20, 18);
+    btn_resetTableSettingsToDefault = button(Panel1, "Reset to default", 40, 186, 90, 25);
+
+    Panel2 = panel(this, 191, 8, 185, 59);
+    Label6 = forms::auto_label(Panel2, "Internet settings:", 35, 2, heading);
+    cb_checkForUpdates = check_box(Panel2, "Check for updates on startup", 8, 22, 161);
+
+    forms::on(cb_saveOnAppClose, &QCheckBox::clicked, this, [this] { cb_saveOnAppCloseClick(); });
+    forms::on(cb_loadOnStartup, &QCheckBox::clicked, this, [this] { cb_loadOnStartupClick(); });
+    forms::on(cb_checkForUpdates, &QCheckBox::clicked, this, [this] { cb_checkForUpdatesClick(); });
+    forms::on(btn_pairColWidthPlus, &QPushButton::clicked, this, [this] { btn_pairColWidthPlusClick(); });
+    forms::on(btn_pairColWidthMinus, &QPushButton::clicked, this, [this] { btn_pairColWidthMinusClick(); });
+    forms::on(btn_rowHeightsPlus, &QPushButton::clicked, this, [this] { btn_rowHeightsPlusClick(); });
+    forms::on(btn_rowHeightsMinus, &QPushButton::clicked, this, [this] { btn_rowHeightsMinusClick(); });
+    forms::on(btn_1stColWidthPlus, &QPushButton::clicked, this, [this] { btn_1stColWidthPlusClick(); });
+    forms::on(btn_1stColWidthMinus, &QPushButton::clicked, this, [this] { btn_1stColWidthMinusClick(); });
+    forms::on(btn_2ndColWidthPlus, &QPushButton::clicked, this, [this] { btn_2ndColWidthPlusClick(); });
+    forms::on(btn_2ndColWidthMinus, &QPushButton::clicked, this, [this] { btn_2ndColWidthMinusClick(); });
+    forms::on(btn_resetTableSettingsToDefault, &QPushButton::clicked, this,
+              [this] { btn_resetTableSettingsToDefaultClick(); });
+
+    forms::guard([this] { FormCreate(); });
+}
+
+void TForm2::FormCreate() {
+    setWindowTitle(QString::fromStdString(main_.session.settings_caption()));
+    const Settings &s = main_.session.vars.settings;
+    cb_saveOnAppClose->setChecked(s.saveOnAppClose);
+    cb_loadOnStartup->setChecked(s.loadOnStartup);
+    cb_checkForUpdates->setChecked(s.checkForUpdates);
+}
+
+void TForm2::cb_saveOnAppCloseClick() {
+    main_.session.vars.settings.saveOnAppClose = cb_saveOnAppClose->isChecked();
+}
+void TForm2::cb_loadOnStartupClick() {
+    main_.session.vars.settings.loadOnStartup = cb_loadOnStartup->isChecked();
+}
+void TForm2::cb_checkForUpdatesClick() {
+    main_.session.vars.settings.checkForUpdates = cb_checkForUpdates->isChecked();
+}
+
+void TForm2::btn_pairColWidthPlusClick() {
+    change_pair_col_width(main_.session.table, main_.session.vars.settings, +1);
+    main_.refresh_grid();
+}
+
+void TForm2::btn_pairColWidthMinusClick() {
+    change_pair_col_width(main_.session.table, main_.session.vars.settings, -1);
+    main_.refresh_grid();
+}
+
+void TForm2::btn_rowHeightsPlusClick() {
+    change_row_heights(main_.session.table, main_.session.vars.settings, main_.session.profile, +1);
+    main_.refresh_grid();
+}
+
+void TForm2::btn_rowHeightsMinusClick() {
+    change_row_heights(main_.session.table, main_.session.vars.settings, main_.session.profile, -1);
+    main_.refresh_grid();
+}
+
+void TForm2::btn_1stColWidthPlusClick() {
+    change_col0_width(main_.session.table, main_.session.vars.settings, +1);
+    main_.refresh_grid();
+}
+
+void TForm2::btn_1stColWidthMinusClick() {
+    change_col0_width(main_.session.table, main_.session.vars.settings, -1);
+    main_.refresh_grid();
+}
+
+void TForm2::btn_2ndColWidthPlusClick() {
+    change_col1_width(main_.session.table, main_.session.vars.settings, +1);
+    main_.refresh_grid();
+}
+
+void TForm2::btn_2ndColWidthMinusClick() {
+    change_col1_width(main_.session.table, main_.session.vars.settings, -1);
+    main_.refresh_grid();
+}
+
+void TForm2::btn_resetTableSettingsToDefaultClick() {
+    reset_to_default(main_.session.table, main_.session.vars.settings, main_.session.profile);
+    cb_saveOnAppClose->setChecked(true);
+    cb_loadOnStartup->setChecked(true);
+    main_.refresh_grid();
+    forms::show_message(QString("Table settings reseted to default."));
+}
+
+} // namespace scoregrid

@@ -1,0 +1,622 @@
+// The score-grid windows under the offscreen platform, for both programs: start-up and closing with
+// files in a temporary folder, typing into the grid, the menus and dialogs through the seam, the
+// settings window acting on the grid, the version check against a local server, and the pixels.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTest>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "common/tests/test_support.h"
+#include "common/update_check.h"
+#include "forms/testing.h"
+#include "scoregrid/main_window.h"
+#include "scoregrid/settings_window.h"
+#include "support.h"
+
+namespace scoregrid {
+namespace {
+
+using forms::testing::recorder;
+using namespace scoregrid::testing;
+namespace fs = std::filesystem;
+
+struct Options {
+    bool saveOnAppClose = true;
+    bool loadOnStartup = true;
+    int pairColWidth = 45, rowHeight = 20, col0Width = -1, col1Width = -1, textOffset = 0;
+    bool checkForUpdates = false;
+};
+
+class Window : public ::testing::TestWithParam<const Profile *> {
+  protected:
+    const Profile &p = *GetParam();
+    CurrentTempDir dir;
+    common_test::ScopedEnv xdg{"XDG_CONFIG_HOME", fs::current_path().string()};
+    common_test::ScopedEnv noProxy{"no_proxy", "127.0.0.1"};
+    std::unique_ptr<Windows> windows;
+
+    void write_settings(const Options &o) {
+        Settings s;
+        s.saveOnAppClose = o.saveOnAppClose;
+        s.loadOnStartup = o.loadOnStartup;
+        s.pairColWidth = o.pairColWidth;
+        s.rowHeight = o.rowHeight;
+        s.col0Width = o.col0Width < 0 ? p.reset.col0Width : o.col0Width;
+        s.col1Width = o.col1Width < 0 ? p.reset.col1Width : o.col1Width;
+        s.textOffset = o.textOffset;
+        s.checkForUpdates = o.checkForUpdates;
+        write_file(p.settingsFile, crlf(settings_lines(p, s)));
+    }
+    void write_data(const std::vector<std::string> &lines) { write_file(p.dataFile, crlf(lines)); }
+    void set_site(const std::string &site) {
+        fs::create_directories("ninefold");
+        write_file("ninefold/update-site", site + "\n");
+    }
+
+    TForm1 &start() {
+        windows = std::make_unique<Windows>(p);
+        windows->Form1->show();
+        forms::testing::process_events();
+        return *windows->Form1;
+    }
+    TForm1 &form() { return *windows->Form1; }
+    TForm2 &settings() { return *windows->Form2; }
+    forms::StringGrid &grid() { return *form().StringGrid1; }
+    QString score(int col) { return grid().cell(col, p.score_row()); }
+    std::string emptyData() const {
+        return crlf(std::vector<std::string>(9, std::string(p.indicator_rows(), ',')));
+    }
+
+    // Keys as a user types them into the selected cell (the first one opens the editor).
+    void type(const QString &text) {
+        for (QChar ch : text)
+            QTest::keyClick(&grid(), ch.toLatin1());
+    }
+    void type_into(int col, int row, const std::string &text) {
+        grid().setCurrent(col, row);
+        for (QChar ch : QString::fromStdString(text))
+            QTest::keyClick(&grid(), ch.toLatin1());
+    }
+};
+
+// ---- Start-up --------------------------------------------------------------------------------
+
+TEST_P(Window, StartsWithTheSettingsTableAndDataInOrder) {
+    write_settings({.pairColWidth = 50, .rowHeight = 22, .col0Width = 3, .col1Width = 200});
+    write_data({p.plusWords[0] + "," + p.plusWords[1] + ",", p.minusWords[0] + ","});
+    start();
+    EXPECT_EQ(recorder().texts(), std::vector<QString>{});
+    EXPECT_EQ(form().windowTitle(), QString::fromStdString(p.title) + ", version 1.02");
+    EXPECT_EQ(settings().windowTitle(), QString::fromStdString(p.title) + ", settings:");
+    EXPECT_FALSE(settings().isVisible());
+
+    EXPECT_EQ(grid().colCount(), 11);
+    EXPECT_EQ(grid().rowCount(), p.table_rows());
+    EXPECT_EQ(grid().gridLineWidth(), 2);
+    EXPECT_EQ(grid().colWidth(0), 3);
+    EXPECT_EQ(grid().colWidth(1), 200);
+    EXPECT_EQ(grid().colWidth(10), 50);
+    EXPECT_EQ(grid().rowHeight(0), 22);
+    EXPECT_EQ(grid().rowHeight(p.separator_row()), 3);
+    EXPECT_EQ(grid().rowHeight(p.score_row()), 26);
+    EXPECT_EQ(grid().cell(2, 0), "EUR");
+    EXPECT_EQ(grid().cell(1, 1), QString::fromStdString(p.labels[0]));
+    EXPECT_EQ(grid().cell(1, p.score_row()), "Score +/-");
+    EXPECT_EQ(score(2), "2");
+    EXPECT_EQ(score(3), "-1");
+    EXPECT_EQ(score(4), "0");
+
+    EXPECT_TRUE(settings().cb_saveOnAppClose->isChecked());
+    EXPECT_TRUE(settings().cb_loadOnStartup->isChecked());
+    EXPECT_FALSE(settings().cb_checkForUpdates->isChecked());
+    EXPECT_FALSE(form().Downloadnewversion1->isEnabled());
+}
+
+TEST_P(Window, MainWindowPlacementAndClientArea) {
+    write_settings({});
+    write_data({});
+    start();
+    EXPECT_EQ(form().centralWidget()->size(), QSize(785, 467));
+    EXPECT_EQ(form().pos(), QPoint(228, 118));
+    EXPECT_EQ(grid().pos(), QPoint(16, 24));
+    EXPECT_EQ(form().font().family(), "Tahoma");
+    EXPECT_EQ(form().font().pixelSize(), 11);
+}
+
+TEST_P(Window, WithoutStartupLoadTheTableStartsEmpty) {
+    write_settings({.loadOnStartup = false});
+    write_data({p.plusWords[0] + ","});
+    start();
+    EXPECT_EQ(grid().cell(2, 1), "");
+    EXPECT_EQ(score(2), "0");
+    EXPECT_TRUE(recorder().messages.empty());
+}
+
+TEST_P(Window, AMissingDataFileIsReportedAndTheTableIsStillSetUp) {
+    write_settings({});
+    start();
+    EXPECT_EQ(recorder().texts(), std::vector<QString>{"The specified file was not found"});
+    EXPECT_EQ(grid().cell(2, 0), "EUR");
+    EXPECT_EQ(score(10), "0");
+    ASSERT_TRUE(form().close());
+    EXPECT_EQ(read_file(p.dataFile), emptyData()); // the first close creates it
+}
+
+TEST_P(Window, MissingSettingsAreReportedOnceAndTheResetValuesUsed) {
+    write_data({p.plusWords[0] + ","});
+    start();
+    EXPECT_EQ(recorder().texts(), std::vector<QString>{"The specified file was not found"});
+    EXPECT_EQ(grid().colWidth(1), p.reset.col1Width);
+    EXPECT_EQ(score(2), "1") << "the start-up load runs with the reset value of loadOnStartup";
+    EXPECT_TRUE(settings().cb_checkForUpdates->isChecked());
+}
+
+TEST_P(Window, ABadSettingsLineIsReportedWithItsTextAndTheStartGoesOn) {
+    write_file(p.settingsFile, crlf({"FALSE", "TRUE", "wide"}));
+    write_data({p.minusWords[0] + ","});
+    start();
+    EXPECT_EQ(recorder().texts(), std::vector<QString>{"'wide' is not a valid integer value"});
+    EXPECT_FALSE(form().session.vars.settings.saveOnAppClose) << "the line read before stays";
+    EXPECT_EQ(grid().colWidth(5), 45);
+    EXPECT_EQ(score(2), "-1");
+}
+
+// ---- Typing and scoring ----------------------------------------------------------------------
+
+TEST_P(Window, TypingIntoACellRescoresAtEachKey) {
+    write_settings({});
+    write_data({});
+    start();
+    grid().setCurrent(4, 2);
+    const QString word = QString::fromStdString(p.plusWords[0]); // "in" or "bull"
+    std::vector<QString> scores;
+    for (QChar ch : word) {
+        QTest::keyClick(&grid(), ch.toLatin1());
+        scores.push_back(score(4));
+    }
+    std::vector<QString> expected(word.size() - 1, "0");
+    expected.push_back("1");
+    EXPECT_EQ(scores, expected);
+    QTest::keyClick(&grid(), Qt::Key_Backspace);
+    EXPECT_EQ(score(4), "0") << "deleting a letter counts at once";
+    QTest::keyClick(&grid(), word.back().toLatin1());
+    QTest::keyClick(&grid(), Qt::Key_Return);
+    EXPECT_EQ(form().session.table.cell(4, 2), word.toStdString());
+    EXPECT_EQ(score(4), "1");
+}
+
+TEST_P(Window, AScoreCellCannotBeChangedByEditing) {
+    write_settings({});
+    write_data({p.plusWords[0] + ","});
+    start();
+    grid().setCurrent(2, p.score_row());
+    type("5");
+    EXPECT_EQ(grid().editor()->text(), "5");
+    EXPECT_EQ(score(2), "1");
+    QTest::keyClick(&grid(), Qt::Key_Return);
+    EXPECT_EQ(score(2), "1");
+}
+
+// ---- Menus and dialogs -----------------------------------------------------------------------
+
+TEST_P(Window, MenusInTheirOrder) {
+    write_settings({});
+    write_data({});
+    start();
+    std::vector<QString> top;
+    for (QAction *a : form().menuBar()->actions())
+        top.push_back(a->text());
+    EXPECT_EQ(top, (std::vector<QString>{"Data", "Settings"}));
+    std::vector<std::pair<QString, bool>> data, set;
+    for (QAction *a : form().Data1->actions())
+        data.emplace_back(a->text(), a->isEnabled());
+    for (QAction *a : form().Settings1->actions())
+        set.emplace_back(a->text(), a->isEnabled());
+    EXPECT_EQ(data, (std::vector<std::pair<QString, bool>>{{"Save data as", true},
+                                                           {"Load data", true},
+                                                           {"......................", false},
+                                                           {"Clear table", true}}));
+    EXPECT_EQ(set, (std::vector<std::pair<QString, bool>>{{"Open settings window", true},
+                                                          {"Download new version", false}}));
+    form().N1->trigger(); // the divider does nothing
+    EXPECT_TRUE(recorder().messages.empty());
+}
+
+TEST_P(Window, SaveDataAsAlwaysAppendsTheExtension) {
+    write_settings({});
+    write_data({p.plusWords[0] + ","});
+    start();
+    recorder().saveAnswers = {QString("week1"), QString::fromStdString("week1" + p.extension), std::nullopt};
+    form().Savedataas1->trigger();
+    form().Savedataas1->trigger();
+    form().Savedataas1->trigger(); // cancelled
+    EXPECT_EQ(recorder().saveAsked, 3);
+    std::vector<std::string> lines(9, std::string(p.indicator_rows(), ','));
+    lines[0] = p.plusWords[0] + std::string(p.indicator_rows(), ',');
+    EXPECT_EQ(read_file("week1" + p.extension), crlf(lines));
+    EXPECT_EQ(read_file("week1" + p.extension + p.extension), crlf(lines));
+    EXPECT_TRUE(recorder().messages.empty());
+}
+
+TEST_P(Window, SaveDataAsToAReadOnlyFileReportsAndLeavesItWhole) {
+    write_settings({});
+    write_data({});
+    start();
+    write_file("locked" + p.extension, "old");
+    fs::permissions("locked" + p.extension, fs::perms::owner_read);
+    recorder().saveAnswers = {QString("locked")};
+    form().Savedataas1->trigger();
+    EXPECT_EQ(recorder().texts(), std::vector<QString>{"File access denied"});
+    EXPECT_EQ(read_file("locked" + p.extension), "old");
+}
+
+TEST_P(Window, LoadDataTakesAnyNameAndRecounts) {
+    write_settings({});
+    write_data({});
+    start();
+    write_file("other.txt", crlf({"", p.minusWords[0] + "," + p.minusWords[1] + ","}));
+    recorder().openAnswers = {QString("other.txt")};
+    form().Loaddata1->trigger();
+    EXPECT_EQ(grid().cell(3, 1), QString::fromStdString(p.minusWords[0]));
+    EXPECT_EQ(score(3), "-2");
+
+    form().Loaddata1->trigger(); // cancelled: nothing happens
+    EXPECT_EQ(score(3), "-2");
+    recorder().openAnswers = {QString("missing" + QString::fromStdString(p.extension))};
+    form().Loaddata1->trigger();
+    EXPECT_EQ(recorder().texts(), std::vector<QString>{"The specified file was not found"});
+    EXPECT_EQ(score(3), "-2");
+}
+
+TEST_P(Window, ClearTableKeepsTheTextsOfTheSetUp) {
+    write_settings({});
+    write_data({p.plusWords[0] + ",", p.minusWords[0] + ","});
+    start();
+    form().Cleartable1->trigger();
+    EXPECT_EQ(grid().cell(2, 1), "");
+    EXPECT_EQ(grid().cell(3, 0), "USD");
+    EXPECT_EQ(grid().cell(1, p.score_row()), "Score +/-");
+    for (int c = 2; c <= 10; ++c)
+        EXPECT_EQ(score(c), "0");
+}
+
+// ---- Settings window -------------------------------------------------------------------------
+
+TEST_P(Window, SettingsWindowLayout) {
+    write_settings({});
+    write_data({});
+    start();
+    form().Opensettingswindow1->trigger();
+    TForm2 &s = settings();
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_EQ(s.size(), QSize(383, 253));
+    struct Place {
+        QWidget *w;
+        QRect rect;
+    };
+    for (const Place &pl : std::vector<Place>{{s.Panel1, {8, 8, 177, 233}},
+                                              {s.cb_saveOnAppClose, {8, 22, 137, 17}},
+                                              {s.cb_loadOnStartup, {8, 42, 137, 17}},
+                                              {s.btn_pairColWidthPlus, {110, 68, 20, 18}},
+                                              {s.btn_pairColWidthMinus, {140, 68, 20, 18}},
+                                              {s.btn_rowHeightsPlus, {110, 92, 20, 18}},
+                                              {s.btn_rowHeightsMinus, {140, 92, 20, 18}},
+                                              {s.btn_1stColWidthPlus, {110, 118, 20, 18}},
+                                              {s.btn_1stColWidthMinus, {140, 118, 20, 18}},
+                                              {s.btn_2ndColWidthPlus, {110, 142, 20, 18}},
+                                              {s.btn_2ndColWidthMinus, {140, 143, 20, 18}},
+                                              {s.btn_resetTableSettingsToDefault, {40, 186, 90, 25}},
+                                              {s.Panel2, {191, 8, 185, 59}},
+                                              {s.cb_checkForUpdates, {8, 22, 161, 17}}})
+        EXPECT_EQ(pl.w->geometry(), pl.rect) << pl.w->metaObject()->className();
+    EXPECT_EQ(s.Label1->pos(), QPoint(40, 2));
+    EXPECT_EQ(s.Label1->text(), "Table settings:");
+    EXPECT_TRUE(s.Label1->font().bold());
+    EXPECT_EQ(s.Label1->font().pixelSize(), 12);
+    EXPECT_EQ(s.Label6->text(), "Internet settings:");
+    EXPECT_EQ(s.Label6->pos(), QPoint(35, 2));
+    EXPECT_EQ(s.Label5->text(), "2nd col. width:");
+    EXPECT_EQ(s.Label2->parentWidget(), s.Panel1);
+    EXPECT_EQ(s.cb_checkForUpdates->parentWidget(), s.Panel2);
+    EXPECT_EQ(s.cb_saveOnAppClose->text(), "Save data on app close");
+    EXPECT_EQ(s.cb_checkForUpdates->text(), "Check for updates on startup");
+
+    s.close(); // only hides it
+    EXPECT_FALSE(s.isVisible());
+    form().Opensettingswindow1->trigger();
+    EXPECT_TRUE(s.isVisible());
+}
+
+TEST_P(Window, GeometryButtonsActOnTheGridAtOnce) {
+    write_settings({});
+    write_data({});
+    start();
+    TForm2 &s = settings();
+    s.btn_pairColWidthPlus->click();
+    s.btn_1stColWidthMinus->click();
+    s.btn_2ndColWidthPlus->click();
+    s.btn_2ndColWidthPlus->click();
+    EXPECT_EQ(grid().colWidth(2), 46);
+    EXPECT_EQ(grid().colWidth(10), 46);
+    EXPECT_EQ(grid().colWidth(0), p.reset.col0Width - 1);
+    EXPECT_EQ(grid().colWidth(1), p.reset.col1Width + 2);
+
+    std::vector<int> offsets;
+    for (int i = 0; i < 7; ++i) {
+        s.btn_rowHeightsPlus->click();
+        offsets.push_back(form().session.vars.settings.textOffset);
+    }
+    EXPECT_EQ(grid().rowHeight(0), 27);
+    EXPECT_EQ(grid().rowHeight(p.separator_row()), 10);
+    EXPECT_EQ(grid().rowHeight(p.score_row()), 31);
+    if (p.hasTextOffset)
+        EXPECT_THAT(offsets, ::testing::ElementsAre(0, 0, 1, 2, 2, 2, 3));
+    else
+        EXPECT_THAT(offsets, ::testing::Each(0));
+
+    s.cb_checkForUpdates->click(); // on, and it stays on through the reset
+    s.cb_saveOnAppClose->click();
+    EXPECT_FALSE(form().session.vars.settings.saveOnAppClose);
+    s.btn_resetTableSettingsToDefaultClick();
+    EXPECT_EQ(recorder().texts(), std::vector<QString>{"Table settings reseted to default."});
+    EXPECT_EQ(grid().colWidth(0), p.reset.col0Width);
+    EXPECT_EQ(grid().colWidth(1), p.reset.col1Width);
+    EXPECT_EQ(grid().colWidth(6), 45);
+    EXPECT_EQ(grid().rowHeight(5), 20);
+    EXPECT_EQ(grid().rowHeight(p.separator_row()), 3);
+    EXPECT_EQ(grid().rowHeight(p.score_row()), 24);
+    EXPECT_TRUE(s.cb_saveOnAppClose->isChecked());
+    EXPECT_TRUE(form().session.vars.settings.saveOnAppClose);
+    EXPECT_TRUE(s.cb_checkForUpdates->isChecked());
+    EXPECT_EQ(form().session.vars.settings.textOffset, 0);
+
+    ASSERT_TRUE(form().close());
+    Settings expected;
+    reset_settings(p, expected);
+    expected.checkForUpdates = true;
+    EXPECT_EQ(read_file(p.settingsFile), crlf(settings_lines(p, expected)));
+}
+
+// ---- Resizing and closing --------------------------------------------------------------------
+
+TEST_P(Window, TheGridFollowsTheOuterSize) {
+    write_settings({});
+    write_data({});
+    start();
+    const QSize frame = form().frameGeometry().size() - form().size();
+    form().resize(QSize(600, 400) - frame);
+    forms::testing::process_events();
+    ASSERT_EQ(forms::outer_size(&form()), QSize(600, 400));
+    EXPECT_EQ(grid().geometry(), QRect(16, 24, 550, 300));
+}
+
+TEST_P(Window, ClosingWritesTheSettingsAndTheDataWhenSoSet) {
+    write_settings({.saveOnAppClose = false, .pairColWidth = 50, .rowHeight = 22, .textOffset = 1});
+    const std::string settingsBytes = read_file(p.settingsFile);
+    write_data({p.plusWords[0] + ","});
+    start();
+    type_into(5, 2, p.minusWords[0]);
+    fs::remove(p.settingsFile);
+    ASSERT_TRUE(form().close());
+    EXPECT_EQ(read_file(p.settingsFile), settingsBytes);
+    EXPECT_EQ(read_file(p.dataFile), crlf({p.plusWords[0] + ","})) << "saveOnAppClose is off";
+
+    windows.reset();
+    write_settings({});
+    start();
+    type_into(10, 1, p.minusWords[0]); // left in the editor: closing takes it along
+    ASSERT_TRUE(form().close());
+    std::vector<std::string> lines(9, std::string(p.indicator_rows(), ','));
+    lines[0] = p.plusWords[0] + std::string(p.indicator_rows(), ',');
+    lines[8] = p.minusWords[0] + std::string(p.indicator_rows(), ',');
+    EXPECT_EQ(read_file(p.dataFile), crlf(lines));
+}
+
+TEST_P(Window, AFailedSettingsSaveIsReportedAndTheDataStillWritten) {
+    write_settings({});
+    fs::permissions(p.settingsFile, fs::perms::owner_read);
+    write_data({});
+    start();
+    type_into(2, 1, p.plusWords[0]);
+    EXPECT_TRUE(form().close());
+    EXPECT_EQ(recorder().texts(), std::vector<QString>{"File access denied"});
+    EXPECT_NE(read_file(p.dataFile), emptyData());
+}
+
+TEST_P(Window, ADataFileThatCannotBeWrittenKeepsTheWindowOpenOnce) {
+    write_settings({});
+    write_data({});
+    fs::permissions(p.dataFile, fs::perms::owner_read);
+    start();
+    type_into(2, 1, p.plusWords[0]);
+    EXPECT_FALSE(form().close());
+    EXPECT_TRUE(form().isVisible());
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    EXPECT_TRUE(recorder().messages[0].text.startsWith("File access denied\n\n"))
+        << recorder().messages[0].text.toStdString();
+    EXPECT_TRUE(recorder().messages[0].text.contains("Save data as"));
+    recorder().saveAnswers = {QString("rescued")};
+    form().Savedataas1->trigger();
+    EXPECT_TRUE(fs::exists("rescued" + p.extension));
+    EXPECT_TRUE(form().close());
+    EXPECT_EQ(read_file(p.dataFile), "") << "the old file stays whole";
+}
+
+TEST_P(Window, ADataFileUnreadableAtStartupIsNeverOverwritten) {
+    write_settings({});
+    fs::create_symlink(p.dataFile, p.dataFile); // exists, cannot be opened
+    start();
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    type_into(2, 1, p.plusWords[0]);
+    EXPECT_FALSE(form().close());
+    ASSERT_EQ(recorder().messages.size(), 2u);
+    EXPECT_TRUE(recorder().messages[1].text.contains("could not be read at start-up"));
+    EXPECT_TRUE(form().close());
+    EXPECT_TRUE(fs::is_symlink(p.dataFile));
+}
+
+TEST_P(Window, ClosingTheMainWindowTakesTheSettingsWindowAlong) {
+    write_settings({});
+    write_data({});
+    start();
+    form().Opensettingswindow1->trigger();
+    ASSERT_TRUE(form().close());
+    EXPECT_FALSE(settings().isVisible());
+}
+
+// ---- The version check ----------------------------------------------------------------------
+
+TEST_P(Window, ANewVersionIsReportedBeforeTheWindowAndEnablesTheDownload) {
+    common_test::TestServer server;
+    server.serve(p.checkPath, "1.03");
+    set_site(server.site());
+    write_settings({.checkForUpdates = true});
+    write_data({p.plusWords[0] + ","});
+    recorder().whileOpen = [this](const forms::testing::Message &) {
+        EXPECT_FALSE(windows && windows->Form1 && windows->Form1->isVisible());
+    };
+    start();
+    recorder().whileOpen = nullptr;
+    EXPECT_EQ(
+        recorder().texts(),
+        std::vector<QString>{"New version is available.\r\n\r\nYour version: 1.02\r\nActual version: 1.03"});
+    EXPECT_EQ(server.paths(), std::vector<std::string>{p.checkPath});
+    EXPECT_TRUE(form().Downloadnewversion1->isEnabled());
+    EXPECT_EQ(score(2), "1");
+
+    std::vector<std::string> opened;
+    common::Opener old = common::set_opener([&](const std::string &url) { opened.push_back(url); });
+    form().Downloadnewversion1->trigger();
+    common::set_opener(old);
+    EXPECT_EQ(opened, std::vector<std::string>{server.site() + p.downloadPath});
+}
+
+TEST_P(Window, TheSameVersionShowsNothing) {
+    common_test::TestServer server;
+    server.serve(p.checkPath, "1.02");
+    set_site(server.site());
+    write_settings({.checkForUpdates = true});
+    write_data({});
+    start();
+    EXPECT_TRUE(recorder().messages.empty());
+    EXPECT_EQ(server.paths().size(), 1u);
+    EXPECT_FALSE(form().Downloadnewversion1->isEnabled());
+}
+
+TEST_P(Window, TheSettingDecidesTheCheck) {
+    common_test::TestServer server;
+    server.serve(p.checkPath, "1.03");
+    set_site(server.site());
+    write_settings({.checkForUpdates = false});
+    write_data({});
+    start();
+    EXPECT_TRUE(server.paths().empty());
+    EXPECT_FALSE(form().Downloadnewversion1->isEnabled());
+}
+
+TEST_P(Window, AFailedCheckEndsOnlyTheCheck) {
+    common_test::RawSocket refused(false);
+    set_site(refused.site());
+    write_settings({.checkForUpdates = true});
+    write_data({p.minusWords[0] + ","});
+    start();
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Error);
+    EXPECT_FALSE(form().Downloadnewversion1->isEnabled());
+    EXPECT_EQ(grid().cell(2, 0), "EUR");
+    EXPECT_EQ(score(2), "-1");
+}
+
+// ---- Pixels ----------------------------------------------------------------------------------
+
+// The left edge of column c and the top of row r from the widths and heights with 2 px lines.
+int left_of(const std::vector<int> &widths, int c) {
+    int x = 0;
+    for (int i = 0; i < c; ++i)
+        x += widths[i] + 2;
+    return x;
+}
+
+int count_pixels(const QImage &img, QRect area, const std::function<bool(QColor)> &match) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += match(img.pixelColor(x, y));
+    return n;
+}
+
+TEST_P(Window, TheGridShowsItsColoursWhereTheGeometryPutsThem) {
+    write_settings({});
+    write_data({p.plusWords[0] + ",", p.minusWords[0] + ","});
+    start();
+    grid().setCurrent(10, 5); // the selection away from every cell looked at
+    const QImage img = grid().viewport()->grab().toImage();
+
+    std::vector<int> widths = {p.reset.col0Width, p.reset.col1Width};
+    widths.resize(11, 45);
+    std::vector<int> heights(p.table_rows(), 20);
+    heights[p.separator_row()] = 3;
+    heights[p.score_row()] = 24;
+    auto cell = [&](int c, int r) {
+        return QRect(left_of(widths, c), left_of(heights, r), widths[c], heights[r]);
+    };
+    auto rgb = [&](QPoint pt) { return img.pixel(pt) & 0xFFFFFF; };
+    const unsigned fill = p.headerFill;
+
+    // Header fill, away from the code's text; the label fill; the separator fill.
+    EXPECT_EQ(rgb(cell(2, 0).bottomRight() - QPoint(2, 1)), fill);
+    EXPECT_EQ(rgb(cell(1, 1).bottomRight() - QPoint(2, 1)), fill);
+    EXPECT_EQ(rgb(cell(5, p.separator_row()).center()), fill);
+    EXPECT_EQ(rgb(cell(1, p.separator_row()).center()), fill);
+    // Column 0: blue group column in dallowen, white in oxbrind (its 2 px).
+    EXPECT_EQ(rgb(cell(0, 3).center()), p.groupColumnFilled ? fill : 0xFFFFFFu);
+    EXPECT_EQ(rgb(cell(0, p.separator_row()).center()), p.groupColumnFilled ? fill : 0xFFFFFFu);
+    // The corner cells and the score caption cell are white.
+    EXPECT_EQ(rgb(cell(1, 0).center()), 0xFFFFFFu);
+    EXPECT_EQ(rgb(cell(1, p.score_row()).bottomRight() - QPoint(2, 1)), 0xFFFFFFu);
+
+    // A green plus word, a red minus word, and nothing of the other colour in either cell.
+    auto green = [](QColor c) { return c.green() > 90 && c.red() < 70 && c.blue() < 70; };
+    auto red = [](QColor c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; };
+    EXPECT_GT(count_pixels(img, cell(2, 1), green), 4);
+    EXPECT_EQ(count_pixels(img, cell(2, 1), red), 0);
+    EXPECT_GT(count_pixels(img, cell(3, 1), red), 4);
+    EXPECT_EQ(count_pixels(img, cell(3, 1), green), 0);
+    // The word starts 2 px in; nothing of it left of that.
+    EXPECT_EQ(count_pixels(img, QRect(cell(2, 1).left(), cell(2, 1).top(), 2, 20), green), 0);
+
+    // Score cells: green above 0, red below, white at 0.
+    EXPECT_EQ(rgb(cell(2, p.score_row()).bottomRight() - QPoint(2, 1)), 0x00D200u);
+    EXPECT_EQ(rgb(cell(3, p.score_row()).bottomRight() - QPoint(2, 1)), 0xD20000u);
+    EXPECT_EQ(rgb(cell(4, p.score_row()).bottomRight() - QPoint(2, 1)), 0xFFFFFFu);
+    // Bold black text on the score fill.
+    EXPECT_GT(count_pixels(img, cell(2, p.score_row()), [](QColor c) { return c.lightness() < 60; }), 4);
+}
+
+TEST_P(Window, TheTextOffsetMovesTheWordsDown) {
+    write_settings({.rowHeight = 26, .textOffset = 3});
+    write_data({p.plusWords[0] + ","});
+    start();
+    grid().setCurrent(10, 5);
+    const QImage img = grid().viewport()->grab().toImage();
+    const QRect c = grid().cellRect(2, 1);
+    auto green = [](QColor x) { return x.green() > 90 && x.red() < 70 && x.blue() < 70; };
+    int top = -1;
+    for (int y = c.top(); y <= c.bottom() && top < 0; ++y)
+        if (count_pixels(img, QRect(c.left(), y, c.width(), 1), green) > 0)
+            top = y - c.top();
+    ASSERT_GE(top, 0);
+    if (p.hasTextOffset)
+        EXPECT_GE(top, 6);
+    else
+        EXPECT_LT(top, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, Window, ::testing::ValuesIn(both_profiles()), profile_name);
+
+} // namespace
+} // namespace scoregrid

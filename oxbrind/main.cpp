@@ -1,0 +1,9 @@
+#include <QApplication>
+
+#include "oxbrind/profile.h"
+#include "scoregrid/main_window.h"
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    return scoregrid::run_program(oxbrind::profile());
+}
