@@ -171,6 +171,15 @@ TEST_P(Lifecycle, AFailedSettingsSaveStillWritesTheData) {
     EXPECT_NE(read_file(p.dataFile).find(p.plusWords[0]), std::string::npos);
 }
 
+TEST_P(Lifecycle, ShippedFilesHoldTheResetValuesAndAnEmptyTable) {
+    const fs::path dist = shipped_folder(p);
+    Settings expected;
+    reset_settings(p, expected);
+    expected.checkForUpdates = true;
+    EXPECT_EQ(read_file((dist / p.settingsFile).string()), crlf(settings_lines(p, expected)));
+    EXPECT_EQ(read_file((dist / p.dataFile).string()), emptyData());
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, Lifecycle, ::testing::ValuesIn(both_profiles()), profile_name);
 
 } // namespace

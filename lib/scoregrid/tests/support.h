@@ -2,6 +2,7 @@
 // Shared by the score-grid tests: both programs' profiles as test parameters, and file helpers.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -39,6 +40,16 @@ inline std::string crlf(const std::vector<std::string> &lines) {
         s += l + "\r\n";
     return s;
 }
+
+#ifdef SCOREGRID_DIST_DIR
+// The files shipped with the program: dist/<program>, the program being the title in lower case.
+inline std::filesystem::path shipped_folder(const Profile &p) {
+    std::string name = p.title;
+    for (char &c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return std::filesystem::path(SCOREGRID_DIST_DIR) / name;
+}
+#endif
 
 // A fresh folder for the life of a test.
 class TempDir {

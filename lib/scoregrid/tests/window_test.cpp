@@ -146,6 +146,18 @@ TEST_P(Window, AMissingDataFileIsReportedAndTheTableIsStillSetUp) {
     EXPECT_EQ(read_file(p.dataFile), emptyData()); // the first close creates it
 }
 
+TEST_P(Window, TheShippedFilesStartCleanlyAndTheFirstCloseWritesTheData) {
+    for (const auto &e : fs::directory_iterator(shipped_folder(p)))
+        if (e.path().extension() != ".desktop")
+            fs::copy_file(e.path(), e.path().filename());
+    start();
+    EXPECT_TRUE(recorder().messages.empty());
+    EXPECT_TRUE(settings().cb_checkForUpdates->isChecked());
+    type_into(2, 1, p.plusWords[0]);
+    ASSERT_TRUE(form().close());
+    EXPECT_EQ(read_file(p.dataFile).substr(0, p.plusWords[0].size()), p.plusWords[0]);
+}
+
 TEST_P(Window, MissingSettingsAreReportedOnceAndTheResetValuesUsed) {
     write_data({p.plusWords[0] + ","});
     start();
