@@ -1,0 +1,71 @@
+#pragma once
+// The main window: three steps over the release parser and the deviation statistics. Step 1 takes
+// a pasted history and saves it, step 2 shows the check listing and asks for the coming release's
+// name and forecast, step 3 shows the expected range and appends it to the results history.
+#include "common/update_check.h"
+#include "pellamy/deviation.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+namespace pellamy {
+
+class TForm1 : public QWidget {
+  public:
+    explicit TForm1(QWidget *parent = nullptr);
+
+    // Controls, by their design names.
+    QLabel *Label1, *lbl_createDataSourceDone, *Label6, *lbl_loadDataDone, *Label7, *lbl_calculateDone;
+    QLabel *Label3;
+    QPlainTextEdit *Memo1;
+    QPushButton *btn_SaveData;
+    QLabel *lbl_newsName;
+    QLineEdit *edit_newsName;
+    QLabel *lbl_forecast;
+    QLineEdit *edit_forecast;
+    QPushButton *btn_Calc;
+    QLabel *lbl_bigNewsName, *lbl_deviationFinal, *lbl_highReading, *lbl_lowReading, *lbl_info;
+    QPlainTextEdit *Memo2;
+    QPushButton *btn_reset;
+    QPushButton *btn_downloadNewVersion;
+
+    // Program state.
+    std::string s_ver;
+    bool updateAvailable = false;
+    std::string space;            // column separator of the last parsed table
+    std::string symbolAfterValue; // unit of the last parsed table
+    std::string _s;
+    int pocetZaznamov = -1; // the parser's records minus one, then N after step 2
+    Statistics stats;
+
+    // Handlers.
+    void FormCreate();
+    void btn_SaveDataClick();
+    void btn_CalcClick();
+    void btn_resetClick();
+    void btn_downloadNewVersionClick();
+
+    // Procedures.
+    void set_ver();
+    void step1();
+    void step2();
+    void step3();
+    void cleanUp_data();
+    void check_updates();
+
+    common::UpdateParams updateParams() const;
+
+  private:
+    void create_controls();
+};
+
+// A memo's lines as a classic memo holds them: one per line, an empty last line not counted.
+std::vector<std::string> memo_lines(const QPlainTextEdit *memo);
+void set_memo_lines(QPlainTextEdit *memo, const std::vector<std::string> &lines);
+
+} // namespace pellamy

@@ -1,0 +1,528 @@
+#include "pellamy/Unit1.h"
+
+#include "common/update_check.h"
+#include "forms/testing.h"
+#include "pellamy/release_parser.h"
+
+#include <QImage>
+#include <QLocale>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <netinet/in.h>
+#include <optional>
+#include <sstream>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace pellamy;
+using forms::testing::recorder;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets an environment variable for the life of the object and puts the old value back.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char *name, const std::string &value) : name_(name) {
+        if (const char *old = std::getenv(name))
+            old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+  private:
+    const char *name_;
+    std::optional<std::string> old_;
+};
+
+// A version resource on 127.0.0.1 and an ephemeral port.
+class VersionServer {
+  public:
+    explicit VersionServer(std::string body) {
+        server_.Get("/software/pellamy/ver.info", [body](const httplib::Request &, httplib::Response &res) {
+            res.set_content(body, "text/plain");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~VersionServer() {
+        // stop() before the accept loop has started would leave the loop running for ever.
+        for (int i = 0; i < 5000 && !server_.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server_.stop();
+        thread_.join();
+    }
+    std::string site() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+  private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+// A port on 127.0.0.1 that was just free and has nobody listening: connections are refused.
+int closed_port() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    ::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+std::string file_bytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+QStringList lines_of(const QPlainTextEdit *memo) {
+    QStringList lines;
+    for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next())
+        lines << b.text();
+    return lines;
+}
+
+QString pasteOf(const QStringList &lines) {
+    return lines.join('\n');
+}
+
+QStringList exampleTable() {
+    QStringList lines;
+    for (int i = 0; i < 12; ++i)
+        lines << "Jan 05, 2018\t0.3%\t0.2%\t0.1%";
+    return lines;
+}
+
+// Each test: a fresh current directory, its own config home (no update site unless a test sets
+// one), and the point decimal separator unless a test sets another locale.
+class PellamyWindow : public ::testing::Test {
+  protected:
+    forms::testing::TempCurrentDir dir;
+    ScopedEnv xdg{"XDG_CONFIG_HOME", dir.path() + "/config"};
+    ScopedEnv noProxy{"no_proxy", "127.0.0.1"};
+    QLocale oldLocale;
+
+    PellamyWindow() {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        set_site("");
+    }
+    ~PellamyWindow() override { QLocale::setDefault(oldLocale); }
+
+    void set_site(const std::string &site) {
+        fs::create_directories(dir.path() + "/config/ninefold");
+        std::ofstream(dir.path() + "/config/ninefold/update-site", std::ios::binary) << site << "\n";
+    }
+    void make() {
+        form = std::make_unique<TForm1>();
+        form->show();
+        forms::testing::process_events();
+    }
+    void paste_and_save(const QStringList &lines) {
+        form->Memo1->setPlainText(pasteOf(lines));
+        form->btn_SaveData->click();
+    }
+    void calculate(const QString &name, const QString &forecast) {
+        form->edit_newsName->setText(name);
+        form->edit_forecast->setText(forecast);
+        form->btn_Calc->click();
+    }
+    std::vector<QWidget *> shown() const {
+        std::vector<QWidget *> v;
+        for (QWidget *w : all())
+            if (w->isVisible())
+                v.push_back(w);
+        return v;
+    }
+    std::vector<QWidget *> all() const {
+        TForm1 &f = *form;
+        return {f.Label1,          f.lbl_createDataSourceDone,
+                f.Label6,          f.lbl_loadDataDone,
+                f.Label7,          f.lbl_calculateDone,
+                f.Label3,          f.Memo1,
+                f.btn_SaveData,    f.lbl_newsName,
+                f.edit_newsName,   f.lbl_forecast,
+                f.edit_forecast,   f.btn_Calc,
+                f.lbl_bigNewsName, f.lbl_deviationFinal,
+                f.lbl_highReading, f.lbl_lowReading,
+                f.lbl_info,        f.Memo2,
+                f.btn_reset,       f.btn_downloadNewVersion};
+    }
+    std::vector<QWidget *> step1Controls() const {
+        TForm1 &f = *form;
+        return {f.Label1,       f.lbl_createDataSourceDone,
+                f.Label6,       f.lbl_loadDataDone,
+                f.Label7,       f.lbl_calculateDone,
+                f.Label3,       f.Memo1,
+                f.btn_SaveData, f.btn_reset};
+    }
+    std::vector<QWidget *> step2Controls() const {
+        TForm1 &f = *form;
+        return {f.Label1,       f.lbl_createDataSourceDone,
+                f.Label6,       f.lbl_loadDataDone,
+                f.Label7,       f.lbl_calculateDone,
+                f.Label3,       f.Memo1,
+                f.lbl_newsName, f.edit_newsName,
+                f.lbl_forecast, f.edit_forecast,
+                f.btn_Calc,     f.btn_reset};
+    }
+    std::vector<QWidget *> step3Controls() const {
+        TForm1 &f = *form;
+        return {f.Label1,          f.lbl_createDataSourceDone, f.Label6,          f.lbl_loadDataDone,
+                f.Label7,          f.lbl_calculateDone,        f.lbl_bigNewsName, f.lbl_deviationFinal,
+                f.lbl_highReading, f.lbl_lowReading,           f.lbl_info,        f.Memo2,
+                f.btn_reset};
+    }
+    // The shown controls in the order of all(), for comparison.
+    std::vector<QWidget *> in_order(const std::vector<QWidget *> &set) const {
+        std::vector<QWidget *> v;
+        for (QWidget *w : all())
+            if (std::find(set.begin(), set.end(), w) != set.end())
+                v.push_back(w);
+        return v;
+    }
+    static QColor color_of(const QLabel *label) { return label->palette().color(QPalette::WindowText); }
+
+    std::unique_ptr<TForm1> form;
+};
+
+const QColor green(0, 128, 0), red(255, 0, 0), navy(0, 0, 128);
+
+} // namespace
+
+TEST_F(PellamyWindow, StartsInStepOne) {
+    make();
+    EXPECT_EQ(form->windowTitle(), "Pellamy, ver.:  1.18.1.12");
+    EXPECT_EQ(form->s_ver, "1.18.1.12");
+    EXPECT_FALSE(form->updateAvailable);
+    EXPECT_EQ(form->size(), QSize(710, 464));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "not resizable";
+    EXPECT_EQ(shown(), in_order(step1Controls()));
+    EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
+    EXPECT_EQ(form->Label1->text(), "1.) Create data source:");
+    EXPECT_EQ(form->Label6->text(), "2.) Load data, check:");
+    EXPECT_EQ(form->Label7->text(), "3.) Calculate:");
+    EXPECT_EQ(form->Label3->text(), "Copy & paste data here:");
+    EXPECT_EQ(form->lbl_createDataSourceDone->text(), "<---");
+    EXPECT_EQ(color_of(form->lbl_createDataSourceDone), green);
+    EXPECT_EQ(form->lbl_loadDataDone->text(), "..waiting");
+    EXPECT_EQ(color_of(form->lbl_loadDataDone), red);
+    EXPECT_EQ(form->lbl_calculateDone->text(), "..waiting");
+    EXPECT_EQ(color_of(form->lbl_calculateDone), red);
+    EXPECT_EQ(form->btn_SaveData->text(), "Save data");
+    EXPECT_EQ(form->btn_downloadNewVersion->text(), "* Download new version *");
+    EXPECT_TRUE(recorder().messages.empty());
+}
+
+TEST_F(PellamyWindow, ControlsSitWhereDesignedWithTheirFonts) {
+    make();
+    struct Place {
+        QWidget *w;
+        QRect rect; // width/height 0: sized to its text
+        int pixels;
+        bool bold, italic;
+    };
+    TForm1 &f = *form;
+    const Place places[] = {
+        {f.Label1, {16, 16, 0, 0}, 16, true, false},
+        {f.lbl_createDataSourceDone, {232, 16, 0, 0}, 16, true, true},
+        {f.Label6, {16, 48, 0, 0}, 16, true, false},
+        {f.lbl_loadDataDone, {232, 48, 0, 0}, 16, true, true},
+        {f.Label7, {16, 80, 0, 0}, 16, true, false},
+        {f.lbl_calculateDone, {232, 80, 0, 0}, 16, true, true},
+        {f.Label3, {56, 176, 0, 0}, 16, false, false},
+        {f.Memo1, {56, 200, 481, 225}, 11, false, false},
+        {f.btn_SaveData, {568, 392, 121, 33}, 11, false, false},
+        {f.lbl_newsName, {352, 176, 0, 0}, 13, false, false},
+        {f.edit_newsName, {432, 176, 257, 21}, 11, true, false},
+        {f.lbl_forecast, {544, 224, 0, 0}, 13, false, false},
+        {f.edit_forecast, {608, 224, 81, 21}, 11, true, false},
+        {f.btn_Calc, {568, 392, 121, 33}, 11, false, false},
+        {f.lbl_bigNewsName, {80, 144, 0, 0}, 19, true, false},
+        {f.lbl_deviationFinal, {80, 200, 0, 0}, 19, true, false},
+        {f.lbl_highReading, {80, 230, 0, 0}, 16, false, false},
+        {f.lbl_lowReading, {360, 230, 0, 0}, 16, false, false},
+        {f.lbl_info, {80, 275, 0, 0}, 11, false, false},
+        {f.Memo2, {80, 296, 537, 129}, 13, false, false},
+        {f.btn_reset, {632, 8, 59, 17}, 11, true, true},
+        {f.btn_downloadNewVersion, {427, 48, 233, 36}, 16, false, true},
+    };
+    for (const Place &p : places) {
+        SCOPED_TRACE(std::string(p.w->metaObject()->className()) + " at " + std::to_string(p.rect.x()) + "," +
+                     std::to_string(p.rect.y()));
+        EXPECT_EQ(p.w->pos(), p.rect.topLeft());
+        if (p.rect.width() > 0) {
+            EXPECT_EQ(p.w->size(), p.rect.size());
+        }
+        EXPECT_EQ(p.w->font().family(), "MS Sans Serif");
+        EXPECT_EQ(p.w->font().pixelSize(), p.pixels);
+        EXPECT_EQ(p.w->font().bold(), p.bold);
+        EXPECT_EQ(p.w->font().italic(), p.italic);
+    }
+    EXPECT_EQ(f.font().family(), "MS Sans Serif");
+    EXPECT_EQ(f.font().pixelSize(), 11);
+    EXPECT_EQ(color_of(f.lbl_deviationFinal), navy);
+    EXPECT_EQ(color_of(f.lbl_highReading), green);
+    EXPECT_EQ(color_of(f.lbl_lowReading), red);
+}
+
+TEST_F(PellamyWindow, FocusMovesInTheDesignedOrder) {
+    make();
+    TForm1 &f = *form;
+    const std::vector<QWidget *> order = {
+        f.btn_reset,     f.Memo1,    f.btn_SaveData, f.edit_newsName,
+        f.edit_forecast, f.btn_Calc, f.Memo2,        f.btn_downloadNewVersion};
+    std::vector<QWidget *> seen;
+    QWidget *w = f.btn_reset;
+    do {
+        if (std::find(order.begin(), order.end(), w) != order.end() &&
+            std::find(seen.begin(), seen.end(), w) == seen.end())
+            seen.push_back(w);
+        w = w->nextInFocusChain();
+    } while (w != f.btn_reset);
+    EXPECT_EQ(seen, order);
+    EXPECT_TRUE(f.Memo1->tabChangesFocus());
+}
+
+TEST_F(PellamyWindow, SaveDataWritesTheRecordsAndShowsTheListing) {
+    make();
+    paste_and_save(exampleTable());
+    ASSERT_TRUE(recorder().messages.empty()) << recorder().texts().front().toStdString();
+
+    std::string records;
+    for (int i = 0; i < 12; ++i)
+        records += "Jan\r\n05\r\n2018\r\n0.3\r\n0.2\r\n0.1\r\n";
+    EXPECT_EQ(file_bytes(dataFileName), records);
+
+    EXPECT_EQ(shown(), in_order(step2Controls()));
+    EXPECT_EQ(form->lbl_createDataSourceDone->text(), "Done!");
+    EXPECT_EQ(color_of(form->lbl_createDataSourceDone), green);
+    EXPECT_EQ(form->lbl_loadDataDone->text(), "<---");
+    EXPECT_EQ(color_of(form->lbl_loadDataDone), green);
+    EXPECT_EQ(form->lbl_calculateDone->text(), "..waiting");
+    EXPECT_EQ(form->Label3->text(), "Check data:");
+    EXPECT_EQ(form->btn_Calc->geometry(), QRect(568, 392, 121, 33));
+
+    QStringList expected = {"Month\tDate\tYear\tActual\tForecast\tPreviuous\t\tDeviation",
+                            QString(148, '-') + " "};
+    for (int i = 0; i < 12; ++i)
+        expected << "Jan\t05\t2018\t0.3\t0.2\t0.1\t\t0.1";
+    expected << " "
+             << " "
+             << "Number of records: 12";
+    EXPECT_EQ(lines_of(form->Memo1), expected);
+    EXPECT_EQ(form->pocetZaznamov, 12);
+    EXPECT_EQ(form->space, "\t");
+    EXPECT_EQ(form->symbolAfterValue, "%");
+}
+
+TEST_F(PellamyWindow, CalculateShowsTheRange) {
+    make();
+    paste_and_save(exampleTable());
+    calculate("CPI m/m", "0.2");
+    ASSERT_TRUE(recorder().messages.empty());
+
+    EXPECT_EQ(shown(), in_order(step3Controls()));
+    EXPECT_EQ(form->lbl_createDataSourceDone->text(), "Done!");
+    EXPECT_EQ(form->lbl_loadDataDone->text(), "Done!");
+    EXPECT_EQ(color_of(form->lbl_loadDataDone), green);
+    EXPECT_EQ(form->lbl_calculateDone->text(), "<---");
+    EXPECT_EQ(color_of(form->lbl_calculateDone), green);
+    EXPECT_EQ(form->lbl_bigNewsName->text(), "CPI m/m");
+    EXPECT_EQ(form->lbl_deviationFinal->text(), "Deviation: 0.10 (0.1)%");
+    EXPECT_EQ(form->lbl_highReading->text(), "High reading: 0.30 (0.3)%");
+    EXPECT_EQ(form->lbl_lowReading->text(), "Low reading: 0.10 (0.1)%");
+    EXPECT_EQ(form->lbl_info->text(), "Sum: 1.2;\t\tNumber of records: 12;");
+    EXPECT_EQ(lines_of(form->Memo2),
+              (QStringList{"CPI m/m", "Forecast: 0.2", "Deviation: 0.10%",
+                           "High reading: 0.30%\t\t|\tLow reading: 0.10%", " ", "Number of records: 12"}));
+    // Auto-sized labels show their whole text.
+    EXPECT_GE(form->lbl_highReading->width(),
+              form->lbl_highReading->fontMetrics().horizontalAdvance(form->lbl_highReading->text()));
+}
+
+TEST_F(PellamyWindow, ResultsAreShownInTheirColours) {
+    make();
+    paste_and_save(exampleTable());
+    calculate("CPI", "0.2");
+    auto has_colour = [](QWidget *w, const QColor &c) {
+        const QImage img = w->grab().toImage();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) == c)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(has_colour(form->lbl_deviationFinal, navy));
+    EXPECT_TRUE(has_colour(form->lbl_highReading, green));
+    EXPECT_TRUE(has_colour(form->lbl_lowReading, red));
+    EXPECT_FALSE(has_colour(form->lbl_info, red));
+}
+
+TEST_F(PellamyWindow, ResetKeepsTheTypedTextsAndTheHistory) {
+    make();
+    paste_and_save(exampleTable());
+    calculate("CPI m/m", "0.2");
+    form->btn_reset->click();
+
+    EXPECT_EQ(shown(), in_order(step1Controls()));
+    EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
+    EXPECT_EQ(form->Label3->text(), "Copy & paste data here:");
+    EXPECT_EQ(form->lbl_createDataSourceDone->text(), "<---");
+    EXPECT_EQ(form->lbl_loadDataDone->text(), "..waiting");
+    EXPECT_EQ(color_of(form->lbl_loadDataDone), red);
+    EXPECT_EQ(form->lbl_calculateDone->text(), "..waiting");
+    EXPECT_EQ(color_of(form->lbl_calculateDone), red);
+
+    // A second table without a unit: the earlier % must not stick to its results.
+    paste_and_save({"Feb 02, 2019 150 148 140", "Mar 02, 2019 160 150 150"});
+    EXPECT_EQ(form->edit_newsName->text(), "CPI m/m");
+    EXPECT_EQ(form->edit_forecast->text(), "0.2");
+    calculate("NFP", "155");
+    EXPECT_EQ(form->lbl_deviationFinal->text(), "Deviation: 6.00 (6)");
+    EXPECT_EQ(form->lbl_highReading->text(), "High reading: 161.00 (161)");
+    EXPECT_EQ(form->lbl_lowReading->text(), "Low reading: 149.00 (149)");
+    EXPECT_EQ(form->lbl_info->text(), "Sum: 12;  Number of records: 2;");
+    EXPECT_EQ(lines_of(form->Memo2),
+              (QStringList{"CPI m/m", "Forecast: 0.2", "Deviation: 0.10%",
+                           "High reading: 0.30%\t\t|\tLow reading: 0.10%", " ", "Number of records: 12",
+                           "NFP", "Forecast: 155", "Deviation: 6.00",
+                           "High reading: 161.00  | Low reading: 149.00", " ", "Number of records: 2"}));
+}
+
+TEST_F(PellamyWindow, DecimalCommaLocale) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    make();
+    paste_and_save({"Jan 05, 2018;1,5K;1250.5K;1K", "Feb 05, 2018;1300.25K;1250.5K;1K"});
+    const QStringList listing = lines_of(form->Memo1);
+    ASSERT_EQ(listing.size(), 7);
+    // "1,5" is not a clean number: the digits before the comma read as 1.
+    EXPECT_EQ(listing[2], "Jan;05;2018;1,5;1250.5;1;;1249,5");
+    EXPECT_EQ(listing[3], "Feb;05;2018;1300.25;1250.5;1;;49,75");
+    calculate("Claims", "1000.5");
+    EXPECT_EQ(form->lbl_deviationFinal->text(), "Deviation: 649,63 (649,625)K");
+    EXPECT_EQ(form->lbl_highReading->text(), "High reading: 1.650,13 (1650,125)K");
+    EXPECT_EQ(form->lbl_lowReading->text(), "Low reading: 350,88 (350,875)K");
+    EXPECT_EQ(form->lbl_info->text(), "Sum: 1299,25;;;Number of records: 2;");
+}
+
+TEST_F(PellamyWindow, EmptyPasteSaysSoAndStaysInStepTwo) {
+    make();
+    form->btn_SaveData->click();
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Plain);
+    EXPECT_EQ(recorder().messages[0].text, "No records found in the pasted data.");
+    EXPECT_EQ(shown(), in_order(step2Controls()));
+    EXPECT_EQ(lines_of(form->Memo1),
+              (QStringList{"MonthDateYearActualForecastPreviuousDeviation", QString(148, '-') + " ", " ", " ",
+                           "Number of records: 0"}));
+    EXPECT_EQ(form->pocetZaznamov, 0);
+    EXPECT_EQ(file_bytes(dataFileName), "");
+}
+
+TEST_F(PellamyWindow, UnwritableDataFileKeepsStepOne) {
+    make();
+    { std::ofstream(dataFileName) << "old\r\n"; }
+    fs::permissions(dataFileName, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    paste_and_save(exampleTable());
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Error);
+    EXPECT_EQ(recorder().messages[0].text, "File access denied");
+    EXPECT_EQ(shown(), in_order(step1Controls()));
+    EXPECT_EQ(form->lbl_createDataSourceDone->text(), "<---");
+    EXPECT_EQ(form->Memo1->toPlainText(), pasteOf(exampleTable())) << "the paste is not lost";
+    EXPECT_EQ(file_bytes(dataFileName), "old\r\n");
+}
+
+TEST_F(PellamyWindow, PasteIsSavedAsPastedBeforeParsing) {
+    make();
+    // A folder named like the file: saving fails before anything else runs.
+    fs::create_directory(dataFileName);
+    paste_and_save(exampleTable());
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Error);
+    EXPECT_EQ(shown(), in_order(step1Controls()));
+    fs::remove(dataFileName);
+
+    // The record form carries the no-break space and the trailing blanks of the paste unchanged.
+    recorder().clear();
+    paste_and_save({QString::fromUtf8("Jan 05, 2018\u00a01\u00a02\u00a03 "),
+                    QString::fromUtf8("Feb 05, 2018\u00a04\u00a05\u00a06 ")});
+    EXPECT_EQ(form->space, "\xC2\xA0");
+    EXPECT_EQ(form->symbolAfterValue, "");
+    EXPECT_EQ(file_bytes(dataFileName),
+              "Jan\r\n05\r\n2018\r\n1\r\n2\r\n3 \r\nFeb\r\n05\r\n2018\r\n4\r\n5\r\n6 \r\n");
+}
+
+TEST_F(PellamyWindow, OddPastesGiveAListingWithoutFailing) {
+    make();
+    const std::vector<QStringList> pastes = {
+        {QString::fromUtf8("\x01\x02 junk \xEF\xBF\xBD"), QString(QChar(0)) + "x", ""},
+        {"nospaces", "12345678901234567890"},
+        {"Jan 05, 2018\t1\t2\t3", "Jan 05, 2018;1;2;3", "Jan  05,  2018   1   2   3"},
+    };
+    for (const QStringList &paste : pastes) {
+        form->btn_reset->click();
+        paste_and_save(paste);
+        EXPECT_TRUE(recorder().messages.empty());
+        const QStringList listing = lines_of(form->Memo1);
+        ASSERT_EQ(listing.size(), paste.size() + 5 - (paste.back().isEmpty() ? 1 : 0));
+        EXPECT_EQ(listing.back(), "Number of records: " + QString::number(listing.size() - 5));
+        calculate("x", "1");
+        EXPECT_TRUE(form->lbl_deviationFinal->isVisible());
+    }
+}
+
+TEST_F(PellamyWindow, NewVersionShowsTheDownloadButton) {
+    VersionServer server("1.19");
+    set_site(server.site());
+    std::string opened;
+    common::Opener old = common::set_opener([&](const std::string &url) { opened = url; });
+    make();
+    EXPECT_TRUE(form->updateAvailable);
+    EXPECT_TRUE(form->btn_downloadNewVersion->isVisible());
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    EXPECT_EQ(recorder().messages[0].text,
+              "New version is available.\r\n\r\nYour version: 1.18.1.12\r\nActual version: 1.19");
+    EXPECT_EQ(shown().size(), in_order(step1Controls()).size() + 1);
+    form->btn_downloadNewVersion->click();
+    EXPECT_EQ(opened, server.site() + "/software/src/pellamy.exe");
+    common::set_opener(old);
+}
+
+TEST_F(PellamyWindow, SameVersionKeepsTheButtonHidden) {
+    VersionServer server("1.18.1.12");
+    set_site(server.site());
+    make();
+    EXPECT_FALSE(form->updateAvailable);
+    EXPECT_FALSE(form->btn_downloadNewVersion->isVisible());
+    EXPECT_TRUE(recorder().messages.empty());
+}
+
+TEST_F(PellamyWindow, FailedCheckIsReportedAndTheStartGoesOn) {
+    set_site("http://127.0.0.1:" + std::to_string(closed_port()));
+    make();
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Error);
+    EXPECT_FALSE(form->updateAvailable);
+    EXPECT_FALSE(form->btn_downloadNewVersion->isVisible());
+    EXPECT_EQ(shown(), in_order(step1Controls()));
+}
