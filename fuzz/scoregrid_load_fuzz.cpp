@@ -1,0 +1,54 @@
+// The score-grid readers on arbitrary bytes, for both programs' tables: a data file fills the
+// judgement cells without a crash and loads back the same after a save; a settings file either reads
+// or fails with an error, and the start-up form always leaves usable settings.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "dallowen/profile.h"
+#include "oxbrind/profile.h"
+#include "scoregrid/paint.h"
+#include "scoregrid/settings.h"
+#include "scoregrid/table.h"
+#include "textfile/textfile.h"
+
+namespace {
+
+void check_profile(const scoregrid::Profile &p, const std::vector<std::string> &lines) {
+    scoregrid::Settings settings;
+    scoregrid::reset_settings(p, settings);
+    scoregrid::Table table;
+    scoregrid::setup_table(table, p, settings);
+    scoregrid::apply_data_lines(table, p, lines);
+    scoregrid::count_score(table, p);
+    for (int c = 0; c < table.cols(); ++c)
+        for (int r = 0; r < table.rows(); ++r)
+            scoregrid::draw_cell_ops(p, 0, table.rows(), c, r, {0, 0, 45, 20}, table.cell(c, r));
+
+    // Loaded cells hold no comma, so a save loads back to the same cells.
+    const std::vector<std::string> saved = scoregrid::data_lines(table, p);
+    scoregrid::Table again;
+    scoregrid::setup_table(again, p, settings);
+    scoregrid::apply_data_lines(again, p, textfile::split_lines(textfile::join_lines(saved)));
+    if (scoregrid::data_lines(again, p) != saved)
+        __builtin_trap();
+
+    scoregrid::Settings read;
+    try {
+        scoregrid::read_settings_lines(p, lines, read);
+        if (textfile::split_lines(textfile::join_lines(scoregrid::settings_lines(p, read))) !=
+            scoregrid::settings_lines(p, read))
+            __builtin_trap();
+    } catch (const textfile::Error &) {
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char *>(data), size);
+    const std::vector<std::string> lines = textfile::split_lines(textfile::decode_ansi(bytes));
+    check_profile(oxbrind::profile(), lines);
+    check_profile(dallowen::profile(), lines);
+    return 0;
+}
