@@ -1,0 +1,148 @@
+// A paste of 100,000 release lines: "Save data" through the window (the memo's lines written, parsed,
+// rewritten in record form, read back, the listing put into the memo) and the same work in the core
+// alone, against the bare limit of reading that pasted file line by line (std::getline and
+// textfile::read_lines) in the same run.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "bench/main.h"
+#include "pellamy/Unit1.h"
+#include "pellamy/deviation.h"
+#include "pellamy/release_parser.h"
+#include "textfile/textfile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kLines = 100000;
+
+std::vector<std::string> paste_lines() {
+    static const char *months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::vector<std::string> lines;
+    lines.reserve(kLines);
+    for (int i = 0; i < kLines; ++i)
+        lines.push_back(std::string(months[i % 12]) + " " + std::to_string(10 + i % 18) + ", " +
+                        std::to_string(1990 + i % 30) + "\t" + std::to_string(i % 7) + "." +
+                        std::to_string(i % 10) + "%\t0." + std::to_string(i % 9) + "%\t" +
+                        std::to_string(i % 5) + ".1%");
+    return lines;
+}
+
+// The benchmarks run in a temporary folder made the current directory, as the program runs in its own.
+struct WorkDir {
+    WorkDir() {
+        old = fs::current_path();
+        std::string tmpl = (fs::temp_directory_path() / "pellamy_bench_XXXXXX").string();
+        if (!::mkdtemp(tmpl.data()))
+            std::abort();
+        path = tmpl;
+        fs::current_path(path);
+        // Stray settings must not make the window ask a server at start.
+        fs::create_directories(path / "config" / "ninefold");
+        std::ofstream(path / "config" / "ninefold" / "update-site") << "\n";
+        ::setenv("XDG_CONFIG_HOME", (path / "config").c_str(), 1);
+        textfile::write_lines("pasted.txt", paste_lines());
+    }
+    ~WorkDir() {
+        fs::current_path(old);
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path old, path;
+};
+
+WorkDir &work() {
+    static WorkDir dir;
+    return dir;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BareGetline(benchmark::State &state) {
+    work();
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        std::ifstream in("pasted.txt", std::ios::binary);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        benchmark::DoNotOptimize(lines.data());
+        const double s = seconds_since(t0);
+        state.SetIterationTime(s);
+        bench::baselines()["getline"] = s;
+    }
+}
+BENCHMARK(BareGetline)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+void BareReadLines(benchmark::State &state) {
+    work();
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        std::vector<std::string> lines = textfile::read_lines("pasted.txt");
+        benchmark::DoNotOptimize(lines.data());
+        const double s = seconds_since(t0);
+        state.SetIterationTime(s);
+        bench::baselines()["read_lines"] = s;
+    }
+}
+BENCHMARK(BareReadLines)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// Save, parse, rewrite, read back and list, without the window.
+void CoreParseAndList(benchmark::State &state) {
+    work();
+    const std::vector<std::string> lines = paste_lines();
+    double last = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        pellamy::save_pasted(pellamy::dataFileName, lines);
+        pellamy::ParsedTable table = pellamy::cleanUp_data(pellamy::dataFileName);
+        std::vector<std::string> listing;
+        pellamy::Statistics stats =
+            pellamy::step2(pellamy::dataFileName, table.pocetZaznamov, table.space, '.', listing);
+        benchmark::DoNotOptimize(stats.dev);
+        last = seconds_since(t0);
+        state.SetIterationTime(last);
+    }
+    bench::report_ratio(state, "getline", last);
+    bench::report_ratio(state, "read_lines", last);
+}
+BENCHMARK(CoreParseAndList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// "Save data" through the window: from the memo's lines to the listing shown in the memo.
+void WindowSaveData(benchmark::State &state) {
+    work();
+    std::string pasted;
+    for (const std::string &line : paste_lines())
+        pasted += line + "\n";
+    const QString text = QString::fromStdString(pasted);
+    pellamy::TForm1 form;
+    form.show();
+    double last = 0;
+    for (auto _ : state) {
+        form.btn_resetClick();
+        form.Memo1->setPlainText(text);
+        QApplication::processEvents();
+        auto t0 = std::chrono::steady_clock::now();
+        form.btn_SaveDataClick();
+        QApplication::processEvents(); // the memo lays out and paints what it shows
+        last = seconds_since(t0);
+        state.SetIterationTime(last);
+        if (form.Memo1->document()->blockCount() != kLines + 5)
+            state.SkipWithError("the listing does not hold every record");
+    }
+    bench::report_ratio(state, "getline", last);
+    bench::report_ratio(state, "read_lines", last);
+}
+BENCHMARK(WindowSaveData)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+} // namespace
+
+NINEFOLD_BENCH_MAIN()
