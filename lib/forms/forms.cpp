@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QLocale>
 #include <QMessageBox>
+#include <fontconfig/fontconfig.h>
 
 namespace forms {
 
@@ -59,20 +60,42 @@ void register_fonts() {
     if (done)
         return;
     done = true;
-    for (const char *file : {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"}) {
-        QString path = QStringLiteral("/usr/share/wine/fonts/") + QLatin1String(file);
-        if (QFile::exists(path))
-            QFontDatabase::addApplicationFont(path);
-    }
+    // Through fontconfig rather than QFontDatabase::addApplicationFont: with the latter, Qt 6.4
+    // matches "Tahoma" bold to the regular face, so every bold caption would show regular.
+    const char *dir = "/usr/share/wine/fonts";
+    if (QFile::exists(QString::fromLatin1(dir) + "/tahoma.ttf"))
+        FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8 *>(dir));
+    // Qt's fontconfig database leaves bitmap faces out; its own loader takes this one.
+    QString msSans = QString::fromLatin1(dir) + "/ms_sans_serif.ttf";
+    if (QFile::exists(msSans))
+        QFontDatabase::addApplicationFont(msSans);
 }
 
-QFont font(const QString &family, int pixelHeight, int style) {
+namespace {
+QFont make_font(const QString &family, int pixelSize, int style) {
     QFont f(family);
     f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(pixelHeight);
+    f.setPixelSize(pixelSize);
     f.setBold(style & Bold);
     f.setItalic(style & Italic);
     return f;
+}
+} // namespace
+
+QFont font(const QString &family, int pixelHeight, int style) {
+    if (family == QLatin1String("MS Sans Serif")) {
+        // A bitmap face: Qt offers only its 8 point strike (a 13 pixel cell for an 11 pixel
+        // character height), in the regular style. Other heights and styles take Tahoma, the
+        // face that succeeded it.
+        if (pixelHeight == 11 && style == Regular) {
+            QFont f = make_font(family, 13, style);
+            QFontInfo info(f);
+            if (info.family() == family && info.pixelSize() == 13)
+                return f;
+        }
+        return make_font("Tahoma", pixelHeight, style);
+    }
+    return make_font(family, pixelHeight, style);
 }
 
 char decimal_separator() {

@@ -24,7 +24,9 @@ QString application_title();
 void set_application_title(const QString &title);
 void register_fonts();
 
-// A font by family and character height in pixels (Tahoma 8 pt at 96 dpi is 11 px).
+// A font by family and character height in pixels (Tahoma 8 pt at 96 dpi is 11 px). MS Sans Serif
+// is a bitmap face of which only the regular 8 point strike is at hand: other heights and styles
+// are drawn in Tahoma.
 enum FontStyle { Regular = 0, Bold = 1, Italic = 2 };
 QFont font(const QString &family, int pixelHeight, int style = Regular);
 

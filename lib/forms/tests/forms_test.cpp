@@ -61,6 +61,12 @@ TEST(Fonts, TahomaComesFromTheRegisteredFiles) {
     EXPECT_EQ(QFontInfo(f).family(), "Tahoma");
     EXPECT_EQ(QFontInfo(f).pixelSize(), 11);
     EXPECT_TRUE(QFontInfo(f).bold());
+    // The bold face is really drawn: its text is wider than the regular one.
+    EXPECT_GT(QFontMetrics(f).horizontalAdvance("Results: bold text"),
+              QFontMetrics(forms::font("Tahoma", 11)).horizontalAdvance("Results: bold text"));
+    EXPECT_EQ(QFontInfo(forms::font("MS Sans Serif", 11)).family(), "MS Sans Serif");
+    EXPECT_EQ(QFontInfo(forms::font("MS Sans Serif", 13)).family(), "Tahoma");
+    EXPECT_EQ(QFontInfo(forms::font("MS Sans Serif", 19, forms::Bold)).family(), "Tahoma");
 }
 
 TEST(Separators, FollowTheDefaultLocale) {
