@@ -272,13 +272,13 @@ TEST_F(PellamyWindow, ControlsSitWhereDesignedWithTheirFonts) {
         if (p.rect.width() > 0) {
             EXPECT_EQ(p.w->size(), p.rect.size());
         }
-        EXPECT_EQ(p.w->font().family(), "MS Sans Serif");
-        EXPECT_EQ(p.w->font().pixelSize(), p.pixels);
+        // The designed face, height and style, as the toolkit layer renders them.
+        const int style = (p.bold ? forms::Bold : 0) | (p.italic ? forms::Italic : 0);
+        EXPECT_EQ(p.w->font(), forms::font("MS Sans Serif", p.pixels, style));
         EXPECT_EQ(p.w->font().bold(), p.bold);
         EXPECT_EQ(p.w->font().italic(), p.italic);
     }
-    EXPECT_EQ(f.font().family(), "MS Sans Serif");
-    EXPECT_EQ(f.font().pixelSize(), 11);
+    EXPECT_EQ(f.font(), forms::font("MS Sans Serif", 11));
     EXPECT_EQ(color_of(f.lbl_deviationFinal), navy);
     EXPECT_EQ(color_of(f.lbl_highReading), green);
     EXPECT_EQ(color_of(f.lbl_lowReading), red);
