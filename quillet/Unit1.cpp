@@ -1,54 +1,33 @@
 #include "quillet/Unit1.h"
 
+#include <QCheckBox>
+#include <QFrame>
+
 #include "forms/forms.h"
 #include "textfile/textfile.h"
 
 namespace quillet {
 
-namespace {
-
-QWidget *panel(QWidget *parent, int x, int y, int w, int h) {
-    auto *p = new QWidget(parent);
-    p->setObjectName("panel");
-    p->setAttribute(Qt::WA_StyledBackground, true);
-    p->setStyleSheet("#panel { border: 1px solid #a0a0a0; border-radius: 2px; }");
-    forms::place(p, x, y, w, h);
-    return p;
-}
-
-QLineEdit *edit(QWidget *parent, const QString &text, int x, int y, int w) {
-    auto *e = new QLineEdit(text, parent);
-    forms::place(e, x, y, w, 21);
-    return e;
-}
-
-QPushButton *button(QWidget *parent, const QString &caption, int x, int y, int w, int h, int style) {
-    auto *b = new QPushButton(caption, parent);
-    b->setFont(forms::font("Tahoma", 11, style));
-    forms::place(b, x, y, w, h);
-    return b;
-}
-
-} // namespace
 
 TForm1::TForm1(RandomSource source, QWidget *parent) : QWidget(parent), engine_(std::move(source)) {
     setWindowTitle("Quillet, ver. 1.05");
     const QFont tahoma = forms::font("Tahoma", 11);
     const QFont bold = forms::font("Tahoma", 11, forms::Bold);
+    const QFont italic = forms::font("Tahoma", 11, forms::Italic);
     setFont(tahoma);
     forms::fix_client_size(this, 698, 441);
 
-    Panel1 = panel(this, 8, 8, 193, 121);
+    Panel1 = forms::panel(this, 8, 8, 193, 121);
     Label1 = forms::auto_label(Panel1, "Head:", 10, 13, tahoma);
-    edit_head = edit(Panel1, "", 72, 9, 110);
+    edit_head = forms::edit(Panel1, "", 72, 9, 110);
     Label2 = forms::auto_label(Panel1, "Tail:", 10, 39, tahoma);
-    edit_tail = edit(Panel1, "", 72, 35, 110);
+    edit_tail = forms::edit(Panel1, "", 72, 35, 110);
     Label7 = forms::auto_label(Panel1, "Probability", 10, 65, tahoma);
-    edit_probab = edit(Panel1, "50", 72, 61, 110);
-    btn_toss = button(Panel1, "TOSS", 10, 89, 110, 25, forms::Bold);
-    btn_reset = button(Panel1, "Reset", 130, 93, 52, 19, forms::Italic);
+    edit_probab = forms::edit(Panel1, "50", 72, 61, 110);
+    btn_toss = forms::button(Panel1, "TOSS", 10, 89, 110, 25, bold);
+    btn_reset = forms::button(Panel1, "Reset", 130, 93, 52, 19, italic);
 
-    Panel2 = panel(this, 209, 8, 185, 121);
+    Panel2 = forms::panel(this, 209, 8, 185, 121);
     Label3 = forms::auto_label(Panel2, "Results:", 10, 8, bold);
     lbl_resultsHeads = forms::auto_label(Panel2, "Heads:", 18, 34, tahoma);
     lbl_resultsTails = forms::auto_label(Panel2, "Tails:", 18, 58, tahoma);
@@ -57,14 +36,14 @@ TForm1::TForm1(RandomSource source, QWidget *parent) : QWidget(parent), engine_(
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     lbl_resultsSum->setPalette(blue);
 
-    Panel3 = panel(this, 402, 8, 288, 121);
+    Panel3 = forms::panel(this, 402, 8, 288, 121);
     Label4 = forms::auto_label(Panel3, "Automatization:", 10, 8, bold);
     Label5 = forms::auto_label(Panel3, "Run", 10, 37, tahoma);
-    edit_autoCycles = edit(Panel3, "", 38, 33, 90);
+    edit_autoCycles = forms::edit(Panel3, "", 38, 33, 90);
     Label6 = forms::auto_label(Panel3, "cycles", 134, 37, tahoma);
-    btn_autoCycles = button(Panel3, "Run", 180, 34, 52, 19, forms::Italic);
-    Button1 = button(Panel3, "Start", 10, 64, 52, 19, forms::Italic);
-    Button2 = button(Panel3, "STOP", 68, 64, 52, 19, forms::Italic);
+    btn_autoCycles = forms::button(Panel3, "Run", 180, 34, 52, 19, italic);
+    Button1 = forms::button(Panel3, "Start", 10, 64, 52, 19, italic);
+    Button2 = forms::button(Panel3, "STOP", 68, 64, 52, 19, italic);
     TrackBar1 = new QSlider(Qt::Horizontal, Panel3);
     TrackBar1->setRange(1, 30);
     TrackBar1->setValue(1);
@@ -76,10 +55,8 @@ TForm1::TForm1(RandomSource source, QWidget *parent) : QWidget(parent), engine_(
     forms::place(Chart1, 0, 137, 698, 304);
     Chart1->setTitle("Sum results");
     Series1 = Chart1->addLineSeries("Sum result");
-    cb_visualization = new QCheckBox("Visualization", Chart1);
-    cb_visualization->setFont(tahoma);
-    forms::place(cb_visualization, 8, 6, 100, 17);
-    Button3 = button(Chart1, "Reset zoom", 698 - 8 - 80, 4, 80, 21, forms::Regular);
+    cb_visualization = forms::check_box(Chart1, "Visualization", 8, 6, 100);
+    Button3 = forms::button(Chart1, "Reset zoom", 698 - 8 - 80, 4, 80, 21);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);

@@ -1,6 +1,7 @@
 #pragma once
 // The simulator window: inputs, results, the fixed and timed runs, and the chart of the running sum.
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,7 +39,7 @@ class TForm1 : public QWidget {
     const TossEngine &engine() const { return engine_; }
     bool autoRunning = false;
 
-    QWidget *Panel1, *Panel2, *Panel3;
+    QFrame *Panel1, *Panel2, *Panel3;
     QLabel *Label1, *Label2, *Label7, *Label3, *Label4, *Label5, *Label6;
     QLineEdit *edit_head, *edit_tail, *edit_probab, *edit_autoCycles;
     QPushButton *btn_toss, *btn_reset, *btn_autoCycles, *Button1, *Button2, *Button3;

@@ -1,6 +1,10 @@
 #include "forms/forms.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QLocale>
@@ -128,6 +132,37 @@ void guard(const std::function<void()> &handler) {
     } catch (...) {
         show_error(QStringLiteral("Unknown error"));
     }
+}
+
+QFrame *panel(QWidget *parent, int left, int top, int width, int height) {
+    auto *p = new QFrame(parent);
+    p->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    place(p, left, top, width, height);
+    return p;
+}
+
+QPushButton *button(QWidget *parent, const QString &caption, int left, int top, int width, int height,
+                    std::optional<QFont> f) {
+    auto *b = new QPushButton(caption, parent);
+    if (f)
+        b->setFont(*f);
+    place(b, left, top, width, height);
+    return b;
+}
+
+QCheckBox *check_box(QWidget *parent, const QString &caption, int left, int top, int width, int height) {
+    auto *b = new QCheckBox(caption, parent);
+    place(b, left, top, width, height);
+    return b;
+}
+
+QLineEdit *edit(QWidget *parent, const QString &text, int left, int top, int width, int height,
+                std::optional<QFont> f) {
+    auto *e = new QLineEdit(text, parent);
+    if (f)
+        e->setFont(*f);
+    place(e, left, top, width, height);
+    return e;
 }
 
 QLabel *auto_label(QWidget *parent, const QString &caption, int left, int top, const QFont &f) {

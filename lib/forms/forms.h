@@ -3,6 +3,10 @@
 // exception escaping an event handler into a modal error box, message boxes and file dialogs through
 // one seam that tests replace, absolute placement and the user's number separators.
 #include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QFont>
 #include <QLabel>
 #include <QString>
@@ -85,6 +89,14 @@ QMetaObject::Connection on(Sender *sender, Signal signal, QObject *context, F ha
 // ---- Placement -------------------------------------------------------------------------------
 // Absolute placement in the parent's client area.
 inline void place(QWidget *w, int left, int top, int width, int height) { w->setGeometry(left, top, width, height); }
+// Controls made at their place, as a window's design lists them. A font is given where the design
+// gives one; otherwise the control takes its window's.
+QFrame *panel(QWidget *parent, int left, int top, int width, int height);
+QPushButton *button(QWidget *parent, const QString &caption, int left, int top, int width, int height,
+                    std::optional<QFont> font = std::nullopt);
+QCheckBox *check_box(QWidget *parent, const QString &caption, int left, int top, int width, int height = 17);
+QLineEdit *edit(QWidget *parent, const QString &text, int left, int top, int width, int height = 21,
+                std::optional<QFont> font = std::nullopt);
 // A label that sizes itself to its caption, as classic auto-size labels do.
 QLabel *auto_label(QWidget *parent, const QString &caption, int left, int top, const QFont &font);
 // Captions follow the classic rule: "&&" shows one ampersand, a single "&" marks an accelerator.
