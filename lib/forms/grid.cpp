@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kDefaultColWidth = 64;
 constexpr int kDefaultRowHeight = 24;
-constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
 
 // No more of a text than a width of `pixels` can show: painting a cell never lays out a line of a
 // million characters that nobody sees.
@@ -30,17 +29,49 @@ QString visible_part(const QString &text, int pixels) {
     return text.size() > keep ? text.left(keep) : text;
 }
 
+// One line of text with its top-left corner at `at`, clipped to `clip`, its background filled in
+// `fill` when given (just behind the text, as far as it reaches).
+void draw_line(QPainter &painter, const QRect &clip, QPoint at, const QStaticText &text, const QFont &font,
+               const QColor &colour, const QColor *fill) {
+    painter.save();
+    painter.setClipRect(clip, Qt::IntersectClip);
+    if (fill)
+        painter.fillRect(QRect(at, text.size().toSize()) & clip, *fill);
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawStaticText(at, text);
+    painter.restore();
+}
+
 } // namespace
+
+void GridFonts::reset(const QFont &base) {
+    for (int i = 0; i < 4; ++i) {
+        fonts_[i] = base;
+        fonts_[i].setBold(i & 1);
+        fonts_[i].setItalic(i & 2);
+        texts_[i].clear();
+    }
+}
+
+const QStaticText &GridFonts::text(bool bold, bool italic, const QString &text) const {
+    QHash<QString, QStaticText> &cache = texts_[index(bold, italic)];
+    auto it = cache.find(text);
+    if (it != cache.end())
+        return *it;
+    if (cache.size() > 4096) // a grid shows a few hundred texts; edits should not grow this for ever
+        cache.clear();
+    QStaticText laidOut(text);
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.prepare(QTransform(), fonts_[index(bold, italic)]);
+    return *cache.insert(text, laidOut);
+}
 
 // ---- GridCanvas ------------------------------------------------------------------------------
 
-GridCanvas::GridCanvas(QPainter &painter, const QFont &font, const QColor &fill, const QColor &fontColour)
-    : painter_(painter), font_(font), fill_(fill), fontColour_(fontColour) {}
-
-void GridCanvas::setFontStyle(bool bold, bool italic) {
-    font_.setBold(bold);
-    font_.setItalic(italic);
-}
+GridCanvas::GridCanvas(QPainter &painter, const GridFonts &fonts, const QColor &fill,
+                       const QColor &fontColour)
+    : painter_(painter), fonts_(fonts), fill_(fill), fontColour_(fontColour) {}
 
 void GridCanvas::fillRect(const QRect &rect) {
     if (rect.isValid())
@@ -48,24 +79,17 @@ void GridCanvas::fillRect(const QRect &rect) {
 }
 
 void GridCanvas::textRect(const QRect &rect, const QString &text) {
-    if (!rect.isValid())
+    if (!rect.isValid() || text.isEmpty())
         return;
-    const QString shown = visible_part(text, rect.width());
-    painter_.save();
-    painter_.setClipRect(rect, Qt::IntersectClip);
-    painter_.setFont(font_);
-    const QFontMetrics metrics(font_);
-    const QRect behind(rect.topLeft(), QSize(metrics.horizontalAdvance(shown), metrics.height()));
-    painter_.fillRect(behind & rect, fill_);
-    painter_.setPen(fontColour_);
-    painter_.drawText(rect, kTextFlags, shown);
-    painter_.restore();
+    draw_line(painter_, rect, rect.topLeft(), fonts_.text(bold_, italic_, visible_part(text, rect.width())),
+              font(), fontColour_, &fill_);
 }
 
 // ---- StringGrid ------------------------------------------------------------------------------
 
 StringGrid::StringGrid(QWidget *parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
+    fonts_.reset(font());
     QPalette pal = palette();
     pal.setColor(QPalette::Base, Qt::white);
     pal.setColor(QPalette::Text, Qt::black);
@@ -429,6 +453,14 @@ void StringGrid::focusOutEvent(QFocusEvent *event) {
     updateCell(col_, row_);
 }
 
+void StringGrid::changeEvent(QEvent *event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        fonts_.reset(font());
+        viewport()->update();
+    }
+}
+
 void StringGrid::resizeEvent(QResizeEvent *event) {
     QAbstractScrollArea::resizeEvent(event);
     layoutChanged();
@@ -477,17 +509,19 @@ void StringGrid::paintCell(QPainter &painter, int col, int row, const QRect &rec
     const bool selected = col == col_ && row == row_;
     const QColor fill = palette().color(selected ? QPalette::Highlight : QPalette::Base);
     const QColor text = palette().color(selected ? QPalette::HighlightedText : QPalette::Text);
-    painter.save();
-    painter.setClipRect(rect);
     painter.fillRect(rect, fill);
-    painter.setFont(font());
-    painter.setPen(text);
-    painter.drawText(rect.adjusted(2, 2, 0, 0), kTextFlags, visible_part(cell(col, row), rect.width()));
+    const QString &t = cells_[static_cast<std::size_t>(col) * rows_ + row];
+    if (!t.isEmpty())
+        draw_line(painter, rect, rect.topLeft() + QPoint(2, 2),
+                  fonts_.text(false, false, visible_part(t, rect.width())), fonts_.font(false, false), text,
+                  nullptr);
     if (OnDrawCell) {
-        GridCanvas canvas(painter, font(), fill, text);
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+        GridCanvas canvas(painter, fonts_, fill, text);
         guard([&] { OnDrawCell(col, row, rect, canvas); });
+        painter.restore();
     }
-    painter.restore();
 }
 
 } // namespace forms

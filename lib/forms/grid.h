@@ -8,7 +8,9 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QRect>
+#include <QStaticText>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -18,18 +20,35 @@ class QPainter;
 
 namespace forms {
 
+// The grid's font in its four styles, and the laid-out texts painted in each: a repaint lays out
+// only texts it has not painted before. Made again when the font changes.
+class GridFonts {
+  public:
+    void reset(const QFont &base);
+    const QFont &font(bool bold, bool italic) const { return fonts_[index(bold, italic)]; }
+    const QStaticText &text(bool bold, bool italic, const QString &text) const;
+
+  private:
+    static int index(bool bold, bool italic) { return (bold ? 1 : 0) + (italic ? 2 : 0); }
+    QFont fonts_[4];
+    mutable QHash<QString, QStaticText> texts_[4];
+};
+
 // What a draw-cell handler paints with. The fill colour, font colour and style it sets stay in force
 // for the rest of the cell; they start as the plain painting left them.
 class GridCanvas {
   public:
-    GridCanvas(QPainter &painter, const QFont &font, const QColor &fill, const QColor &fontColour);
+    GridCanvas(QPainter &painter, const GridFonts &fonts, const QColor &fill, const QColor &fontColour);
 
     QColor fillColour() const { return fill_; }
     void setFillColour(const QColor &colour) { fill_ = colour; }
     QColor fontColour() const { return fontColour_; }
     void setFontColour(const QColor &colour) { fontColour_ = colour; }
-    void setFontStyle(bool bold, bool italic);
-    const QFont &font() const { return font_; }
+    void setFontStyle(bool bold, bool italic) {
+        bold_ = bold;
+        italic_ = italic;
+    }
+    const QFont &font() const { return fonts_.font(bold_, italic_); }
 
     // Fills rect in the fill colour.
     void fillRect(const QRect &rect);
@@ -40,7 +59,8 @@ class GridCanvas {
 
   private:
     QPainter &painter_;
-    QFont font_;
+    const GridFonts &fonts_;
+    bool bold_ = false, italic_ = false;
     QColor fill_, fontColour_;
 };
 
@@ -101,6 +121,7 @@ class StringGrid : public QAbstractScrollArea {
     bool eventFilter(QObject *watched, QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
   private:
     int colLeft(int col) const; // content coordinates
@@ -126,6 +147,7 @@ class StringGrid : public QAbstractScrollArea {
     bool editing_ = false;
     bool settingEditor_ = false; // the editor's text is being set by the grid, not typed
     QString textAtOpen_;
+    GridFonts fonts_;
 };
 
 } // namespace forms
