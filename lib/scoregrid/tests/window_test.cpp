@@ -337,6 +337,20 @@ TEST_P(Window, SettingsWindowLayout) {
     EXPECT_EQ(s.cb_saveOnAppClose->text(), "Save data on app close");
     EXPECT_EQ(s.cb_checkForUpdates->text(), "Check for updates on startup");
 
+    // Tab order: top to bottom within each panel, the first panel first.
+    std::vector<QWidget *> order;
+    QWidget *w = s.cb_saveOnAppClose;
+    do {
+        if (w->focusPolicy() & Qt::TabFocus)
+            order.push_back(w);
+        w = w->nextInFocusChain();
+    } while (w != s.cb_saveOnAppClose);
+    EXPECT_EQ(order, (std::vector<QWidget *>{
+                         s.cb_saveOnAppClose, s.cb_loadOnStartup, s.btn_pairColWidthPlus,
+                         s.btn_pairColWidthMinus, s.btn_rowHeightsPlus, s.btn_rowHeightsMinus,
+                         s.btn_1stColWidthPlus, s.btn_1stColWidthMinus, s.btn_2ndColWidthPlus,
+                         s.btn_2ndColWidthMinus, s.btn_resetTableSettingsToDefault, s.cb_checkForUpdates}));
+
     s.close(); // only hides it
     EXPECT_FALSE(s.isVisible());
     form().Opensettingswindow1->trigger();
