@@ -5,29 +5,6 @@
 
 namespace scoregrid {
 
-namespace {
-
-QFrame *panel(QWidget *parent, int left, int top, int width, int height) {
-    auto *p = new QFrame(parent);
-    p->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    forms::place(p, left, top, width, height);
-    return p;
-}
-
-QCheckBox *check_box(QWidget *parent, const QString &caption, int left, int top, int width) {
-    auto *b = new QCheckBox(caption, parent);
-    forms::place(b, left, top, width, 17);
-    return b;
-}
-
-QPushButton *button(QWidget *parent, const QString &caption, int left, int top, int width, int height) {
-    auto *b = new QPushButton(caption, parent);
-    forms::place(b, left, top, width, height);
-    return b;
-}
-
-} // namespace
-
 TForm2::TForm2(TForm1 &main) : QWidget(&main, Qt::Window), main_(main) {
     const QFont tahoma = forms::font("Tahoma", 11);
     const QFont heading = forms::font("Tahoma", 12, forms::Bold);
@@ -36,27 +13,27 @@ TForm2::TForm2(TForm1 &main) : QWidget(&main, Qt::Window), main_(main) {
     move(342, 177);
 
     // Created in tab order: top to bottom within each panel.
-    Panel1 = panel(this, 8, 8, 177, 233);
+    Panel1 = forms::panel(this, 8, 8, 177, 233);
     Label1 = forms::auto_label(Panel1, "Table settings:", 40, 2, heading);
-    cb_saveOnAppClose = check_box(Panel1, "Save data on app close", 8, 22, 137);
-    cb_loadOnStartup = check_box(Panel1, "Load data on startup", 8, 42, 137);
+    cb_saveOnAppClose = forms::check_box(Panel1, "Save data on app close", 8, 22, 137);
+    cb_loadOnStartup = forms::check_box(Panel1, "Load data on startup", 8, 42, 137);
     Label2 = forms::auto_label(Panel1, "Pair columns width", 8, 70, tahoma);
-    btn_pairColWidthPlus = button(Panel1, "+", 110, 68, 20, 18);
-    btn_pairColWidthMinus = button(Panel1, "-", 140, 68, 20, 18);
+    btn_pairColWidthPlus = forms::button(Panel1, "+", 110, 68, 20, 18);
+    btn_pairColWidthMinus = forms::button(Panel1, "-", 140, 68, 20, 18);
     Label3 = forms::auto_label(Panel1, "Rows height", 8, 95, tahoma);
-    btn_rowHeightsPlus = button(Panel1, "+", 110, 92, 20, 18);
-    btn_rowHeightsMinus = button(Panel1, "-", 140, 92, 20, 18);
+    btn_rowHeightsPlus = forms::button(Panel1, "+", 110, 92, 20, 18);
+    btn_rowHeightsMinus = forms::button(Panel1, "-", 140, 92, 20, 18);
     Label4 = forms::auto_label(Panel1, "1st col. width:", 8, 120, tahoma);
-    btn_1stColWidthPlus = button(Panel1, "+", 110, 118, 20, 18);
-    btn_1stColWidthMinus = button(Panel1, "-", 140, 118, 20, 18);
+    btn_1stColWidthPlus = forms::button(Panel1, "+", 110, 118, 20, 18);
+    btn_1stColWidthMinus = forms::button(Panel1, "-", 140, 118, 20, 18);
     Label5 = forms::auto_label(Panel1, "2nd col. width:", 8, 145, tahoma);
-    btn_2ndColWidthPlus = button(Panel1, "+", 110, 142, 20, 18);
-    btn_2ndColWidthMinus = button(Panel1, "-", 140, 143, 20, 18);
-    btn_resetTableSettingsToDefault = button(Panel1, "Reset to default", 40, 186, 90, 25);
+    btn_2ndColWidthPlus = forms::button(Panel1, "+", 110, 142, 20, 18);
+    btn_2ndColWidthMinus = forms::button(Panel1, "-", 140, 143, 20, 18);
+    btn_resetTableSettingsToDefault = forms::button(Panel1, "Reset to default", 40, 186, 90, 25);
 
-    Panel2 = panel(this, 191, 8, 185, 59);
+    Panel2 = forms::panel(this, 191, 8, 185, 59);
     Label6 = forms::auto_label(Panel2, "Internet settings:", 35, 2, heading);
-    cb_checkForUpdates = check_box(Panel2, "Check for updates on startup", 8, 22, 161);
+    cb_checkForUpdates = forms::check_box(Panel2, "Check for updates on startup", 8, 22, 161);
 
     forms::on(cb_saveOnAppClose, &QCheckBox::clicked, this, [this] { cb_saveOnAppCloseClick(); });
     forms::on(cb_loadOnStartup, &QCheckBox::clicked, this, [this] { cb_loadOnStartupClick(); });
