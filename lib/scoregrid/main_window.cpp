@@ -174,12 +174,14 @@ void TForm1::Loaddata1Click() {
     const auto name = forms::open_file_dialog(this);
     if (!name)
         return;
+    StringGrid1->hideEditor(); // what is being typed goes in first, so the loaded texts replace it
     load_data(session.table, session.profile, name->toStdString());
     count_score(session.table, session.profile);
     refresh_grid();
 }
 
 void TForm1::Cleartable1Click() {
+    StringGrid1->hideEditor();
     clear_table(session.table, session.profile);
     refresh_grid();
 }

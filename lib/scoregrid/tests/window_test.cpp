@@ -284,6 +284,25 @@ TEST_P(Window, LoadDataTakesAnyNameAndRecounts) {
     EXPECT_EQ(score(3), "-2");
 }
 
+TEST_P(Window, ClearAndLoadReplaceWhatIsBeingTyped) {
+    write_settings({});
+    write_data({});
+    start();
+    type_into(2, 1, p.plusWords[0]);
+    ASSERT_TRUE(grid().editorMode());
+    form().Cleartable1->trigger();
+    EXPECT_FALSE(grid().editorMode());
+    EXPECT_EQ(grid().cell(2, 1), "");
+    EXPECT_EQ(score(2), "0");
+
+    write_file("other" + p.extension, crlf({"x,"}));
+    type_into(2, 1, p.minusWords[0]);
+    recorder().openAnswers = {QString::fromStdString("other" + p.extension)};
+    form().Loaddata1->trigger();
+    EXPECT_EQ(grid().cell(2, 1), "x");
+    EXPECT_EQ(score(2), "0");
+}
+
 TEST_P(Window, ClearTableKeepsTheTextsOfTheSetUp) {
     write_settings({});
     write_data({p.plusWords[0] + ",", p.minusWords[0] + ","});
