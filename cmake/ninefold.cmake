@@ -44,6 +44,7 @@ function(ninefold_test name)
   endif()
   include(GoogleTest)
   gtest_discover_tests(${name}
+    TEST_PREFIX "${name}."
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 120
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE PRE_TEST)

@@ -151,9 +151,17 @@ std::string decode_ansi(std::string_view bytes) {
 
 // ---- Files -----------------------------------------------------------------------------------
 std::string read_bytes(const std::string &path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking and checked to be a plain file, so that a pipe or device under a
+    // data file's name gives an error instead of hanging the program.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         throw_file_error(errno, path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        throw_file_error(err, path);
+    }
     std::string data;
     char buf[65536];
     for (;;) {
@@ -532,9 +540,7 @@ std::string format_fixed2(double value, Separators separators) {
         return format_general(value, separators.decimal);
     // Work on the value's 15 significant digits, so 1.005 (stored as 1.00499...) shows 1.01,
     // then round half away from zero at the second decimal.
-    Digits d = value == 0.0 ? Digits{} : significant15(value);
-    if (value == 0.0)
-        d.digits = "0";
+    Digits d = value == 0.0 ? Digits{false, std::string(1, '0'), 0} : significant15(value);
     // Scaled integer of hundredths as a digit string.
     std::string hundredths;
     int pointPos = d.exp10 + 1; // digits before the decimal point
@@ -542,7 +548,7 @@ std::string format_fixed2(double value, Separators separators) {
     std::string digits = d.digits;
     if (keep <= 0) {
         bool roundUp = keep == 0 && digits[0] >= '5';
-        hundredths = roundUp ? "1" : "0";
+        hundredths.assign(1, roundUp ? '1' : '0');
     } else {
         if (int(digits.size()) < keep + 1)
             digits += std::string(std::size_t(keep + 1 - int(digits.size())), '0');

@@ -70,6 +70,9 @@ TEST_F(TempDir, FileErrorsCarryTheirTexts) {
     EXPECT_EQ(message_of([] { save_bytes("nodir/x.txt", "x"); }), "The specified file was not found");
     fs::create_directory("sub");
     EXPECT_EQ(message_of([] { save_bytes("sub", "x"); }), "I/O error " + std::to_string(EISDIR));
+    EXPECT_EQ(message_of([] { read_bytes("sub"); }), "I/O error " + std::to_string(EISDIR));
+    ::mkfifo("pipe", 0644);
+    EXPECT_EQ(message_of([] { read_bytes("pipe"); }), "I/O error " + std::to_string(EINVAL)) << "no hang";
     EXPECT_EQ(file_error_text(EACCES), "File access denied");
     EXPECT_EQ(file_error_text(EIO), "I/O error 5");
 }
