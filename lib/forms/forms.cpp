@@ -65,10 +65,13 @@ void register_fonts() {
         return;
     done = true;
     // Through fontconfig rather than QFontDatabase::addApplicationFont: with the latter, Qt 6.4
-    // matches "Tahoma" bold to the regular face, so every bold caption would show regular.
+    // matches "Tahoma" bold to the regular face. Only the regular face is registered: the bold
+    // one in fonts-wine has strokes hardly heavier than regular, while Qt's emboldening of the
+    // regular face reads as bold the way the classic one does.
     const char *dir = "/usr/share/wine/fonts";
-    if (QFile::exists(QString::fromLatin1(dir) + "/tahoma.ttf"))
-        FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8 *>(dir));
+    const QString tahoma = QString::fromLatin1(dir) + "/tahoma.ttf";
+    if (QFile::exists(tahoma))
+        FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(tahoma.toLocal8Bit().constData()));
     // Qt's fontconfig database leaves bitmap faces out; its own loader takes this one.
     QString msSans = QString::fromLatin1(dir) + "/ms_sans_serif.ttf";
     if (QFile::exists(msSans))

@@ -1,4 +1,5 @@
 #include <QLocale>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -61,9 +62,22 @@ TEST(Fonts, TahomaComesFromTheRegisteredFiles) {
     EXPECT_EQ(QFontInfo(f).family(), "Tahoma");
     EXPECT_EQ(QFontInfo(f).pixelSize(), 11);
     EXPECT_TRUE(QFontInfo(f).bold());
-    // The bold face is really drawn: its text is wider than the regular one.
-    EXPECT_GT(QFontMetrics(f).horizontalAdvance("Results: bold text"),
-              QFontMetrics(forms::font("Tahoma", 11)).horizontalAdvance("Results: bold text"));
+    // Bold is really drawn bold: the same text puts down clearly more ink than regular.
+    auto ink = [](const QFont &font) {
+        QImage img(200, 20, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(2, 15, "Results: EUR USD CHF");
+        p.end();
+        int dark = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                dark += qGray(img.pixel(x, y)) < 128;
+        return dark;
+    };
+    EXPECT_GT(ink(f), ink(forms::font("Tahoma", 11)) * 5 / 4);
     EXPECT_EQ(QFontInfo(forms::font("MS Sans Serif", 11)).family(), "MS Sans Serif");
     EXPECT_EQ(QFontInfo(forms::font("MS Sans Serif", 13)).family(), "Tahoma");
     EXPECT_EQ(QFontInfo(forms::font("MS Sans Serif", 19, forms::Bold)).family(), "Tahoma");
