@@ -1,5 +1,6 @@
 #include "pellamy/Unit1.h"
 
+#include "common/tests/test_support.h"
 #include "common/update_check.h"
 #include "forms/testing.h"
 #include "pellamy/release_parser.h"
@@ -10,15 +11,12 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <arpa/inet.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <netinet/in.h>
 #include <optional>
 #include <sstream>
-#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -28,64 +26,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Sets an environment variable for the life of the object and puts the old value back.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char *name, const std::string &value) : name_(name) {
-        if (const char *old = std::getenv(name))
-            old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
+using common_test::RawSocket;
+using common_test::ScopedEnv;
 
-  private:
-    const char *name_;
-    std::optional<std::string> old_;
+// The pellamy version resource on a local server.
+struct VersionServer : common_test::TestServer {
+    explicit VersionServer(const std::string &body) { serve("/software/pellamy/ver.info", body); }
 };
-
-// A version resource on 127.0.0.1 and an ephemeral port.
-class VersionServer {
-  public:
-    explicit VersionServer(std::string body) {
-        server_.Get("/software/pellamy/ver.info", [body](const httplib::Request &, httplib::Response &res) {
-            res.set_content(body, "text/plain");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-    }
-    ~VersionServer() {
-        // stop() before the accept loop has started would leave the loop running for ever.
-        for (int i = 0; i < 5000 && !server_.is_running(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        server_.stop();
-        thread_.join();
-    }
-    std::string site() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-  private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-};
-
-// A port on 127.0.0.1 that was just free and has nobody listening: connections are refused.
-int closed_port() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    ::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
 
 std::string file_bytes(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
@@ -518,7 +465,8 @@ TEST_F(PellamyWindow, SameVersionKeepsTheButtonHidden) {
 }
 
 TEST_F(PellamyWindow, FailedCheckIsReportedAndTheStartGoesOn) {
-    set_site("http://127.0.0.1:" + std::to_string(closed_port()));
+    RawSocket refusing(false);
+    set_site(refusing.site());
     make();
     ASSERT_EQ(recorder().messages.size(), 1u);
     EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Error);
