@@ -3,6 +3,7 @@
 // chosen) around Google Benchmark's own main, and a place to keep a bare baseline per run.
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -19,12 +20,21 @@ inline void report_ratio(benchmark::State &state, const std::string &baseline, d
     if (it != baselines().end() && it->second > 0)
         state.counters["x_" + baseline] = seconds / it->second;
 }
+// The offscreen platform warns at every fixed-size window; the rest goes through as usual.
+inline void quiet_offscreen(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if (message.contains(QLatin1String("propagateSizeHints")) || message.contains(QLatin1String("XDG_RUNTIME_DIR")))
+        return;
+    (void)type;
+    (void)context;
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
 } // namespace bench
 
 #define NINEFOLD_BENCH_MAIN()                                                                                      \
     int main(int argc, char **argv) {                                                                              \
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                                        \
             qputenv("QT_QPA_PLATFORM", "offscreen");                                                               \
+        qInstallMessageHandler(bench::quiet_offscreen);                                                            \
         QApplication app(argc, argv);                                                                              \
         forms::register_fonts();                                                                                   \
         benchmark::Initialize(&argc, argv);                                                                        \
