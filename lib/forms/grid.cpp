@@ -111,38 +111,28 @@ StringGrid::StringGrid(QWidget *parent) : QAbstractScrollArea(parent) {
 
 StringGrid::~StringGrid() = default;
 
-void StringGrid::setColCount(int cols) {
-    cols = std::max(0, cols);
-    if (cols == cols_)
-        return;
-    if (editing_ && col_ >= cols)
-        hideEditor();
-    std::vector<QString> cells(static_cast<std::size_t>(cols) * rows_);
-    for (int c = 0; c < std::min(cols, cols_); ++c)
-        for (int r = 0; r < rows_; ++r)
-            cells[static_cast<std::size_t>(c) * rows_ + r] =
-                std::move(cells_[static_cast<std::size_t>(c) * rows_ + r]);
-    cells_ = std::move(cells);
-    cols_ = cols;
-    colWidths_.resize(cols, kDefaultColWidth);
-    col_ = std::clamp(col_, 0, std::max(0, cols - 1));
-    layoutChanged();
-}
+void StringGrid::setColCount(int cols) { resizeCells(std::max(0, cols), rows_); }
 
-void StringGrid::setRowCount(int rows) {
-    rows = std::max(0, rows);
-    if (rows == rows_)
+void StringGrid::setRowCount(int rows) { resizeCells(cols_, std::max(0, rows)); }
+
+// Keeps the texts of the cells that stay; new cells are empty, new columns and rows get the
+// default size.
+void StringGrid::resizeCells(int cols, int rows) {
+    if (cols == cols_ && rows == rows_)
         return;
-    if (editing_ && row_ >= rows)
+    if (editing_ && (col_ >= cols || row_ >= rows))
         hideEditor();
-    std::vector<QString> cells(static_cast<std::size_t>(cols_) * rows);
-    for (int c = 0; c < cols_; ++c)
+    std::vector<QString> cells(static_cast<std::size_t>(cols) * rows);
+    for (int c = 0; c < std::min(cols, cols_); ++c)
         for (int r = 0; r < std::min(rows, rows_); ++r)
             cells[static_cast<std::size_t>(c) * rows + r] =
                 std::move(cells_[static_cast<std::size_t>(c) * rows_ + r]);
     cells_ = std::move(cells);
+    cols_ = cols;
     rows_ = rows;
+    colWidths_.resize(cols, kDefaultColWidth);
     rowHeights_.resize(rows, kDefaultRowHeight);
+    col_ = std::clamp(col_, 0, std::max(0, cols - 1));
     row_ = std::clamp(row_, 0, std::max(0, rows - 1));
     layoutChanged();
 }

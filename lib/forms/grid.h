@@ -124,6 +124,7 @@ class StringGrid : public QAbstractScrollArea {
     void changeEvent(QEvent *event) override;
 
   private:
+    void resizeCells(int cols, int rows);
     int colLeft(int col) const; // content coordinates
     int rowTop(int row) const;
     int contentWidth() const { return colLeft(cols_); }
