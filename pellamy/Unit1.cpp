@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFontMetricsF>
 #include <QPalette>
+#include <QPoint>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -18,6 +19,7 @@ const QString fontName = QStringLiteral("MS Sans Serif");
 const QColor green(0, 128, 0);
 const QColor red(255, 0, 0);
 const QColor navy(0, 0, 128);
+const QPoint lowReadingPlace(360, 230);
 
 void set_color(QLabel *label, const QColor &color) {
     QPalette p = label->palette();
@@ -44,6 +46,20 @@ void classic_tab_stops(QPlainTextEdit *memo) {
 void set_text(QLabel *label, const std::string &text) {
     label->setText(QString::fromStdString(text));
     label->adjustSize();
+}
+
+// The low reading stands at its designed place beside the high one. A long high text (a mean written
+// with 15 digits) would run under it: it then follows that text on the same line, or goes on the line
+// below when the window is too narrow for both.
+void place_low_reading(QLabel *high, QLabel *low, const QPoint &designed, int clientWidth) {
+    const int gap = 16;
+    const int highRight = high->x() + high->width();
+    if (highRight + gap <= designed.x())
+        low->move(designed);
+    else if (highRight + gap + low->width() <= clientWidth)
+        low->move(highRight + gap, high->y());
+    else
+        low->move(high->x(), high->y() + high->height());
 }
 
 QLabel *caption_label(QWidget *parent, const QString &caption, int left, int top, const QFont &font) {
@@ -143,7 +159,7 @@ void TForm1::create_controls() {
     set_color(lbl_deviationFinal, navy);
     lbl_highReading = text_label(this, 80, 230, forms::font(fontName, 16));
     set_color(lbl_highReading, green);
-    lbl_lowReading = text_label(this, 360, 230, forms::font(fontName, 16));
+    lbl_lowReading = text_label(this, lowReadingPlace.x(), lowReadingPlace.y(), forms::font(fontName, 16));
     set_color(lbl_lowReading, red);
     lbl_info = text_label(this, 80, 275, forms::font(fontName, 11));
 
@@ -293,6 +309,7 @@ void TForm1::step3() {
     set_text(lbl_deviationFinal, r.deviationText);
     set_text(lbl_highReading, r.highText);
     set_text(lbl_lowReading, r.lowText);
+    place_low_reading(lbl_highReading, lbl_lowReading, lowReadingPlace, width());
     set_text(lbl_info, r.infoText);
     for (const std::string &line : r.memoLines)
         Memo2->appendPlainText(QString::fromStdString(line));

@@ -306,6 +306,38 @@ TEST_F(PellamyWindow, CalculateShowsTheRange) {
               form->lbl_highReading->fontMetrics().horizontalAdvance(form->lbl_highReading->text()));
 }
 
+TEST_F(PellamyWindow, ResultLinesDoNotRunIntoEachOther) {
+    make();
+    TForm1 &f = *form;
+    auto check_apart = [&] {
+        const QRect high = f.lbl_highReading->geometry(), low = f.lbl_lowReading->geometry();
+        EXPECT_FALSE(high.intersects(low)) << "high " << high.right() << ", low from " << low.left();
+        EXPECT_TRUE(f.rect().contains(high));
+        EXPECT_TRUE(f.rect().contains(low));
+        for (QWidget *below : {static_cast<QWidget *>(f.lbl_info), static_cast<QWidget *>(f.Memo2)})
+            EXPECT_FALSE(low.intersects(below->geometry()));
+        EXPECT_FALSE(f.lbl_deviationFinal->geometry().intersects(low));
+    };
+    // A mean of 1.3 / 12 writes 15 digits in both readings.
+    QStringList table;
+    const char *actuals[] = {"0.3", "0.2", "0.4", "0.1", "0.3", "0.2",
+                             "0.5", "0.2", "0.3", "0.1", "0.4", "0.3"};
+    for (const char *a : actuals)
+        table << QString("Jan 05, 2018\t%1%\t0.2%\t0.1%").arg(a);
+    paste_and_save(table);
+    calculate("CPI m/m", "0.2");
+    ASSERT_EQ(f.lbl_highReading->text(), "High reading: 0.31 (0.308333333333333)%");
+    check_apart();
+
+    // Short texts keep their designed places.
+    f.btn_reset->click();
+    paste_and_save({"Jan 01, 2020;1.0;1.0;0.9", "Feb 02, 2020;1.4;1.0;0.9"});
+    calculate("GDP q/q", "1.1");
+    check_apart();
+    EXPECT_EQ(f.lbl_highReading->pos(), QPoint(80, 230));
+    EXPECT_EQ(f.lbl_lowReading->pos(), QPoint(360, 230));
+}
+
 TEST_F(PellamyWindow, ResultsAreShownInTheirColours) {
     make();
     paste_and_save(exampleTable());
