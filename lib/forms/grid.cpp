@@ -353,8 +353,18 @@ bool StringGrid::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void StringGrid::keyPressEvent(QKeyEvent *event) {
-    if (editing_) { // keys sent to the grid while its editor is open belong to the editor
+    if (editing_) {
+        // Keys sent to the grid while its editor is open belong to the editor. A key the editor
+        // leaves (Shift alone, a function key) comes back up through the viewport and goes on to
+        // the window from there, once, instead of round again.
+        if (forwardingKey_) {
+            event->ignore();
+            return;
+        }
+        forwardingKey_ = true;
         QApplication::sendEvent(editor_, event);
+        forwardingKey_ = false;
+        event->accept();
         return;
     }
     const int page = std::max(1, viewport()->height() / std::max(1, kDefaultRowHeight));

@@ -147,6 +147,7 @@ class StringGrid : public QAbstractScrollArea {
     QLineEdit *editor_ = nullptr;
     bool editing_ = false;
     bool settingEditor_ = false; // the editor's text is being set by the grid, not typed
+    bool forwardingKey_ = false; // a key sent to the grid is being passed on to the editor
     QString textAtOpen_;
     GridFonts fonts_;
 };

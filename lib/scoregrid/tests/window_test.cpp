@@ -201,6 +201,27 @@ TEST_P(Window, TypingIntoACellRescoresAtEachKey) {
     EXPECT_EQ(score(4), "1");
 }
 
+TEST_P(Window, KeysTheEditorLeavesAloneDoNotEndTheProgram) {
+    write_settings({});
+    write_data({});
+    start();
+    grid().setCurrent(2, 1);
+    // A capital word as typed: Shift goes down alone first, while the editor is open after the
+    // first letter; a function key in between is no text either.
+    const QString word = QString::fromStdString(p.plusWords[2]); // "IN" or "BULL"
+    QTest::keyClick(&grid(), Qt::Key_Shift, Qt::ShiftModifier);
+    QTest::keyClick(&grid(), word[0].toLatin1(), Qt::ShiftModifier);
+    ASSERT_TRUE(grid().editorMode());
+    for (QChar ch : word.mid(1)) {
+        QTest::keyClick(grid().editor(), Qt::Key_Shift, Qt::ShiftModifier);
+        QTest::keyClick(&grid(), Qt::Key_Shift, Qt::ShiftModifier);
+        QTest::keyClick(grid().editor(), Qt::Key_F5);
+        QTest::keyClick(grid().editor(), ch.toLatin1(), Qt::ShiftModifier);
+    }
+    EXPECT_EQ(grid().editor()->text(), word);
+    EXPECT_EQ(score(2), "1");
+}
+
 TEST_P(Window, AScoreCellCannotBeChangedByEditing) {
     write_settings({});
     write_data({p.plusWords[0] + ","});
