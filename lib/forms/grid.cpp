@@ -7,9 +7,11 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QValidator>
 #include <algorithm>
 #include <limits>
 
@@ -42,6 +44,24 @@ void draw_line(QPainter &painter, const QRect &clip, QPoint at, const QStaticTex
     painter.drawStaticText(at, text);
     painter.restore();
 }
+
+// The cell editor holds one line, as a cell does (and each judgement is one field of a line of
+// the data file). Text inserted with line breaks, a paste mostly, keeps only its first line and the
+// text around it stays; the inserted part ends at the caret.
+class OneLineValidator : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString &text, int &pos) const override {
+        static const QRegularExpression lineBreak("[\\r\\n]");
+        const qsizetype lineEnd = text.indexOf(lineBreak);
+        if (lineEnd < 0)
+            return Acceptable;
+        text = text.left(lineEnd) + text.mid(std::max<qsizetype>(pos, lineEnd));
+        text.remove(lineBreak);
+        pos = int(lineEnd);
+        return Acceptable;
+    }
+};
 
 } // namespace
 
@@ -101,6 +121,7 @@ StringGrid::StringGrid(QWidget *parent) : QAbstractScrollArea(parent) {
     editor_ = new QLineEdit(viewport());
     editor_->setFrame(false);
     editor_->setMaxLength(std::numeric_limits<int>::max());
+    editor_->setValidator(new OneLineValidator(editor_));
     editor_->hide();
     editor_->installEventFilter(this);
     connect(editor_, &QLineEdit::textChanged, this, [this](const QString &t) { editorTextChanged(t); });

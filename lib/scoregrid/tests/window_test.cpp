@@ -2,6 +2,7 @@
 // files in a temporary folder, typing into the grid, the menus and dialogs through the seam, the
 // settings window acting on the grid, the version check against a local server, and the pixels.
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QImage>
 #include <QLineEdit>
@@ -220,6 +221,36 @@ TEST_P(Window, KeysTheEditorLeavesAloneDoNotEndTheProgram) {
     }
     EXPECT_EQ(grid().editor()->text(), word);
     EXPECT_EQ(score(2), "1");
+}
+
+TEST_P(Window, APasteKeepsACellToOneLineSoTheDataFileKeepsItsColumns) {
+    write_settings({});
+    write_data({});
+    start();
+    const std::string plus = p.plusWords[0];
+    // A cell copied from a spreadsheet ends in a line break; only the first line goes in.
+    QApplication::clipboard()->setText(QString::fromStdString(plus + "\r\n"));
+    grid().setCurrent(2, 1);
+    QTest::keyClick(&grid(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(grid().editor()->text(), QString::fromStdString(plus));
+    EXPECT_EQ(score(2), "1");
+    QTest::keyClick(&grid(), Qt::Key_Return);
+
+    // Pasted into the middle of a text, the lines after the first are left out.
+    grid().setCurrent(3, 1);
+    type("ab");
+    grid().editor()->setCursorPosition(1);
+    QApplication::clipboard()->setText("X\nY\r\nZ");
+    grid().editor()->paste();
+    EXPECT_EQ(grid().editor()->text(), "aXb");
+    EXPECT_EQ(grid().editor()->cursorPosition(), 2);
+    QTest::keyClick(&grid(), Qt::Key_Return);
+
+    ASSERT_TRUE(form().close());
+    std::vector<std::string> lines(9, std::string(p.indicator_rows(), ','));
+    lines[0] = plus + lines[0];
+    lines[1] = "aXb" + lines[1];
+    EXPECT_EQ(read_file(p.dataFile), crlf(lines));
 }
 
 TEST_P(Window, AScoreCellCannotBeChangedByEditing) {
