@@ -45,9 +45,9 @@ void draw_line(QPainter &painter, const QRect &clip, QPoint at, const QStaticTex
     painter.restore();
 }
 
-// The cell editor holds one line, as a cell does (and each judgement is one field of a line of
-// the data file). Text inserted with line breaks, a paste mostly, keeps only its first line and the
-// text around it stays; the inserted part ends at the caret.
+// The cell editor holds one line, as a cell does (programs keep a cell as one field of a line in
+// a file). Text inserted with line breaks, a paste mostly, keeps only its first line and the text
+// around it stays; the inserted part ends at the caret.
 class OneLineValidator : public QValidator {
   public:
     using QValidator::QValidator;

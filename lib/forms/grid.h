@@ -2,7 +2,8 @@
 // An owner-drawn string grid in the classic shape: a matrix of texts with per-column widths, per-row
 // heights and a grid line width; every cell editable (typing starts the cell editor); each cell is
 // painted plainly (background, text 2 px right and 2 px down in the grid's font) and then handed to
-// the program's draw-cell handler with a small canvas. The set-edit-text handler runs after the grid
+// the program's draw-cell handler with a small canvas. The cell editor holds one line (a pasted text
+// goes in up to its first line break). The set-edit-text handler runs after the grid
 // has stored the editor's text: on every keystroke, deletion and paste, and when the editor closes.
 // Both handlers run through the guard. Sizes of zero or less show as nothing.
 #include <QAbstractScrollArea>
