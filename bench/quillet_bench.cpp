@@ -27,13 +27,18 @@ void Bare(benchmark::State &state) {
 }
 BENCHMARK(Bare)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void WindowFixedRun(benchmark::State &state) {
-    quillet::TForm1 form;
+// A shown window set for a million-toss run with visualization on.
+void prepare(quillet::TForm1 &form) {
     form.show();
     form.edit_head->setText("2");
     form.edit_tail->setText("-1");
     form.edit_autoCycles->setText(QString::number(kTosses));
     form.cb_visualization->click();
+}
+
+void WindowFixedRun(benchmark::State &state) {
+    quillet::TForm1 form;
+    prepare(form);
     double last = 0;
     for (auto _ : state) {
         form.btn_resetClick();
@@ -48,11 +53,7 @@ BENCHMARK(WindowFixedRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void ChartRedrawMillionPoints(benchmark::State &state) {
     quillet::TForm1 form;
-    form.show();
-    form.edit_head->setText("2");
-    form.edit_tail->setText("-1");
-    form.edit_autoCycles->setText(QString::number(kTosses));
-    form.cb_visualization->click();
+    prepare(form);
     form.btn_autoCyclesClick();
     form.Chart1->refresh();
     for (auto _ : state)

@@ -3,14 +3,31 @@
 #include "pellamy/release_parser.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <string_view>
 
 namespace pellamy {
 
+namespace {
+
+// A listing line: the six columns joined by the separator, then two separators and the last column.
+std::string listing_line(std::initializer_list<std::string_view> columns, const std::string &space,
+                         std::string_view last) {
+    std::string line;
+    for (std::string_view column : columns) {
+        line += column;
+        line += space;
+    }
+    line += space;
+    line += last;
+    return line;
+}
+
+} // namespace
+
 std::vector<std::string> listing_header(const std::string &space) {
-    const std::string &s = space;
     return {
-        "Month" + s + "Date" + s + "Year" + s + "Actual" + s + "Forecast" + s + "Previuous" + s + s +
-            "Deviation",
+        listing_line({"Month", "Date", "Year", "Actual", "Forecast", "Previuous"}, space, "Deviation"),
         std::string(148, '-') + " ",
     };
 }
@@ -36,24 +53,8 @@ Statistics list_records(const std::vector<std::string> &fileLines, int pocetZazn
         const double c1 = read_value(actual);
         const double c2 = read_value(forecast);
         const double delta = std::fabs(c1 - c2);
-        std::string line;
-        line.reserve(month.size() + date.size() + year.size() + actual.size() + forecast.size() +
-                     prev.size() + 7 * space.size() + 24);
-        line += month;
-        line += space;
-        line += date;
-        line += space;
-        line += year;
-        line += space;
-        line += actual;
-        line += space;
-        line += forecast;
-        line += space;
-        line += prev;
-        line += space;
-        line += space;
-        line += textfile::format_general(delta, decimalSeparator);
-        listing.push_back(std::move(line));
+        listing.push_back(listing_line({month, date, year, actual, forecast, prev}, space,
+                                       textfile::format_general(delta, decimalSeparator)));
         dev += delta;
     }
     stats.count = static_cast<int>(count);
