@@ -6,6 +6,9 @@
 
 namespace sorvane {
 
+using forms::canvas::Canvas;
+using forms::canvas::rgb;
+
 const std::array<Stage, 12> stages = {{
     {1, "lbl_risingInterestRates", "RISING INTEREST RATES", false, 0},
     {2, "lbl_fallingSharePrices", "FALLING SHARE PRICES", false, 0},
@@ -61,36 +64,30 @@ Point spot_at(const Spot &s, const Geometry &g) {
 
 // The bars in painting order (Board::barOrder).
 const std::array<Spot, 12> barSpots = {{
-    {0, -80, -1, Row::None, 0, -35, {18, 186, 91}, 30},   // 12
-    {0, -80, 1, Row::None, 0, 15, {198, 12, 13}, 26},     // 6
-    {1, 20, 0, Row::None, 0, -10, {242, 114, 23}, 8},     // 3
-    {-1, -180, 0, Row::None, 0, -10, {205, 193, 29}, 10}, // 9
-    {1, 10, 0, Row::D1, -1, -10, {205, 193, 29}, 18},     // 2
-    {-1, -170, 0, Row::D1, -1, -10, {246, 233, 58}, 15},  // 10
-    {1, -10, 0, Row::D2, -1, -10, {155, 216, 89}, 18},    // 1
-    {-1, -150, 0, Row::D2, -1, -10, {155, 216, 89}, 42},  // 11
-    {1, 10, 0, Row::D1, 1, -10, {244, 113, 23}, 12},      // 4
-    {-1, -170, 0, Row::D1, 1, -10, {244, 113, 23}, 24},   // 8
-    {1, -10, 0, Row::D2, 1, -10, {160, 80, 21}, 42},      // 5
-    {-1, -150, 0, Row::D2, 1, -10, {156, 65, 64}, 16},    // 7
+    {0, -80, -1, Row::None, 0, -35, rgb(18, 186, 91), 30},   // 12
+    {0, -80, 1, Row::None, 0, 15, rgb(198, 12, 13), 26},     // 6
+    {1, 20, 0, Row::None, 0, -10, rgb(242, 114, 23), 8},     // 3
+    {-1, -180, 0, Row::None, 0, -10, rgb(205, 193, 29), 10}, // 9
+    {1, 10, 0, Row::D1, -1, -10, rgb(205, 193, 29), 18},     // 2
+    {-1, -170, 0, Row::D1, -1, -10, rgb(246, 233, 58), 15},  // 10
+    {1, -10, 0, Row::D2, -1, -10, rgb(155, 216, 89), 18},    // 1
+    {-1, -150, 0, Row::D2, -1, -10, rgb(155, 216, 89), 42},  // 11
+    {1, 10, 0, Row::D1, 1, -10, rgb(244, 113, 23), 12},      // 4
+    {-1, -170, 0, Row::D1, 1, -10, rgb(244, 113, 23), 24},   // 8
+    {1, -10, 0, Row::D2, 1, -10, rgb(160, 80, 21), 42},      // 5
+    {-1, -150, 0, Row::D2, 1, -10, rgb(156, 65, 64), 16},    // 7
 }};
 
 // The phase blocks, in painting order (Phase order).
 const std::array<Spot, 4> blockSpots = {{
-    {0, -40, 0, Row::D3, -1, -10, {155, 193, 74}, 26}, // BOOM
-    {0, -40, 0, Row::D4, 1, -10, {195, 65, 65}, 13},   // RECESSION
-    {1, -90, 0, Row::None, 0, -10, {253, 139, 50}, 4}, // CONTRACTION
-    {-1, 10, 0, Row::None, 0, -10, {207, 193, 32}, 15}, // RECOVERY
+    {0, -40, 0, Row::D3, -1, -10, rgb(155, 193, 74), 26}, // BOOM
+    {0, -40, 0, Row::D4, 1, -10, rgb(195, 65, 65), 13},   // RECESSION
+    {1, -90, 0, Row::None, 0, -10, rgb(253, 139, 50), 4}, // CONTRACTION
+    {-1, 10, 0, Row::None, 0, -10, rgb(207, 193, 32), 15}, // RECOVERY
 }};
 
 constexpr int barWidth = 160, barHeight = 21;
 constexpr int blockWidth = 80, blockHeight = 29;
-
-// How far a bevelled block's row k starts in from either side.
-int bevel(int k) {
-    const int fromEdge = std::min(k, blockHeight - 1 - k);
-    return fromEdge < 4 ? 8 - 2 * fromEdge : 0;
-}
 
 } // namespace
 
@@ -108,14 +105,12 @@ Geometry Geometry::of(int W, int H) {
     return g;
 }
 
-Board draw_board(int W, int H) {
+Board draw_board(Canvas &canvas, int W, int H) {
     Board board;
     const Geometry g = board.geometry = Geometry::of(W, H);
-    auto &ops = board.ops;
-    ops.reserve(std::size_t(std::max(H, 0)) + 2 * 36 + 2 * 73 + 12 * 2 * barHeight + 4 * 2 * blockHeight + 4);
     auto row = [&](Rgb c, int x0, int x1, int y) {
-        ops.push_back(PaintOp::pen(c));
-        ops.push_back(PaintOp::line(x0, y, x1, y));
+        canvas.setPen(c);
+        canvas.hline(x0, x1, y);
     };
 
     // Background: light green at the top through light yellow to light rose at the bottom.
@@ -126,46 +121,51 @@ Board draw_board(int W, int H) {
             r += s;
         else
             gr -= s;
-        row({round_even(r), round_even(gr), 170}, 0, W, y);
+        row(rgb(round_even(r), round_even(gr), 170), 0, W, y);
     }
     // Dark green band at the top, dark red band at the bottom (its last row lies below the bitmap).
     double o = 170;
     for (int y = 0; y <= 35; ++y) {
         o -= 20.0 / 9;
-        row({0, round_even(o), 0}, 0, W, y);
+        row(rgb(0, round_even(o), 0), 0, W, y);
     }
     double v = 170;
     for (int y = H - 72; y <= H; ++y) {
         v -= 20.0 / 9;
-        row({round_even(v), 0, 0}, 0, W, y);
+        row(rgb(round_even(v), 0, 0), 0, W, y);
     }
 
-    ops.push_back(PaintOp::pen({128, 128, 128}));
-    ops.push_back(PaintOp::ellipse(g.cx - g.R, g.cy - g.R, g.cx + g.R, g.cy + g.R));
+    canvas.setPen(rgb(128, 128, 128));
+    canvas.ellipse({g.cx - g.R, g.cy - g.R, g.cx + g.R, g.cy + g.R});
 
+    static const std::vector<int> solid(barHeight, 0);
     for (std::size_t i = 0; i < barSpots.size(); ++i) {
         const Spot &sp = barSpots[i];
         const Point at = spot_at(sp, g);
         const int number = Board::barOrder[i];
-        for (int y = at.y; y < at.y + barHeight; ++y)
-            row(sp.colour, at.x, at.x + barWidth, y);
+        canvas.setPen(sp.colour);
+        canvas.fillRows(at.x, at.y, barWidth, solid);
         const Point label{at.x + sp.dx, at.y + 4};
         board.bars[std::size_t(number - 1)] = {at.x, at.y, sp.colour, label};
         board.stageLabels[std::size_t(number - 1)] = label;
     }
 
+    static const std::vector<int> bevelled = forms::canvas::bevel_insets(blockHeight, {8, 6, 4, 2});
     for (std::size_t i = 0; i < blockSpots.size(); ++i) {
         const Spot &sp = blockSpots[i];
         const Point at = spot_at(sp, g);
-        for (int k = 0; k < blockHeight; ++k) {
-            const int c = bevel(k);
-            row(sp.colour, at.x + c, at.x + blockWidth - c, at.y + k);
-        }
+        canvas.setPen(sp.colour);
+        canvas.fillRows(at.x, at.y, blockWidth, bevelled);
         const Point label{at.x + sp.dx, at.y + 7};
         board.phaseBlocks[i] = {at.x, at.y, sp.colour, label};
         board.phaseLabels[i] = label;
     }
     return board;
+}
+
+Board board_layout(int W, int H) {
+    Canvas scratch;
+    return draw_board(scratch, W, H);
 }
 
 Point frame_anchor(std::int32_t ramcekActive, const Board &board, Point current) {
@@ -175,12 +175,10 @@ Point frame_anchor(std::int32_t ramcekActive, const Board &board, Point current)
     return {label.x + stage(ramcekActive).frameDx, label.y};
 }
 
-std::vector<PaintOp> frame_ops(Point a) {
-    return {PaintOp::pen({255, 0, 0}, 2), PaintOp::polyline({{a.x - 30, a.y - 10},
-                                                             {a.x + 180, a.y - 10},
-                                                             {a.x + 180, a.y + 25},
-                                                             {a.x - 30, a.y + 25},
-                                                             {a.x - 30, a.y - 10}})};
+void draw_frame(Canvas &canvas, Point a) {
+    canvas.setPen(rgb(255, 0, 0), 2);
+    canvas.polyline({{a.x - 30, a.y - 10}, {a.x + 180, a.y - 10}, {a.x + 180, a.y + 25}, {a.x - 30, a.y + 25},
+                     {a.x - 30, a.y - 10}});
 }
 
 EdgeLabels edge_labels(int W, int H) {

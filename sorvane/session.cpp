@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
+#include "board/file_messages.h"
 #include "sorvane/state_files.h"
-#include "textfile/textfile.h"
 
 namespace sorvane {
 
@@ -11,8 +11,11 @@ namespace {
 
 bool is_missing(const textfile::FileError &e) { return e.code() == ENOENT || e.code() == ENOTDIR; }
 
-[[noreturn]] void throw_cannot_create(const textfile::FileError &e) {
-    throw textfile::Error(board::cannot_create_message(e));
+// Saves over path, first keeping a file that could not be read as its .bak; the note about that.
+std::string save_keeping(textfile::KeepUnread &unread, const std::string &path, const std::string &bytes) {
+    std::string note = unread.before_save(path);
+    textfile::save_bytes(path, bytes);
+    return note;
 }
 
 } // namespace
@@ -28,7 +31,7 @@ StartFiles Session::load_settings() {
     try {
         bytes = textfile::read_bytes(settingsFile);
     } catch (const textfile::FileError &e) {
-        settingsUnread_ = !is_missing(e);
+        unread_.read_failed(settingsFile);
         out.error = board::cannot_open_message(e);
         return out;
     }
@@ -41,10 +44,10 @@ StartFiles Session::load_settings() {
     try {
         textfile::WholeText whole = textfile::read_whole_text(symbolsFile);
         symbolsEncoding_ = whole.encoding;
-        out.symbols = board::text_lines(whole.text);
+        out.symbols = textfile::split_lines(whole.text);
         symbolsRead_ = true;
     } catch (const textfile::FileError &e) {
-        symbolsUnread_ = !is_missing(e);
+        unread_.read_failed(symbolsFile);
         out.error = board::cannot_open_message(e);
         return out;
     }
@@ -68,18 +71,22 @@ bool Session::currency_changed(const std::string &currency) {
     return true;
 }
 
-NotesOpened Session::stage_click(int number, Point labelPlace, const std::string &currency) {
-    NotesOpened out;
-    if (auto fault = currency_fault(currency)) {
-        out.refusal = currency_fault_message(*fault);
-        return out;
-    }
+Target Session::stage_click(int number, Point labelPlace, const std::string &currency) {
+    if (auto fault = currency_fault(currency))
+        return {currency_fault_message(*fault), {}};
     ramcekX = labelPlace.x;
     ramcekY = labelPlace.y;
     ramcekSelected = number;
     f_index = std::to_string(number);
-    out.notes = notes_.load(notes_path(currency, f_index));
-    return out;
+    return {{}, notes_path(currency, f_index)};
+}
+
+Target Session::notes_target(const std::string &currency) const {
+    if (auto fault = currency_fault(currency))
+        return {currency_fault_message(*fault), {}};
+    if (f_index.empty())
+        return {"Click a stage first.", {}};
+    return {{}, notes_path(currency, f_index)};
 }
 
 std::string Session::set_active(const std::string &currency) {
@@ -89,53 +96,26 @@ std::string Session::set_active(const std::string &currency) {
     try {
         textfile::save_bytes(active_stage_path(currency), active_stage_text(ramcekActive));
     } catch (const textfile::FileError &e) {
-        throw_cannot_create(e);
+        throw textfile::Error(board::cannot_create_message(e));
     }
     return {};
 }
 
-Session::NotesSaved Session::save_notes(const std::string &currency, const std::vector<std::string> &lines,
-                                        bool edited) {
-    NotesSaved out;
-    if (auto fault = currency_fault(currency)) {
-        out.refusal = currency_fault_message(*fault);
-        return out;
-    }
-    if (f_index.empty()) {
-        out.refusal = "Click a stage first.";
-        return out;
-    }
+std::string Session::save_settings(const std::vector<std::string> &list) {
+    std::string notes;
+    auto add = [&](const std::string &note) {
+        if (!note.empty())
+            notes += (notes.empty() ? "" : "\r\n") + note;
+    };
     try {
-        out.kept = notes_.save(notes_path(currency, f_index), lines, edited) == board::NotesFile::Saved::Kept;
+        add(save_keeping(unread_, settingsFile, settings_text(checkUpdates)));
+        if (symbolsRead_ || symbolsSaved_)
+            add(save_keeping(unread_, symbolsFile,
+                             textfile::encode_whole({textfile::join_lines(list), symbolsEncoding_})));
     } catch (const textfile::FileError &e) {
-        throw_cannot_create(e);
+        throw textfile::Error(board::cannot_create_message(e));
     }
-    return out;
-}
-
-std::string Session::kept_message() const {
-    return "The notes file \"" + notes_.unread_path() +
-           "\" could not be read, so it was left as it is. Type your notes to replace it.";
-}
-
-void Session::save_settings(const std::vector<std::string> &list) {
-    try {
-        if (settingsUnread_)
-            board::save_keeping_unread(settingsFile, settings_text(checkUpdates));
-        else
-            textfile::save_bytes(settingsFile, settings_text(checkUpdates));
-        settingsUnread_ = false;
-        if (symbolsRead_ || symbolsSaved_) {
-            const std::string bytes = textfile::encode_whole({board::lines_text(list), symbolsEncoding_});
-            if (symbolsUnread_)
-                board::save_keeping_unread(symbolsFile, bytes);
-            else
-                textfile::save_bytes(symbolsFile, bytes);
-            symbolsUnread_ = false;
-        }
-    } catch (const textfile::FileError &e) {
-        throw_cannot_create(e);
-    }
+    return notes;
 }
 
 Point Session::update_anchor(const Board &board) {

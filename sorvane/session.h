@@ -1,16 +1,17 @@
 #pragma once
 // One run of sorvane without its windows: the board's state (active and selected stage, the frame's
-// anchor, the update flags, title and version) and every file step the windows start, with the rules
-// that keep the user's files: a currency text that cannot name a file is refused before any file is
-// opened, a notes file whose reading failed is kept unless the user edited the memo, and the symbol
-// file is written only when it was read at start-up or the user saved the list in this run.
+// anchor, the update preference, title and version) and the file steps of its operations, with the
+// rules that keep the user's files: a currency text that cannot name a file is refused before any file
+// is opened, and the symbol file is written only when it was read at start-up or the user saved the
+// list in this run. The notes themselves are read and written by the notes window's memo.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "board/notes_file.h"
 #include "sorvane/cycle_board.h"
+#include "textfile/textfile.h"
+#include "textfile/unread.h"
 
 namespace sorvane {
 
@@ -21,10 +22,10 @@ struct StartFiles {
     bool checkForUpdates = false;                    // run the version check now
 };
 
-// The outcome of an operation the user started. refusal is a plain message to show instead.
-struct NotesOpened {
-    std::string refusal;
-    board::NotesFile::Loaded notes;
+// A file an operation is to use, or the plain message that refuses the operation.
+struct Target {
+    std::string refusal; // "" when the operation goes on
+    std::string path;
 };
 
 class Session {
@@ -35,7 +36,6 @@ class Session {
     std::string f_index;
     std::int32_t ramcekX = 0, ramcekY = 0;
     bool checkUpdates = false;
-    bool updateAvailable = false;
     std::string app_name;
     std::string s_ver;
 
@@ -50,46 +50,35 @@ class Session {
     // The lookup at each change of the currency text: true when an active-stage file was read into
     // ramcekActive (the board is then redrawn). A text that cannot name a file, or one without an
     // active-stage file, changes nothing. Throws textfile::Error when the file cannot be read or holds
-    // no number.
+    // no number ("Invalid numeric input").
     bool currency_changed(const std::string &currency);
 
-    // A click on stage `number` whose label is at `labelPlace`: selects it, anchors the frame at the
-    // label and reads the notes. An unusable currency text is refused before anything changes.
-    NotesOpened stage_click(int number, Point labelPlace, const std::string &currency);
+    // A click on stage `number` whose label is at `labelPlace`: selects the stage and anchors the frame
+    // at the label; the notes file to load. An unusable currency text is refused before anything changes.
+    Target stage_click(int number, Point labelPlace, const std::string &currency);
+
+    // The notes file of the currency and the stage clicked last, for saving.
+    Target notes_target(const std::string &currency) const;
 
     // "Set this state active": the stage last clicked becomes the active one and is stored. Returns a
     // refusal ("" when done); throws textfile::Error when the file cannot be written (ramcekActive has
     // then already changed).
     std::string set_active(const std::string &currency);
 
-    // Writes the memo's lines to the notes file of the currency and the stage clicked last. Returns a
-    // refusal, or the note that an unreadable file was kept, or "" when written. Throws
-    // textfile::Error when the file cannot be written.
-    struct NotesSaved {
-        std::string refusal;
-        bool kept = false;
-    };
-    NotesSaved save_notes(const std::string &currency, const std::vector<std::string> &lines, bool edited);
-    // The message shown when "Save data" kept a file whose reading failed.
-    std::string kept_message() const;
-
     // The user saved the symbol list in the settings window: symbols.sorv is written at the next close.
     void symbol_list_saved() { symbolsSaved_ = true; }
-    // settings.sorv, then symbols.sorv when it is to be written. Throws textfile::Error.
-    void save_settings(const std::vector<std::string> &list);
+    // settings.sorv, then symbols.sorv when it is to be written. Returns notes for the user about old
+    // files kept as .bak ("" when none). Throws textfile::Error.
+    std::string save_settings(const std::vector<std::string> &list);
 
     // The frame's anchor after a redraw of `board`, stored as draw_ramcek does.
     Point update_anchor(const Board &board);
 
-    const board::NotesFile &notes() const { return notes_; }
-
   private:
-    board::NotesFile notes_;
     textfile::Encoding symbolsEncoding_ = textfile::Encoding::Utf8;
     bool symbolsRead_ = false;
     bool symbolsSaved_ = false;
-    bool symbolsUnread_ = false;  // symbols.sorv exists but could not be read
-    bool settingsUnread_ = false; // settings.sorv exists but could not be read
+    textfile::KeepUnread unread_; // settings.sorv and symbols.sorv when they exist but could not be read
 };
 
 } // namespace sorvane

@@ -4,8 +4,20 @@
 
 #include <set>
 
+#include "forms/canvas.h"
+
 namespace sorvane {
 namespace {
+
+using namespace forms::canvas;
+
+Board painted(int W, int H, Ops *ops = nullptr) {
+    Canvas c;
+    Board b = draw_board(c, W, H);
+    if (ops)
+        *ops = c.ops();
+    return b;
+}
 
 TEST(SorvaneGeometry, AtTheSmallestWindow) {
     const Geometry g = Geometry::of(655, 363);
@@ -36,20 +48,20 @@ TEST(SorvaneGeometry, HalvesGoToTheEvenNeighbour) {
 }
 
 TEST(SorvaneBoard, BarsAndLabelsAtTheSmallestWindow) {
-    const Board b = draw_board(655, 363);
+    const Board b = painted(655, 363);
     EXPECT_EQ(b.bars[11].x, 248);
     EXPECT_EQ(b.bars[11].y, 36);
     EXPECT_EQ(b.stageLabels[11], (Point{278, 40}));
     EXPECT_EQ(b.bars[0].x, 409);
     EXPECT_EQ(b.bars[0].y, 76);
     EXPECT_EQ(b.stageLabels[0], (Point{427, 80}));
-    EXPECT_EQ(b.bars[11].colour, (Rgb{18, 186, 91}));
+    EXPECT_EQ(b.bars[11].colour, rgb(18, 186, 91));
 }
 
 // Each right bar starting at cx + R + k has its left twin ending at cx - R - k.
 TEST(SorvaneBoard, LeftAndRightColumnsMirrorAboutTheCentre) {
     for (auto [W, H] : {std::pair{655, 363}, std::pair{1920, 1080}, std::pair{801, 555}}) {
-        const Board b = draw_board(W, H);
+        const Board b = painted(W, H);
         const int cx = b.geometry.cx;
         const std::pair<int, int> twins[] = {{3, 9}, {2, 10}, {1, 11}, {4, 8}, {5, 7}};
         for (auto [right, left] : twins) {
@@ -60,7 +72,7 @@ TEST(SorvaneBoard, LeftAndRightColumnsMirrorAboutTheCentre) {
 }
 
 TEST(SorvaneBoard, PhaseBlocksAndTheirLabels) {
-    const Board b = draw_board(655, 363);
+    const Board b = painted(655, 363);
     // cx 328, cy 162, R 91, d3 65, d4 60
     EXPECT_EQ(b.phaseBlocks[int(Phase::Boom)].x, 288);
     EXPECT_EQ(b.phaseBlocks[int(Phase::Boom)].y, 87);
@@ -75,63 +87,69 @@ struct Row {
     Rgb c;
     int x0, x1, y;
 };
-std::vector<Row> rows_of(const std::vector<PaintOp> &ops) {
+std::vector<Row> rows_of(const Ops &ops) {
     std::vector<Row> out;
-    Rgb pen;
-    for (const PaintOp &op : ops) {
-        if (op.kind == PaintOp::Kind::Pen)
+    Rgb pen = black;
+    for (const Op &op : ops) {
+        if (op.kind == Op::Kind::Pen)
             pen = op.colour;
-        else if (op.kind == PaintOp::Kind::Line) {
-            EXPECT_EQ(op.y1, op.y2);
-            out.push_back({pen, op.x1, op.x2, op.y1});
+        else if (op.kind == Op::Kind::Line) {
+            EXPECT_EQ(op.points[0].y, op.points[1].y);
+            out.push_back({pen, op.points[0].x, op.points[1].x, op.points[0].y});
         }
     }
     return out;
 }
+std::vector<Row> rows_of(int W, int H) {
+    Ops ops;
+    painted(W, H, &ops);
+    return rows_of(ops);
+}
 
 TEST(SorvaneBoard, BackgroundRowsAndBands) {
     const int W = 655, H = 363;
-    const auto rows = rows_of(draw_board(W, H).ops);
+    const auto rows = rows_of(W, H);
     // The gradient first: one full-width row per pixel row.
     ASSERT_GE(rows.size(), std::size_t(H));
-    EXPECT_EQ(rows[0].c, (Rgb{189, 255, 170})); // 189 + 151/363 = 189.42
+    EXPECT_EQ(rows[0].c, rgb(189, 255, 170)); // 189 + 151/363 = 189.42
     EXPECT_EQ(rows[0].x0, 0);
     EXPECT_EQ(rows[0].x1, W);
     EXPECT_EQ(rows[H - 1].y, H - 1);
     // Red climbs to 255 (after 158 rows), then green falls.
-    EXPECT_EQ(rows[157].c.r, 255);
-    EXPECT_EQ(rows[157].c.g, 255);
-    EXPECT_LT(rows[H - 1].c.g, 255);
-    EXPECT_EQ(rows[H - 1].c.b, 170);
+    EXPECT_EQ(red(rows[157].c), 255);
+    EXPECT_EQ(green(rows[157].c), 255);
+    EXPECT_LT(green(rows[H - 1].c), 255);
+    EXPECT_EQ(blue(rows[H - 1].c), 170);
     // Top band: 36 rows from 168 down to 90.
-    EXPECT_EQ(rows[H].c, (Rgb{0, 168, 0}));
+    EXPECT_EQ(rows[H].c, rgb(0, 168, 0));
     EXPECT_EQ(rows[H].y, 0);
-    EXPECT_EQ(rows[H + 35].c, (Rgb{0, 90, 0}));
+    EXPECT_EQ(rows[H + 35].c, rgb(0, 90, 0));
     EXPECT_EQ(rows[H + 35].y, 35);
     // Bottom band: 73 rows from H - 72 to H, 168 down to 8.
     EXPECT_EQ(rows[H + 36].y, H - 72);
-    EXPECT_EQ(rows[H + 36].c, (Rgb{168, 0, 0}));
+    EXPECT_EQ(rows[H + 36].c, rgb(168, 0, 0));
     EXPECT_EQ(rows[H + 36 + 72].y, H);
-    EXPECT_EQ(rows[H + 36 + 72].c, (Rgb{8, 0, 0}));
+    EXPECT_EQ(rows[H + 36 + 72].c, rgb(8, 0, 0));
 }
 
 TEST(SorvaneBoard, GradientHeldToTheByteRange) {
     for (int H : {363, 364, 500, 1080, 4000}) {
-        const auto rows = rows_of(draw_board(800, H).ops);
+        const auto rows = rows_of(800, H);
         for (int y = 0; y < H; ++y) {
-            ASSERT_LE(rows[std::size_t(y)].c.r, 255) << H << " " << y;
-            ASSERT_GE(rows[std::size_t(y)].c.g, 0) << H << " " << y;
+            ASSERT_LE(red(rows[std::size_t(y)].c), 255) << H << " " << y;
+            ASSERT_GE(green(rows[std::size_t(y)].c), 150) << H << " " << y;
         }
     }
 }
 
 TEST(SorvaneBoard, CircleBarsAndBevelledBlocks) {
-    const Board b = draw_board(655, 363);
-    const auto &ops = b.ops;
-    auto circle = std::find_if(ops.begin(), ops.end(), [](const PaintOp &op) { return op.kind == PaintOp::Kind::Ellipse; });
+    Ops ops;
+    painted(655, 363, &ops);
+    auto circle = std::find_if(ops.begin(), ops.end(), [](const Op &op) { return op.kind == Op::Kind::Ellipse; });
     ASSERT_NE(circle, ops.end());
-    EXPECT_EQ((circle - 1)->colour, (Rgb{128, 128, 128}));
-    EXPECT_EQ(*circle, PaintOp::ellipse(237, 71, 419, 253));
+    EXPECT_EQ((circle - 1)->kind, Op::Kind::Pen);
+    EXPECT_EQ((circle - 1)->colour, rgb(128, 128, 128));
+    EXPECT_EQ(circle->rect, (Rect{237, 71, 419, 253}));
 
     const auto rows = rows_of(ops);
     const std::size_t first = 363 + 36 + 73;
@@ -142,7 +160,7 @@ TEST(SorvaneBoard, CircleBarsAndBevelledBlocks) {
         EXPECT_EQ(r.x0, 248);
         EXPECT_EQ(r.x1, 408);
         EXPECT_EQ(r.y, 36 + k);
-        EXPECT_EQ(r.c, (Rgb{18, 186, 91}));
+        EXPECT_EQ(r.c, rgb(18, 186, 91));
     }
     // The BOOM block (the first block) narrows by 2 px per row over its four corner rows.
     const std::size_t boom = first + 12 * 21;
@@ -155,6 +173,12 @@ TEST(SorvaneBoard, CircleBarsAndBevelledBlocks) {
     EXPECT_EQ(rows[boom + 28].y, 87 + 28);
 }
 
+TEST(SorvaneBoard, LayoutAlonePlacesAsThePainting) {
+    const Board a = painted(1234, 777), b = board_layout(1234, 777);
+    EXPECT_EQ(a.stageLabels, b.stageLabels);
+    EXPECT_EQ(a.phaseLabels, b.phaseLabels);
+}
+
 TEST(SorvaneBoard, BarOrderCoversEveryStageOnce) {
     std::set<int> seen(Board::barOrder.begin(), Board::barOrder.end());
     EXPECT_EQ(seen.size(), 12u);
@@ -165,7 +189,7 @@ TEST(SorvaneBoard, BarOrderCoversEveryStageOnce) {
 }
 
 TEST(SorvaneFrame, AnchorRule) {
-    const Board b = draw_board(655, 363);
+    const Board b = painted(655, 363);
     // An active stage: its label with the stage's adjustment.
     EXPECT_EQ(frame_anchor(12, b, {0, 0}), (Point{258, 40}));
     EXPECT_EQ(frame_anchor(1, b, {5, 5}), (Point{427, 80}));
@@ -176,15 +200,20 @@ TEST(SorvaneFrame, AnchorRule) {
 }
 
 TEST(SorvaneFrame, OutlineAroundTheAnchor) {
-    const Board b = draw_board(655, 363);
-    auto ops = frame_ops(frame_anchor(12, b, {0, 0}));
-    ASSERT_EQ(ops.size(), 2u);
-    EXPECT_EQ(ops[0], PaintOp::pen({255, 0, 0}, 2));
-    EXPECT_EQ(ops[1].points, (std::vector<Point>{{228, 30}, {438, 30}, {438, 65}, {228, 65}, {228, 30}}));
+    const Board b = painted(655, 363);
+    Canvas c;
+    draw_frame(c, frame_anchor(12, b, {0, 0}));
+    ASSERT_EQ(c.ops().size(), 2u);
+    EXPECT_EQ(c.ops()[0].kind, Op::Kind::Pen);
+    EXPECT_EQ(c.ops()[0].colour, rgb(255, 0, 0));
+    EXPECT_EQ(c.ops()[0].width, 2);
+    EXPECT_EQ(c.ops()[1].kind, Op::Kind::Polyline);
+    EXPECT_EQ(c.ops()[1].points, (std::vector<Point>{{228, 30}, {438, 30}, {438, 65}, {228, 65}, {228, 30}}));
     // Before any currency or click: around the top-left corner.
-    ops = frame_ops({0, 0});
-    EXPECT_EQ(ops[1].points.front(), (Point{-30, -10}));
-    EXPECT_EQ(ops[1].points[2], (Point{180, 25}));
+    Canvas start;
+    draw_frame(start, {0, 0});
+    EXPECT_EQ(start.ops()[1].points.front(), (Point{-30, -10}));
+    EXPECT_EQ(start.ops()[1].points[2], (Point{180, 25}));
 }
 
 TEST(SorvaneBoard, EdgeLabels) {
@@ -197,8 +226,9 @@ TEST(SorvaneBoard, EdgeLabels) {
 
 TEST(SorvaneBoard, DegenerateSizesPaintNothingWrong) {
     for (auto [W, H] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{-5, -5}}) {
-        const Board b = draw_board(W, H);
-        EXPECT_FALSE(b.ops.empty());
+        Ops ops;
+        painted(W, H, &ops);
+        EXPECT_FALSE(ops.empty());
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include "sorvane/state_files.h"
 #include "support.h"
@@ -159,6 +160,19 @@ TEST_F(SorvaneSession, SymbolsNotReadAreNotOverwritten) {
     EXPECT_EQ(read_file("symbols.sorv"), "EUR\r\nNOK\r\n");
 }
 
+// A symbol file that exists but cannot be read (a folder here, since the tests may run as root,
+// who reads every file) is not replaced after "Save" without keeping it.
+TEST_F(SorvaneSession, UnreadableSymbolsAreKeptAsBak) {
+    write_file("settings.sorv", "TRUE\r\n");
+    ASSERT_EQ(::mkfifo("symbols.sorv", 0644), 0);
+    StartFiles f = s.load_settings();
+    EXPECT_NE(f.error, "");
+    s.symbol_list_saved();
+    // The pipe cannot be copied aside, so the save is refused and the pipe stays.
+    EXPECT_THROW(s.save_settings({"EUR"}), textfile::Error);
+    EXPECT_TRUE(fs::is_fifo("symbols.sorv"));
+}
+
 TEST_F(SorvaneSession, SymbolsRoundTripInTheirEncoding) {
     struct Case {
         std::string bytes, written;
@@ -203,98 +217,39 @@ TEST_F(SorvaneSession, CurrencyLookup) {
     EXPECT_FALSE(s.currency_changed("EUR"));
 }
 
-TEST_F(SorvaneSession, StageClickSetActiveAndNotes) {
-    NotesOpened o = s.stage_click(11, {100, 50}, "EUR");
-    EXPECT_EQ(o.refusal, "");
-    EXPECT_EQ(o.notes.error, "Cannot open file \"data/EUR11.dta\". The specified file was not found.");
-    EXPECT_TRUE(o.notes.missing);
+TEST_F(SorvaneSession, StageClickAndSetActive) {
+    Target t = s.stage_click(11, {100, 50}, "EUR");
+    EXPECT_EQ(t.refusal, "");
+    EXPECT_EQ(t.path, "data/EUR11.dta");
     EXPECT_EQ(s.ramcekSelected, 11);
     EXPECT_EQ(s.f_index, "11");
     EXPECT_EQ(s.ramcekX, 100);
     EXPECT_EQ(s.ramcekY, 50);
     EXPECT_EQ(s.ramcekActive, 0);
-
-    // Closing with the empty memo creates an empty notes file, read next time without a message.
-    EXPECT_FALSE(s.save_notes("EUR", {}, false).kept);
-    EXPECT_EQ(read_file("data/EUR11.dta"), "");
-    EXPECT_EQ(s.stage_click(11, {100, 50}, "EUR").notes.error, "");
+    // Saving goes to the currency in the box at that moment and the stage clicked last.
+    EXPECT_EQ(s.notes_target("USD").path, "data/USD11.dta");
 
     EXPECT_EQ(s.set_active("EUR"), "");
     EXPECT_EQ(s.ramcekActive, 11);
     EXPECT_EQ(read_file("data/EUR_r.dta"), "11\r\n");
-
-    s.save_notes("EUR", {"rates up", "", "watch CPI"}, true);
-    EXPECT_EQ(read_file("data/EUR11.dta"), "rates up\r\n\r\nwatch CPI\r\n");
-}
-
-TEST_F(SorvaneSession, NotesKeepTheirEncoding) {
-    struct Case {
-        std::string bytes;
-        std::vector<std::string> lines;
-    } cases[] = {
-        {"\xEF\xBB\xBF" "caf\xC3\xA9\r\n", {"caf\xC3\xA9"}},
-        {"caf\xC3\xA9\r\n", {"caf\xC3\xA9"}},
-        {std::string("\xFF\xFE" "a\0\r\0\n\0", 8), {"a"}},
-        {std::string("\xFE\xFF\0a\0\r\0\n", 8), {"a"}},
-        {"caf\xE9\r\n", {"caf\xC3\xA9"}},
-    };
-    for (const Case &c : cases) {
-        write_file("data/EUR3.dta", c.bytes);
-        NotesOpened o = s.stage_click(3, {0, 0}, "EUR");
-        EXPECT_EQ(o.notes.error, "");
-        EXPECT_EQ(o.notes.lines, c.lines);
-        s.save_notes("EUR", o.notes.lines, false);
-        EXPECT_EQ(read_file("data/EUR3.dta"), c.bytes);
-    }
-}
-
-TEST_F(SorvaneSession, LargeAndBinaryNotesLoadWhole) {
-    std::string big(10 * 1024 * 1024, 'a');
-    for (std::size_t i = 100; i < big.size(); i += 101)
-        big[i] = '\n';
-    write_file("data/EUR1.dta", big);
-    NotesOpened o = s.stage_click(1, {0, 0}, "EUR");
-    EXPECT_EQ(o.notes.error, "");
-    EXPECT_GT(o.notes.lines.size(), 100000u);
-
-    std::string binary;
-    for (int i = 0; i < 256; ++i)
-        binary += char(i);
-    write_file("data/EUR2.dta", binary);
-    o = s.stage_click(2, {0, 0}, "EUR");
-    EXPECT_EQ(o.notes.error, "");
-    EXPECT_FALSE(o.notes.lines.empty());
-}
-
-// A notes file that exists but cannot be read (here a pipe, since the tests may run as root) is
-// never replaced by the empty memo; after an edit it is replaced and its old self kept as .bak.
-TEST_F(SorvaneSession, UnreadableNotesAreKeptUnlessEdited) {
-    ASSERT_EQ(::mkfifo("data/EUR5.dta", 0644), 0);
-    NotesOpened o = s.stage_click(5, {0, 0}, "EUR");
-    EXPECT_NE(o.notes.error, "");
-    EXPECT_FALSE(o.notes.missing);
-    EXPECT_TRUE(s.save_notes("EUR", {}, false).kept);
-    EXPECT_TRUE(fs::is_fifo("data/EUR5.dta"));
-    EXPECT_EQ(s.kept_message(),
-              "The notes file \"data/EUR5.dta\" could not be read, so it was left as it is. Type your notes to "
-              "replace it.");
-
-    EXPECT_FALSE(s.save_notes("EUR", {"new"}, true).kept);
-    EXPECT_EQ(read_file("data/EUR5.dta"), "new\r\n");
-    EXPECT_TRUE(fs::is_fifo("data/EUR5.dta.bak"));
+    s.stage_click(3, {0, 0}, "EUR");
+    s.set_active("EUR");
+    EXPECT_EQ(read_file("data/EUR_r.dta"), "3\r\n");
 }
 
 TEST_F(SorvaneSession, RefusedCurrencyTextsTouchNoFile) {
     for (std::string bad : std::vector<std::string>{"", "../x", "a/b", "a\\b", std::string("a\0b", 3), "tab\there", std::string(300, 'E')}) {
-        NotesOpened o = s.stage_click(4, {9, 9}, bad);
-        EXPECT_NE(o.refusal, "") << bad;
+        Target t = s.stage_click(4, {9, 9}, bad);
+        EXPECT_NE(t.refusal, "") << bad;
+        EXPECT_EQ(t.path, "");
         EXPECT_EQ(s.ramcekSelected, 0);
         EXPECT_EQ(s.ramcekX, 0);
-        EXPECT_NE(s.save_notes(bad, {"x"}, true).refusal, "");
+        EXPECT_NE(s.notes_target(bad).refusal, "");
         EXPECT_NE(s.set_active(bad), "");
         EXPECT_EQ(s.ramcekActive, 0);
     }
     EXPECT_EQ(s.stage_click(4, {9, 9}, "").refusal, "Choose currency...");
+    EXPECT_EQ(s.notes_target("EUR").refusal, "Click a stage first.");
     EXPECT_TRUE(fs::is_empty("data"));
     EXPECT_FALSE(fs::exists("x_r.dta"));
 }
@@ -310,17 +265,11 @@ TEST_F(SorvaneSession, WritesFailWithTheirMessages) {
     }
     // The stage is the active one already; the board shows it at the next redraw.
     EXPECT_EQ(s.ramcekActive, 2);
-    try {
-        s.save_notes("EUR", {"x"}, true);
-        ADD_FAILURE();
-    } catch (const textfile::Error &e) {
-        EXPECT_STREQ(e.what(), "Cannot create file \"data/EUR2.dta\". The folder \"data\" does not exist.");
-    }
     EXPECT_FALSE(fs::exists("data"));
 }
 
 TEST_F(SorvaneSession, AnchorFollowsTheActiveStage) {
-    const Board b = draw_board(655, 363);
+    const Board b = board_layout(655, 363);
     // Start-up: around the top-left corner.
     EXPECT_EQ(s.update_anchor(b), (Point{0, 0}));
     // A click with no active stage: the clicked label's unadjusted place.
