@@ -127,14 +127,16 @@ void show_error(const QString &text) { seam().message(MessageKind::Error, text);
 std::optional<QString> open_file_dialog(QWidget *parent) { return seam().open_file(parent); }
 std::optional<QString> save_file_dialog(QWidget *parent) { return seam().save_file(parent); }
 
-void guard(const std::function<void()> &handler) {
+bool guard(const std::function<void()> &handler) {
     try {
         handler();
+        return true;
     } catch (const std::exception &e) {
         show_error(QString::fromUtf8(e.what()));
     } catch (...) {
         show_error(QStringLiteral("Unknown error"));
     }
+    return false;
 }
 
 QFrame *panel(QWidget *parent, int left, int top, int width, int height) {
