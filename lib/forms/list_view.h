@@ -33,6 +33,14 @@ class ListView : public QTreeWidget {
     // The text colour a row is painted in now (the handler's choice, or the normal colour when it fails
     // or there is none); what the paint itself uses.
     QColor rowTextColour(int row) const;
+
+  protected:
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+  private:
+    friend class ListViewDelegate;
+    int columns_ = 0;
+    mutable QColor paintingColour_; // the colour of the row being painted
 };
 
 } // namespace forms

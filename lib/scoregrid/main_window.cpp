@@ -255,11 +255,14 @@ Windows::Windows(const Profile &profile) : Form1(std::make_unique<TForm1>(profil
     Form1->Form2 = Form2;
 }
 
-int run_program(const Profile &profile) {
-    forms::init_application(qs(profile.title));
-    Windows windows(profile);
-    windows.Form1->show();
-    return QApplication::exec();
+TForm1 &create_windows(forms::Program &program, const Profile &profile) {
+    TForm1 &form1 = program.main<TForm1>(profile);
+    form1.Form2 = &program.secondary<TForm2>(form1);
+    return form1;
+}
+
+int run(const Profile &profile) {
+    return forms::run(qs(profile.title), [&](forms::Program &program) { create_windows(program, profile); });
 }
 
 } // namespace scoregrid

@@ -160,6 +160,7 @@ TEST_F(Grid, AnExceptionInTheDrawHandlerIsReportedAndPaintingGoesOn) {
             throw std::runtime_error("draw failed");
     };
     image();
+    forms::testing::process_events(); // the box comes after the paint, never inside it
     EXPECT_EQ(recorder().texts(), std::vector<QString>{"draw failed"});
 }
 
