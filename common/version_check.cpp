@@ -5,15 +5,19 @@
 
 namespace common {
 
-void VersionCheck::check_updates() {
+void startup_check(const UpdateParams &params, bool &updateAvailable) {
     // A failure of any kind is shown and ends only the check: the start-up goes on.
-    forms::guard([this] {
+    forms::guard([&] {
         if (check_updates_forms(params))
             updateAvailable = true;
     });
 }
 
-void VersionCheck::download() const { ShellOpen(common::download_address(params), ""); }
+void download_new_version(const UpdateParams &params) { ShellOpen(common::download_address(params), ""); }
+
+void VersionCheck::check_updates() { startup_check(params, updateAvailable); }
+
+void VersionCheck::download() const { download_new_version(params); }
 
 std::string VersionCheck::download_address() const { return common::download_address(params); }
 

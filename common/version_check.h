@@ -11,6 +11,11 @@
 
 namespace common {
 
+// For a program that keeps its flag in its own globals: the start-up check (as VersionCheck::check_updates)
+// setting updateAvailable when a different version is published, and the download action.
+void startup_check(const UpdateParams &params, bool &updateAvailable);
+void download_new_version(const UpdateParams &params);
+
 struct VersionCheck {
     UpdateParams params;
     bool updateAvailable = false; // set by check_updates, never cleared by it

@@ -19,8 +19,11 @@ QPlainTextEdit *memo(QWidget *parent, int left, int top, int width, int height, 
     const bool vertical = options.scrollBars == ScrollBars::Vertical || options.scrollBars == ScrollBars::Both;
     const bool horizontal =
         options.scrollBars == ScrollBars::Horizontal || options.scrollBars == ScrollBars::Both;
-    m->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    m->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const bool asNeeded = options.scrollBars == ScrollBars::AsNeeded;
+    m->setVerticalScrollBarPolicy(asNeeded ? Qt::ScrollBarAsNeeded
+                                           : vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    m->setHorizontalScrollBarPolicy(asNeeded ? Qt::ScrollBarAsNeeded
+                                             : horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     m->setReadOnly(options.readOnly);
     m->setTabChangesFocus(options.tabChangesFocus);
     classic_tab_stops(m);

@@ -13,7 +13,8 @@
 
 namespace forms {
 
-enum class ScrollBars { None, Vertical, Horizontal, Both };
+// AsNeeded: bars that show only when the text does not fit.
+enum class ScrollBars { None, Vertical, Horizontal, Both, AsNeeded };
 
 struct MemoOptions {
     bool wordWrap = true;

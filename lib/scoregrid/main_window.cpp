@@ -4,7 +4,7 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 
-#include "common/update_forms.h"
+#include "common/version_check.h"
 #include "forms/forms.h"
 #include "scoregrid/paint.h"
 #include "scoregrid/settings_window.h"
@@ -89,17 +89,14 @@ void TForm1::init_app() {
     if (!problem.empty())
         forms::show_error(problem);
     if (session.vars.settings.checkForUpdates)
-        forms::guard([this] { check_updates(); }); // a failed check ends only the check
+        check_updates(); // a failed check ends only the check
 }
 
 common::UpdateParams TForm1::update_params() const {
     return {session.vars.s_ver, session.profile.checkPath, session.profile.downloadPath, ""};
 }
 
-void TForm1::check_updates() {
-    if (common::check_updates_forms(update_params()))
-        session.vars.updateAvailable = true;
-}
+void TForm1::check_updates() { common::startup_check(update_params(), session.vars.updateAvailable); }
 
 void TForm1::FormShow() {
     if (!session.vars.updateAvailable)
@@ -194,9 +191,7 @@ void TForm1::Opensettingswindow1Click() {
     Form2->activateWindow();
 }
 
-void TForm1::Downloadnewversion1Click() {
-    common::ShellOpen(common::download_address(update_params()), "");
-}
+void TForm1::Downloadnewversion1Click() { common::download_new_version(update_params()); }
 
 // ---- The grid --------------------------------------------------------------------------------
 
