@@ -59,13 +59,12 @@ void ComboBox::textEdited() {
     if (settingText_)
         return;
     // A choice changes the text first and is announced right after, in the same event: the choice
-    // then raises no second change.
-    if (!changedSinceChoice_) {
-        changedSinceChoice_ = true;
-        QTimer::singleShot(0, this, [this] { changedSinceChoice_ = false; });
-    }
+    // then raises no second change. The mark is cleared once this event is over, and only after the
+    // handler has returned, so that a box the handler opens cannot clear it too early.
+    changedSinceChoice_ = true;
     if (OnChange)
         guard([this] { OnChange(); });
+    QTimer::singleShot(0, this, [this] { changedSinceChoice_ = false; });
 }
 
 void ComboBox::chosen() {

@@ -373,9 +373,10 @@ bool StringGrid::eventFilter(QObject *watched, QEvent *event) {
         // Another window coming to the front (a message box) leaves the editor open.
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            const bool outer = losingFocus_; // closing moves focus, which comes back here
             losingFocus_ = true;
             hideEditor();
-            losingFocus_ = false;
+            losingFocus_ = outer;
         }
     }
     return QAbstractScrollArea::eventFilter(watched, event);

@@ -44,6 +44,22 @@ TEST(ComboBox, EveryChoiceRaisesOneChangeTheSameItemAgainToo) {
     EXPECT_EQ(seen, (std::vector<QString>{"USD", "USD", "EUR"}));
 }
 
+TEST(ComboBox, AChoiceWhoseHandlerOpensABoxRaisesOneChange) {
+    QWidget w;
+    forms::ComboBox combo(&w, 0, 0, 80, 21, {"EUR", "USD"});
+    w.show();
+    int changes = 0;
+    combo.OnChange = [&] {
+        ++changes;
+        forms::show_message(QString("Invalid numeric input"));
+    };
+    recorder().whileOpen = [](const forms::testing::Message &) { forms::testing::process_events(); };
+    combo.setCurrentIndex(1);
+    emit combo.activated(1);
+    forms::testing::process_events();
+    EXPECT_EQ(changes, 1);
+}
+
 TEST(ComboBox, TextAndListSetByTheProgramRaiseNothing) {
     QWidget w;
     forms::ComboBox combo(&w, 0, 0, 80, 21, {"EUR"});

@@ -275,3 +275,21 @@ TEST_F(Grid, ScrollsWhenTheCellsDoNotFit) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Grid, AFailingEditHandlerWhileFocusLeavesShowsItsBoxAfterwards) {
+    grid.setCurrent(1, 1);
+    QTest::keyClick(&grid, Qt::Key_I);
+    ASSERT_TRUE(grid.editorMode());
+    grid.OnSetEditText = [](int, int, const QString &) { throw std::runtime_error("'i' is not a valid integer value"); };
+    QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(grid.editor(), &out);
+    EXPECT_FALSE(grid.editorMode());
+    EXPECT_EQ(grid.cell(1, 1), "i");
+    EXPECT_TRUE(recorder().messages.empty()); // not while focus is moving
+    forms::testing::process_events();
+    EXPECT_EQ(recorder().texts(), (std::vector<QString>{"'i' is not a valid integer value"}));
+}
+
+} // namespace
