@@ -29,6 +29,14 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     FormCreate();
 }
 
+// The controls outlive this object's own part while QWidget deletes them, and a combo box losing its
+// focus then still reports a change: no handler may reach the half-destroyed window.
+TForm1::~TForm1() {
+    ComboBox1->OnChange = nullptr;
+    for (forms::Label *label : stageLabels)
+        label->OnClick = nullptr;
+}
+
 void TForm1::create_controls() {
     forms::place_window(this, 327, 162, 774, 485);
     setFont(forms::font(tahoma, 11));

@@ -23,6 +23,7 @@ class TForm3;
 class TForm1 : public QWidget {
   public:
     explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
 
     // Controls, by their design names (stage labels also by stage number).
     forms::Image *image_bg;
