@@ -12,5 +12,7 @@ std::string cannot_open_message(const textfile::FileError &error);
 // Cannot create file "data/EUR_r.dta". The folder "data" does not exist.
 // (or the system's reason when the folder is there: ". File access denied." ...)
 std::string cannot_create_message(const textfile::FileError &error);
+// A FileError whose message is more than the system's reason for its code (one that already names
+// the file, as textfile::KeepUnread's refusal does) is returned by both as it stands.
 
 } // namespace board

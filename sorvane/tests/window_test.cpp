@@ -267,9 +267,22 @@ TEST_F(SorvaneWindow, UnreadableNotesAreKept) {
     choose("EUR");
     click_stage(5);
     ASSERT_EQ(recorder().messages.size(), 1u);
+    recorder().clear();
     f2->close();
     EXPECT_TRUE(fs::is_fifo("data/EUR5.dta"));
     EXPECT_FALSE(f2->isVisible());
+    EXPECT_EQ(recorder().messages.size(), 1u); // it was left as it is
+
+    // Typed notes would replace it, but a pipe cannot be kept as .bak: refused, the window stays open.
+    click_stage(5);
+    recorder().clear();
+    f2->Memo1->setFocus();
+    QTest::keyClicks(f2->Memo1, "typed");
+    f2->close();
+    EXPECT_TRUE(f2->isVisible());
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    EXPECT_TRUE(recorder().texts()[0].startsWith("The file \"data/EUR5.dta\" could not be read"));
+    EXPECT_TRUE(fs::is_fifo("data/EUR5.dta"));
 }
 
 TEST_F(SorvaneWindow, FailedSaveKeepsTheNotesOpen) {

@@ -31,6 +31,10 @@ TEST(BoardMessages, NameTheFileAndTheReason) {
     // A bare name has no folder to speak of.
     const textfile::FileError bare(textfile::file_error_text(ENOENT), ENOENT, "settings.sorv");
     EXPECT_EQ(cannot_create_message(bare), "Cannot create file \"settings.sorv\". The specified file was not found.");
+    // A message that already tells the whole story is not wrapped again.
+    const textfile::FileError told("The file \"x\" could not be read, so it has not been replaced.", EINVAL, "x");
+    EXPECT_EQ(cannot_create_message(told), told.what());
+    EXPECT_EQ(cannot_open_message(told), told.what());
     fs::remove_all(dir);
 }
 
