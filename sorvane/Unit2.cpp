@@ -33,14 +33,21 @@ void TForm2::Button1Click() { form1_.set_active_stage(); }
 
 void TForm2::Button2Click() { save_notes(); }
 
-void TForm2::FormClose() { save_notes(); }
+void TForm2::FormClose() {
+    const Target t = form1_.session.notes_target(form1_.currency());
+    if (t.refusal.empty() && !loadedPath_.empty() && t.path == loadedPath_ && !Memo1->document()->isModified())
+        return;
+    save_notes();
+}
 
 void TForm2::show_notes(const std::string &path) {
     show();
     raise();
     activateWindow();
+    loadedPath_.clear();
     try {
         notesFile_.load(Memo1, path);
+        loadedPath_ = path;
     } catch (const textfile::FileError &e) {
         forms::show_error(board::cannot_open_message(e));
     } catch (const textfile::Error &e) {
@@ -58,6 +65,8 @@ void TForm2::save_notes() {
     } catch (const textfile::FileError &e) {
         throw textfile::Error(board::cannot_create_message(e));
     }
+    if (saved.written)
+        loadedPath_ = t.path;
     if (!saved.note.empty())
         forms::show_message(saved.note);
 }

@@ -2,6 +2,8 @@
 // The notes window: the notes of one currency and stage in a word-wrapping memo, "Set this state
 // active" and "Save data". Which file it shows is decided by the board window's currency text and the
 // stage clicked last at the moment of each operation. Closing saves; a failed save keeps it open.
+// Closing leaves alone a file that was read and not edited since: writing it would at best give the
+// same bytes, and would garble a file the memo cannot hold exactly (binary bytes, lone line breaks).
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -34,6 +36,8 @@ class TForm2 : public QWidget {
   private:
     TForm1 &form1_;
     forms::MemoFile notesFile_;
+    std::string loadedPath_; // the file the memo shows, when it was read whole
+
 };
 
 } // namespace sorvane

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QTest>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -257,6 +258,36 @@ TEST_F(SorvaneWindow, NotesKeepTheirEncoding) {
     EXPECT_EQ(f2->Memo1->toPlainText(), QString::fromUtf8("caf\xC3\xA9"));
     f2->Button2->click();
     EXPECT_EQ(read_file("data/EUR4.dta"), "caf\xE9\r\n");
+}
+
+TEST_F(SorvaneWindow, LargeAndBinaryNotes) {
+    std::string big;
+    while (big.size() < 10 * 1024 * 1024)
+        big += "a line of notes that repeats until the file holds ten megabytes\r\n";
+    write_file("data/EUR8.dta", big);
+    std::string binary;
+    for (int i = 0; i < 256; ++i)
+        binary += char(i);
+    binary += "\r\rend";
+    write_file("data/EUR9.dta", binary);
+    write_file("data/EUR10.dta", "\xEF\xBB\xBF" "caf\xC3\xA9\nnext");
+    start();
+    choose("EUR");
+    click_stage(8);
+    EXPECT_TRUE(recorder().messages.empty());
+    EXPECT_GT(f2->Memo1->document()->blockCount(), 150000);
+    click_stage(9);
+    EXPECT_TRUE(recorder().messages.empty());
+    // Read and not edited: closing leaves the bytes as they are.
+    f2->close();
+    EXPECT_EQ(read_file("data/EUR9.dta"), binary);
+    // A UTF-8 file with its mark: an edit is written back with the mark, CR LF after every line.
+    click_stage(10);
+    EXPECT_EQ(f2->Memo1->toPlainText(), QString::fromUtf8("caf\xC3\xA9\nnext"));
+    f2->Memo1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(f2->Memo1, "!");
+    f2->close();
+    EXPECT_EQ(read_file("data/EUR10.dta"), "\xEF\xBB\xBF" "caf\xC3\xA9\r\nnext!\r\n");
 }
 
 // A notes file that exists but cannot be read (a pipe here; the tests may run as root, who reads
