@@ -7,16 +7,34 @@
 namespace board {
 
 namespace {
-// A FileError carrying more than the system's bare reason already says what happened to which file.
+
+std::string file_message(std::string_view verb, std::string_view path, std::string_view reason) {
+    if (!path.empty() && reason.find(path) != std::string_view::npos)
+        return std::string(reason);
+    std::string text = std::string(verb) + " file \"" + std::string(path) + "\". " + std::string(reason);
+    if (text.back() != '.')
+        text += '.';
+    return text;
+}
+
 bool is_bare_reason(const textfile::FileError &error) {
     return error.what() == textfile::file_error_text(error.code());
 }
+
 } // namespace
+
+std::string cannot_open_message(std::string_view path, std::string_view reason) {
+    return file_message("Cannot open", path, reason);
+}
+
+std::string cannot_create_message(std::string_view path, std::string_view reason) {
+    return file_message("Cannot create", path, reason);
+}
 
 std::string cannot_open_message(const textfile::FileError &error) {
     if (!is_bare_reason(error))
         return error.what();
-    return "Cannot open file \"" + error.path() + "\". " + error.what() + ".";
+    return cannot_open_message(error.path(), error.what());
 }
 
 std::string cannot_create_message(const textfile::FileError &error) {
@@ -30,7 +48,7 @@ std::string cannot_create_message(const textfile::FileError &error) {
             return "Cannot create file \"" + error.path() + "\". The folder \"" + folder.string() +
                    "\" does not exist.";
     }
-    return "Cannot create file \"" + error.path() + "\". " + error.what() + ".";
+    return cannot_create_message(error.path(), error.what());
 }
 
 } // namespace board

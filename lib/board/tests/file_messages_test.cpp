@@ -38,5 +38,15 @@ TEST(BoardMessages, NameTheFileAndTheReason) {
     fs::remove_all(dir);
 }
 
+TEST(BoardMessages, FromAPathAndAReason) {
+    EXPECT_EQ(cannot_open_message("data/USD.ktg", "The specified file was not found"),
+              "Cannot open file \"data/USD.ktg\". The specified file was not found.");
+    EXPECT_EQ(cannot_create_message("data/USD.ktg", "File access denied."),
+              "Cannot create file \"data/USD.ktg\". File access denied.");
+    // A reason that names the file is the whole message.
+    const std::string told = "The file \"data/USD.ktg\" could not be read, so it has not been replaced.";
+    EXPECT_EQ(cannot_create_message("data/USD.ktg", told), told);
+}
+
 } // namespace
 } // namespace board
