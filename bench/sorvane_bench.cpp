@@ -15,7 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string size_name(int W, int H) { return std::to_string(W) + "x" + std::to_string(H); }
+std::string size_name(int W, int H) {
+    return std::to_string(W) + "x" + std::to_string(H);
+}
 
 void BM_Fill(benchmark::State &state) {
     const int W = int(state.range(0)), H = int(state.range(1));
@@ -40,7 +42,8 @@ template <class F> void measured(benchmark::State &state, F paint) {
         ++n;
     }
     bench::report_ratio(state, "fill_" + size_name(W, H),
-                        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / double(n));
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
+                            double(n));
 }
 
 // The core's painting replayed on a new bitmap, as the image control does.
@@ -73,7 +76,9 @@ void BM_WindowRepaint(benchmark::State &state) {
     fs::remove_all(folder);
 }
 
-void sizes(benchmark::internal::Benchmark *b) { b->Args({655, 363})->Args({1920, 1080})->Unit(benchmark::kMillisecond); }
+void sizes(benchmark::internal::Benchmark *b) {
+    b->Args({655, 363})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+}
 
 BENCHMARK(BM_Fill)->Apply(sizes);
 BENCHMARK(BM_BoardAndFrame)->Apply(sizes);

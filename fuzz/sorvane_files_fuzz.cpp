@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             continue;
         // A text that passes names a file inside the data folder, and a short enough one.
         const std::string path = sorvane::notes_path(s, "12");
-        if (path.find('/', 5) != std::string::npos || s.find("..") != std::string::npos || path.size() - 5 > 255)
+        if (path.find('/', 5) != std::string::npos || s.find("..") != std::string::npos ||
+            path.size() - 5 > 255)
             __builtin_trap();
     }
     return 0;

@@ -45,7 +45,8 @@ void TForm1::create_controls() {
 
     const QFont regular = forms::font(tahoma, 11);
     for (const Stage &s : stages) {
-        auto *label = new forms::Label(this, QString::fromUtf8(s.caption), 0, 0, regular, s.whiteText ? white : black);
+        auto *label =
+            new forms::Label(this, QString::fromUtf8(s.caption), 0, 0, regular, s.whiteText ? white : black);
         label->setObjectName(QString::fromUtf8(s.label));
         label->setCursor(Qt::PointingHandCursor);
         const int number = s.number;
@@ -54,14 +55,16 @@ void TForm1::create_controls() {
     }
     std::array<forms::Label **, 4> phaseFields = {&lbl_boom, &lbl_recession, &lbl_contraction, &lbl_recovery};
     for (const PhaseLabel &p : phases) {
-        auto *label = new forms::Label(this, QString::fromUtf8(p.caption), 0, 0, regular, p.whiteText ? white : black);
+        auto *label =
+            new forms::Label(this, QString::fromUtf8(p.caption), 0, 0, regular, p.whiteText ? white : black);
         label->setObjectName(QString::fromUtf8(p.label));
         *phaseFields[std::size_t(p.phase)] = label;
     }
     const QFont heading = forms::font(tahoma, 12, forms::Bold | forms::Underline);
     lbl_top = new forms::Label(this, QStringLiteral("TOP OF BOOM"), 0, 8, heading, white);
     lbl_bottom = new forms::Label(this, QStringLiteral("DEPTH OF RECESSION"), 0, 0, heading, white);
-    lbl_currency = new forms::Label(this, QStringLiteral("currency"), 0, 8, forms::font(tahoma, 16, forms::Bold), white);
+    lbl_currency =
+        new forms::Label(this, QStringLiteral("currency"), 0, 8, forms::font(tahoma, 16, forms::Bold), white);
     // The currency is shown as typed, an ampersand included.
     lbl_currency->setShowAccelChar(false);
 
@@ -69,13 +72,16 @@ void TForm1::create_controls() {
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->OnChange = [this] { ComboBox1Change(); };
 
-    Button1 = forms::button(this, QStringLiteral("Settings"), 104, 8, 57, 20, forms::font(tahoma, 9, forms::Italic));
+    Button1 = forms::button(this, QStringLiteral("Settings"), 104, 8, 57, 20,
+                            forms::font(tahoma, 9, forms::Italic));
     forms::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 
     forms::on_resize(this, [this] { FormResize(); });
 }
 
-void TForm1::FormCreate() { init_program(); }
+void TForm1::FormCreate() {
+    init_program();
+}
 
 void TForm1::init_program() {
     session.init_titles();
@@ -109,8 +115,10 @@ void TForm1::FormResize() {
 
 void TForm1::place_labels() {
     for (int n = 1; n <= 12; ++n)
-        stage_label(n)->move(board_.stageLabels[std::size_t(n - 1)].x, board_.stageLabels[std::size_t(n - 1)].y);
-    const std::array<forms::Label *, 4> phaseLabels = {lbl_boom, lbl_recession, lbl_contraction, lbl_recovery};
+        stage_label(n)->move(board_.stageLabels[std::size_t(n - 1)].x,
+                             board_.stageLabels[std::size_t(n - 1)].y);
+    const std::array<forms::Label *, 4> phaseLabels = {lbl_boom, lbl_recession, lbl_contraction,
+                                                       lbl_recovery};
     for (std::size_t i = 0; i < phaseLabels.size(); ++i)
         phaseLabels[i]->move(board_.phaseLabels[i].x, board_.phaseLabels[i].y);
     const EdgeLabels e = edge_labels(image_bg->width(), image_bg->height());
@@ -119,13 +127,8 @@ void TForm1::place_labels() {
     lbl_currency->setLeft(e.currencyLeft);
 }
 
-void TForm1::draw_board() {
-    image_bg->paint([this](forms::canvas::Canvas &c) { board_ = sorvane::draw_board(c, image_bg->width(), image_bg->height()); });
-    place_labels();
-}
-
 void TForm1::draw_ramcek() {
-    // The board and the frame in one paint: the bitmap is the same as painting the board first.
+    // Board and frame in one paint; a paint of the board alone before it would be thrown away.
     image_bg->paint([this](forms::canvas::Canvas &c) {
         board_ = sorvane::draw_board(c, image_bg->width(), image_bg->height());
         draw_frame(c, session.update_anchor(board_));

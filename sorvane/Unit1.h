@@ -27,7 +27,8 @@ class TForm1 : public QWidget {
 
     // Controls, by their design names (stage labels also by stage number).
     forms::Image *image_bg;
-    std::array<forms::Label *, 12> stageLabels{}; // lbl_risingInterestRates (stage 1) ... lbl_risingRealEstate (12)
+    std::array<forms::Label *, 12>
+        stageLabels{}; // lbl_risingInterestRates (stage 1) ... lbl_risingRealEstate (12)
     forms::Label *lbl_boom, *lbl_recession, *lbl_contraction, *lbl_recovery;
     forms::Label *lbl_top, *lbl_bottom, *lbl_currency;
     forms::ComboBox *ComboBox1;
@@ -55,7 +56,7 @@ class TForm1 : public QWidget {
     // Procedures.
     void init_program();
     void load_settings();
-    void draw_board();
+    // The board and, over it, the frame of the active stage (or at the last anchor); labels moved.
     void draw_ramcek();
     // "Set this state active" of the notes window.
     void set_active_stage();

@@ -21,7 +21,9 @@ TForm2::TForm2(TForm1 &form1) : form1_(form1) {
     FormCreate();
 }
 
-void TForm2::FormCreate() { setWindowTitle(QString::fromStdString(form1_.session.notes_caption())); }
+void TForm2::FormCreate() {
+    setWindowTitle(QString::fromStdString(form1_.session.notes_caption()));
+}
 
 void TForm2::FormResize() {
     // The memo runs under the window's border, as designed.
@@ -29,13 +31,18 @@ void TForm2::FormResize() {
     Memo1->resize(outer.width(), outer.height());
 }
 
-void TForm2::Button1Click() { form1_.set_active_stage(); }
+void TForm2::Button1Click() {
+    form1_.set_active_stage();
+}
 
-void TForm2::Button2Click() { save_notes(); }
+void TForm2::Button2Click() {
+    save_notes();
+}
 
 void TForm2::FormClose() {
     const Target t = form1_.session.notes_target(form1_.currency());
-    if (t.refusal.empty() && !loadedPath_.empty() && t.path == loadedPath_ && !Memo1->document()->isModified())
+    if (t.refusal.empty() && !loadedPath_.empty() && t.path == loadedPath_ &&
+        !Memo1->document()->isModified())
         return;
     save_notes();
 }

@@ -37,7 +37,6 @@ class TForm2 : public QWidget {
     TForm1 &form1_;
     forms::MemoFile notesFile_;
     std::string loadedPath_; // the file the memo shows, when it was read whole
-
 };
 
 } // namespace sorvane

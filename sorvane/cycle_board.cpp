@@ -24,7 +24,9 @@ const std::array<Stage, 12> stages = {{
     {12, "lbl_risingRealEstate", "RISING REAL ESTATE", true, -20},
 }};
 
-const Stage &stage(int number) { return stages.at(std::size_t(number - 1)); }
+const Stage &stage(int number) {
+    return stages.at(std::size_t(number - 1));
+}
 
 const std::array<PhaseLabel, 4> phases = {{
     {Phase::Boom, "lbl_boom", "BOOM", true},
@@ -37,7 +39,9 @@ const std::array<int, 12> Board::barOrder = {12, 6, 3, 9, 2, 10, 1, 11, 4, 8, 5,
 
 namespace {
 
-int round_even(double v) { return int(textfile::round_half_even(v)); }
+int round_even(double v) {
+    return int(textfile::round_half_even(v));
+}
 
 // A place written as cx + xR * R + xk, cy + yR * R + ySign * d + yk, d one of the row offsets.
 enum class Row { None, D1, D2, D3, D4 };
@@ -53,11 +57,20 @@ struct Spot {
 Point spot_at(const Spot &s, const Geometry &g) {
     int d = 0;
     switch (s.row) {
-    case Row::None: break;
-    case Row::D1: d = g.d1; break;
-    case Row::D2: d = g.d2; break;
-    case Row::D3: d = g.d3; break;
-    case Row::D4: d = g.d4; break;
+    case Row::None:
+        break;
+    case Row::D1:
+        d = g.d1;
+        break;
+    case Row::D2:
+        d = g.d2;
+        break;
+    case Row::D3:
+        d = g.d3;
+        break;
+    case Row::D4:
+        d = g.d4;
+        break;
     }
     return {g.cx + s.xR * g.R + s.xk, g.cy + s.yR * g.R + s.ySign * d + s.yk};
 }
@@ -80,9 +93,9 @@ const std::array<Spot, 12> barSpots = {{
 
 // The phase blocks, in painting order (Phase order).
 const std::array<Spot, 4> blockSpots = {{
-    {0, -40, 0, Row::D3, -1, -10, rgb(155, 193, 74), 26}, // BOOM
-    {0, -40, 0, Row::D4, 1, -10, rgb(195, 65, 65), 13},   // RECESSION
-    {1, -90, 0, Row::None, 0, -10, rgb(253, 139, 50), 4}, // CONTRACTION
+    {0, -40, 0, Row::D3, -1, -10, rgb(155, 193, 74), 26},  // BOOM
+    {0, -40, 0, Row::D4, 1, -10, rgb(195, 65, 65), 13},    // RECESSION
+    {1, -90, 0, Row::None, 0, -10, rgb(253, 139, 50), 4},  // CONTRACTION
     {-1, 10, 0, Row::None, 0, -10, rgb(207, 193, 32), 15}, // RECOVERY
 }};
 
@@ -177,7 +190,10 @@ Point frame_anchor(std::int32_t ramcekActive, const Board &board, Point current)
 
 void draw_frame(Canvas &canvas, Point a) {
     canvas.setPen(rgb(255, 0, 0), 2);
-    canvas.polyline({{a.x - 30, a.y - 10}, {a.x + 180, a.y - 10}, {a.x + 180, a.y + 25}, {a.x - 30, a.y + 25},
+    canvas.polyline({{a.x - 30, a.y - 10},
+                     {a.x + 180, a.y - 10},
+                     {a.x + 180, a.y + 25},
+                     {a.x - 30, a.y + 25},
                      {a.x - 30, a.y - 10}});
 }
 

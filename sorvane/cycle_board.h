@@ -18,15 +18,17 @@ using forms::canvas::Rgb;
 // One stage of the cycle, by its number (1 to 12, clockwise from just right of the top).
 struct Stage {
     int number;
-    const char *label;     // the label control's name
+    const char *label; // the label control's name
     const char *caption;
-    bool whiteText;        // white caption, else black
-    int frameDx;           // added to the label's left for the frame's anchor
+    bool whiteText; // white caption, else black
+    int frameDx;    // added to the label's left for the frame's anchor
 };
 extern const std::array<Stage, 12> stages;
 // The stage with this number; number must be 1 to 12.
 const Stage &stage(int number);
-inline bool is_stage(std::int32_t number) { return number >= 1 && number <= 12; }
+inline bool is_stage(std::int32_t number) {
+    return number >= 1 && number <= 12;
+}
 
 // The four phase labels inside the circle.
 enum class Phase { Boom, Recession, Contraction, Recovery };
@@ -52,17 +54,17 @@ inline constexpr int minHeight = 363;
 // A solid bar or bevelled block and the label moved after it.
 struct Block {
     int x = 0, y = 0;
-    Rgb colour;
+    Rgb colour = 0;
     Point label;
 };
 
 // Where draw_board put the bars, blocks and labels.
 struct Board {
     Geometry geometry;
-    std::array<Block, 12> bars;          // by stage number - 1
-    std::array<Block, 4> phaseBlocks;    // by Phase
-    std::array<Point, 12> stageLabels;   // by stage number - 1
-    std::array<Point, 4> phaseLabels;    // by Phase
+    std::array<Block, 12> bars;        // by stage number - 1
+    std::array<Block, 4> phaseBlocks;  // by Phase
+    std::array<Point, 12> stageLabels; // by stage number - 1
+    std::array<Point, 4> phaseLabels;  // by Phase
     // Stage numbers in the order their bars are painted.
     static const std::array<int, 12> barOrder;
 };

@@ -9,7 +9,9 @@ namespace sorvane {
 
 namespace {
 
-bool is_missing(const textfile::FileError &e) { return e.code() == ENOENT || e.code() == ENOTDIR; }
+bool is_missing(const textfile::FileError &e) {
+    return e.code() == ENOENT || e.code() == ENOTDIR;
+}
 
 // Saves over path, first keeping a file that could not be read as its .bak; the note about that.
 std::string save_keeping(textfile::KeepUnread &unread, const std::string &path, const std::string &bytes) {

@@ -32,7 +32,9 @@ TForm3::TForm3(TForm1 &form1) : form1_(form1) {
     FormCreate();
 }
 
-void TForm3::FormCreate() { setWindowTitle(QString::fromStdString(form1_.session.settings_caption())); }
+void TForm3::FormCreate() {
+    setWindowTitle(QString::fromStdString(form1_.session.settings_caption()));
+}
 
 void TForm3::FormShow() {
     std::vector<std::string> list;
@@ -43,7 +45,9 @@ void TForm3::FormShow() {
     btn_downloadNewVersion->setEnabled(form1_.version.updateAvailable);
 }
 
-void TForm3::cb_checkUpdatesClick() { form1_.session.checkUpdates = cb_checkUpdates->isChecked(); }
+void TForm3::cb_checkUpdatesClick() {
+    form1_.session.checkUpdates = cb_checkUpdates->isChecked();
+}
 
 void TForm3::btn_saveSymbolListClick() {
     QStringList list;
@@ -54,9 +58,13 @@ void TForm3::btn_saveSymbolListClick() {
     forms::show_message(QStringLiteral("Saved"));
 }
 
-void TForm3::btn_downloadNewVersionClick() { form1_.version.download(); }
+void TForm3::btn_downloadNewVersionClick() {
+    form1_.version.download();
+}
 
-void TForm3::FormClose() { save_settings(); }
+void TForm3::FormClose() {
+    save_settings();
+}
 
 void TForm3::save_settings() {
     std::vector<std::string> list;

@@ -36,24 +36,32 @@ std::string currency_fault_message(CurrencyFault fault) {
         return "Choose currency...";
     case CurrencyFault::BadCharacters:
         return "This currency cannot be used: its name must not contain \"/\", \"\\\", \"..\" or control "
-               "characters, since it becomes part of file names in the folder \"data\".\r\n\r\nNothing was read "
+               "characters, since it becomes part of file names in the folder \"data\".\r\n\r\nNothing was "
+               "read "
                "or written.";
     case CurrencyFault::TooLong:
-        return "This currency cannot be used: its name is too long for a file name.\r\n\r\nNothing was read or "
+        return "This currency cannot be used: its name is too long for a file name.\r\n\r\nNothing was read "
+               "or "
                "written.";
     }
     return {};
 }
 
-std::string active_stage_path(const std::string &currency) { return "data/" + currency + "_r.dta"; }
+std::string active_stage_path(const std::string &currency) {
+    return "data/" + currency + "_r.dta";
+}
 
 std::string notes_path(const std::string &currency, const std::string &f_index) {
     return "data/" + currency + f_index + ".dta";
 }
 
-std::int32_t read_active_stage(const std::string &bytes) { return textfile::IntTokenReader(bytes).next(); }
+std::int32_t read_active_stage(const std::string &bytes) {
+    return textfile::IntTokenReader(bytes).next();
+}
 
-std::string active_stage_text(std::int32_t stage) { return std::to_string(stage) + "\r\n"; }
+std::string active_stage_text(std::int32_t stage) {
+    return std::to_string(stage) + "\r\n";
+}
 
 bool read_check_updates(const std::string &bytes) {
     // A UTF-8 byte-order mark, as editors on Windows may put in front, is not part of the value.
@@ -64,6 +72,8 @@ bool read_check_updates(const std::string &bytes) {
     return textfile::str_to_bool(lines.empty() ? std::string() : lines.front());
 }
 
-std::string settings_text(bool checkUpdates) { return textfile::bool_to_str(checkUpdates) + "\r\n"; }
+std::string settings_text(bool checkUpdates) {
+    return textfile::bool_to_str(checkUpdates) + "\r\n";
+}
 
 } // namespace sorvane

@@ -34,9 +34,9 @@ TEST(SorvaneGeometry, HalvesGoToTheEvenNeighbour) {
     struct Case {
         int W, H, cx, cy, R;
     } cases[] = {
-        {777, 363, 388, 162, 91},  // 388.5 -> 388
-        {655, 370, 328, 165, 92},  // H / 4 = 92.5 -> 92
-        {655, 374, 328, 167, 94},  // 93.5 -> 94
+        {777, 363, 388, 162, 91}, // 388.5 -> 388
+        {655, 370, 328, 165, 92}, // H / 4 = 92.5 -> 92
+        {655, 374, 328, 167, 94}, // 93.5 -> 94
         {1920, 1080, 960, 520, 270},
     };
     for (const Case &c : cases) {
@@ -145,7 +145,8 @@ TEST(SorvaneBoard, GradientHeldToTheByteRange) {
 TEST(SorvaneBoard, CircleBarsAndBevelledBlocks) {
     Ops ops;
     painted(655, 363, &ops);
-    auto circle = std::find_if(ops.begin(), ops.end(), [](const Op &op) { return op.kind == Op::Kind::Ellipse; });
+    auto circle =
+        std::find_if(ops.begin(), ops.end(), [](const Op &op) { return op.kind == Op::Kind::Ellipse; });
     ASSERT_NE(circle, ops.end());
     EXPECT_EQ((circle - 1)->kind, Op::Kind::Pen);
     EXPECT_EQ((circle - 1)->colour, rgb(128, 128, 128));

@@ -57,7 +57,8 @@ TEST(SorvaneFiles, ActiveStageTokens) {
         std::string bytes;
         std::int32_t value;
     } cases[] = {
-        {"11\r\n", 11}, {"", 0}, {"   \r\n\t ", 0}, {"\r\n  7 junk", 7}, {"0", 0}, {"13\r\n", 13}, {"-5\r\n", -5},
+        {"11\r\n", 11}, {"", 0},        {"   \r\n\t ", 0}, {"\r\n  7 junk", 7},
+        {"0", 0},       {"13\r\n", 13}, {"-5\r\n", -5},
     };
     for (const Case &c : cases)
         EXPECT_EQ(read_active_stage(c.bytes), c.value) << c.bytes;
@@ -76,8 +77,13 @@ TEST(SorvaneFiles, SettingsFlag) {
     struct Case {
         std::string bytes;
         bool value;
-    } cases[] = {{"TRUE\r\n", true},   {"false\r\n", false}, {"0\r\n", false}, {"1\r\n", true},
-                 {"-1", true},          {"True\r\nFALSE\r\n", true},           {"\xEF\xBB\xBFTRUE\r\n", true}};
+    } cases[] = {{"TRUE\r\n", true},
+                 {"false\r\n", false},
+                 {"0\r\n", false},
+                 {"1\r\n", true},
+                 {"-1", true},
+                 {"True\r\nFALSE\r\n", true},
+                 {"\xEF\xBB\xBFTRUE\r\n", true}};
     for (const Case &c : cases)
         EXPECT_EQ(read_check_updates(c.bytes), c.value) << c.bytes;
     try {
@@ -98,7 +104,8 @@ TEST(SorvaneFiles, SettingsFlag) {
 TEST(SorvaneFiles, ShippedDefaults) {
     const fs::path dist(SORVANE_DIST_DIR);
     EXPECT_EQ(read_file((dist / "settings.sorv").string()), "TRUE\r\n");
-    EXPECT_EQ(read_file((dist / "symbols.sorv").string()), "EUR\r\nUSD\r\nGBP\r\nJPY\r\nAUD\r\nNZD\r\nCHF\r\nCAD\r\nCNY\r\n");
+    EXPECT_EQ(read_file((dist / "symbols.sorv").string()),
+              "EUR\r\nUSD\r\nGBP\r\nJPY\r\nAUD\r\nNZD\r\nCHF\r\nCAD\r\nCNY\r\n");
     EXPECT_TRUE(fs::is_directory(dist / "data"));
 }
 
@@ -177,8 +184,16 @@ TEST_F(SorvaneSession, SymbolsRoundTripInTheirEncoding) {
     struct Case {
         std::string bytes, written;
     } cases[] = {
-        {"\xEF\xBB\xBF" "EUR\r\nZ\xC3\xBCR\r\n", "\xEF\xBB\xBF" "EUR\r\nZ\xC3\xBCR\r\nNOK\r\n"},
-        {std::string("\xFF\xFE" "E\0U\0\r\0\n\0", 10), std::string("\xFF\xFE" "E\0U\0\r\0\n\0N\0O\0K\0\r\0\n\0", 20)},
+        {"\xEF\xBB\xBF"
+         "EUR\r\nZ\xC3\xBCR\r\n",
+         "\xEF\xBB\xBF"
+         "EUR\r\nZ\xC3\xBCR\r\nNOK\r\n"},
+        {std::string("\xFF\xFE"
+                     "E\0U\0\r\0\n\0",
+                     10),
+         std::string("\xFF\xFE"
+                     "E\0U\0\r\0\n\0N\0O\0K\0\r\0\n\0",
+                     20)},
         {"EUR\nZ\xFCR", "EUR\r\nZ\xFCR\r\nNOK\r\n"}, // Windows-1252 stays Windows-1252
     };
     for (const Case &c : cases) {
@@ -238,7 +253,8 @@ TEST_F(SorvaneSession, StageClickAndSetActive) {
 }
 
 TEST_F(SorvaneSession, RefusedCurrencyTextsTouchNoFile) {
-    for (std::string bad : std::vector<std::string>{"", "../x", "a/b", "a\\b", std::string("a\0b", 3), "tab\there", std::string(300, 'E')}) {
+    for (std::string bad : std::vector<std::string>{"", "../x", "a/b", "a\\b", std::string("a\0b", 3),
+                                                    "tab\there", std::string(300, 'E')}) {
         Target t = s.stage_click(4, {9, 9}, bad);
         EXPECT_NE(t.refusal, "") << bad;
         EXPECT_EQ(t.path, "");

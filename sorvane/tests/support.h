@@ -50,6 +50,8 @@ class CurrentTempDir {
 };
 
 // Unreadable-file tests mean nothing when run as root, who reads every file.
-inline bool running_as_root() { return ::geteuid() == 0; }
+inline bool running_as_root() {
+    return ::geteuid() == 0;
+}
 
 } // namespace sorvane::testing

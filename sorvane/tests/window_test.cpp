@@ -206,7 +206,8 @@ TEST_F(SorvaneWindow, NotesFlow) {
     choose("EUR");
     click_stage(11);
     EXPECT_TRUE(f2->isVisible());
-    EXPECT_EQ(recorder().texts(), std::vector<QString>{"Cannot open file \"data/EUR11.dta\". The specified file was not found."});
+    EXPECT_EQ(recorder().texts(),
+              std::vector<QString>{"Cannot open file \"data/EUR11.dta\". The specified file was not found."});
     EXPECT_EQ(f2->Memo1->toPlainText(), "");
     EXPECT_EQ(f1->session.f_index, "11");
     // Closing creates the empty file; the next click loads it without a message.
@@ -245,7 +246,9 @@ TEST_F(SorvaneWindow, NotesFlow) {
 }
 
 TEST_F(SorvaneWindow, NotesKeepTheirEncoding) {
-    const std::string utf16 = std::string("\xFF\xFE" "a\0\xE9\0\r\0\n\0", 10);
+    const std::string utf16 = std::string("\xFF\xFE"
+                                          "a\0\xE9\0\r\0\n\0",
+                                          10);
     write_file("data/EUR3.dta", utf16);
     write_file("data/EUR4.dta", "caf\xE9\r\n"); // Windows-1252
     start();
@@ -270,7 +273,8 @@ TEST_F(SorvaneWindow, LargeAndBinaryNotes) {
         binary += char(i);
     binary += "\r\rend";
     write_file("data/EUR9.dta", binary);
-    write_file("data/EUR10.dta", "\xEF\xBB\xBF" "caf\xC3\xA9\nnext");
+    write_file("data/EUR10.dta", "\xEF\xBB\xBF"
+                                 "caf\xC3\xA9\nnext");
     start();
     choose("EUR");
     click_stage(8);
@@ -287,7 +291,8 @@ TEST_F(SorvaneWindow, LargeAndBinaryNotes) {
     f2->Memo1->moveCursor(QTextCursor::End);
     QTest::keyClicks(f2->Memo1, "!");
     f2->close();
-    EXPECT_EQ(read_file("data/EUR10.dta"), "\xEF\xBB\xBF" "caf\xC3\xA9\r\nnext!\r\n");
+    EXPECT_EQ(read_file("data/EUR10.dta"), "\xEF\xBB\xBF"
+                                           "caf\xC3\xA9\r\nnext!\r\n");
 }
 
 // A notes file that exists but cannot be read (a pipe here; the tests may run as root, who reads
@@ -325,13 +330,15 @@ TEST_F(SorvaneWindow, FailedSaveKeepsTheNotesOpen) {
     recorder().clear();
     f2->close();
     EXPECT_TRUE(f2->isVisible());
-    EXPECT_EQ(recorder().texts(),
-              std::vector<QString>{"Cannot create file \"data/EUR6.dta\". The folder \"data\" does not exist."});
+    EXPECT_EQ(
+        recorder().texts(),
+        std::vector<QString>{"Cannot create file \"data/EUR6.dta\". The folder \"data\" does not exist."});
     EXPECT_EQ(f2->Memo1->toPlainText(), "keep me");
     recorder().clear();
     f2->Button1->click();
-    EXPECT_EQ(recorder().texts(),
-              std::vector<QString>{"Cannot create file \"data/EUR_r.dta\". The folder \"data\" does not exist."});
+    EXPECT_EQ(
+        recorder().texts(),
+        std::vector<QString>{"Cannot create file \"data/EUR_r.dta\". The folder \"data\" does not exist."});
     fs::create_directory("data");
     f2->close();
     EXPECT_FALSE(f2->isVisible());
@@ -344,7 +351,8 @@ TEST_F(SorvaneWindow, RefusedCurrencyTexts) {
     click_stage(1);
     EXPECT_EQ(recorder().texts(), std::vector<QString>{"Choose currency..."});
     EXPECT_FALSE(f2->isVisible());
-    for (const QString &bad : {QString("../EUR"), QString("a/b"), QString("a\\b"), QString("EU\tR"), QString(300, 'E')}) {
+    for (const QString &bad :
+         {QString("../EUR"), QString("a/b"), QString("a\\b"), QString("EU\tR"), QString(300, 'E')}) {
         recorder().clear();
         choose(bad);
         EXPECT_TRUE(recorder().messages.empty()) << bad.toStdString();
@@ -415,7 +423,8 @@ TEST_F(SorvaneWindow, MissingSettingsLeaveTheSymbolFile) {
     fs::remove("settings.sorv");
     write_file("symbols.sorv", "SEK\r\nNOK\r\n");
     start(false);
-    EXPECT_EQ(recorder().texts(), std::vector<QString>{"Cannot open file \"settings.sorv\". The specified file was not found."});
+    EXPECT_EQ(recorder().texts(),
+              std::vector<QString>{"Cannot open file \"settings.sorv\". The specified file was not found."});
     EXPECT_EQ(f1->symbols(), (QStringList{"EUR", "USD", "GBP", "JPY", "AUD", "NZD", "CHF"}));
     f1->show();
     f1->Button1->click();
@@ -432,7 +441,8 @@ TEST_F(SorvaneWindow, VersionCheckWhenTheSettingSaysSo) {
     start(false);
     EXPECT_EQ(server.paths(), std::vector<std::string>{"/software/sorvane/ver.info"});
     ASSERT_EQ(recorder().messages.size(), 1u);
-    EXPECT_EQ(recorder().texts()[0], "New version is available.\r\n\r\nYour version: 1.02\r\nActual version: 1.03");
+    EXPECT_EQ(recorder().texts()[0],
+              "New version is available.\r\n\r\nYour version: 1.02\r\nActual version: 1.03");
     EXPECT_TRUE(f1->version.updateAvailable);
     f1->show();
     f1->Button1->click();
