@@ -30,8 +30,27 @@ function(ninefold_program name)
   endif()
 endfunction()
 
+# A German locale (decimal comma) compiled into the build folder, since a machine may have only C:
+# the tests load it through LOCPATH, and the window tests run once more under it.
+set(NINEFOLD_LOCALE_DIR ${CMAKE_BINARY_DIR}/locale)
+find_program(NINEFOLD_LOCALEDEF localedef)
+if(NINEFOLD_LOCALEDEF AND NOT TARGET ninefold_locale)
+  add_custom_command(
+    OUTPUT ${NINEFOLD_LOCALE_DIR}/de_DE.UTF-8/LC_NUMERIC
+    COMMAND ${CMAKE_COMMAND} -DLOCALEDEF=${NINEFOLD_LOCALEDEF} -DOUT=${NINEFOLD_LOCALE_DIR}
+            -P ${CMAKE_CURRENT_LIST_DIR}/make_locale.cmake
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_locale.cmake
+    COMMENT "Compiling the de_DE.UTF-8 locale for the tests")
+  add_custom_target(ninefold_locale ALL DEPENDS ${NINEFOLD_LOCALE_DIR}/de_DE.UTF-8/LC_NUMERIC)
+elseif(NOT NINEFOLD_LOCALEDEF)
+  message(WARNING "localedef not found (package libc-bin, locale sources in package locales): "
+                  "the tests under a German locale are left out")
+endif()
+
 # ninefold_test(<name> SOURCES ... [DEPS ...] [GUI])
-# GUI tests run under Qt's offscreen platform, so no display is needed.
+# GUI tests run under Qt's offscreen platform, so no display is needed. Every test runs under the
+# C.UTF-8 locale; GUI tests run a second time (prefix <name>.de_DE.) under de_DE.UTF-8, as the
+# users' desktops have it, so that no number depends on the C library's locale.
 function(ninefold_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -42,12 +61,38 @@ function(ninefold_test name)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
+  if(TARGET ninefold_locale)
+    add_dependencies(${name} ninefold_locale)
+  endif()
   include(GoogleTest)
+  set(c_env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LOCPATH=${NINEFOLD_LOCALE_DIR}")
+  set(de_env "QT_QPA_PLATFORM=offscreen;LOCPATH=${NINEFOLD_LOCALE_DIR};LANG=de_DE.UTF-8;LC_ALL=de_DE.UTF-8")
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 120
+    TEST_LIST ${name}_c_tests
+    PROPERTIES TIMEOUT 120
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE PRE_TEST)
+  set(runs "c")
+  if(ARG_GUI AND TARGET ninefold_locale)
+    gtest_discover_tests(${name}
+      TEST_PREFIX "${name}.de_DE."
+      TEST_LIST ${name}_de_tests
+      PROPERTIES TIMEOUT 120
+      DISCOVERY_TIMEOUT 60
+      DISCOVERY_MODE PRE_TEST)
+    list(APPEND runs "de")
+  endif()
+  # The environment is set once the tests are discovered: passed through gtest_discover_tests, its
+  # list would be split into separate properties and only the first variable would be set.
+  set(env_script "")
+  foreach(run IN LISTS runs)
+    string(APPEND env_script "foreach(t IN LISTS ${name}_${run}_tests)\n"
+                             "  set_tests_properties(\"\${t}\" PROPERTIES ENVIRONMENT \"${${run}_env}\")\n"
+                             "endforeach()\n")
+  endforeach()
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake "${env_script}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
 endfunction()
 
 # ninefold_bench(<name> SOURCES ... [DEPS ...])
