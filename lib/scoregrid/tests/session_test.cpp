@@ -133,6 +133,25 @@ TEST_P(Lifecycle, ADataFileThatCouldNotBeReadIsLeftAlone) {
     EXPECT_TRUE(fs::exists(p.settingsFile));
 }
 
+TEST_P(Lifecycle, AnOversizedDataFileIsRefusedAndLeftAlone) {
+    write_file(p.settingsFile, settings(true, true));
+    write_file(p.dataFile, "");
+    fs::resize_file(p.dataFile, textfile::kMaxFileBytes + 1);
+    session.init_titles();
+    session.load_settings();
+    session.setup_table();
+    try {
+        session.load_startup_data();
+        ADD_FAILURE() << "the file was read";
+    } catch (const textfile::Error &e) {
+        EXPECT_EQ(std::string(e.what()), "The file \"" + p.dataFile + "\" is too large to read (65 MB; at most 64 MB)");
+    }
+    EXPECT_TRUE(session.data_file_kept());
+    judge();
+    EXPECT_TRUE(session.close().dataFileKept);
+    EXPECT_EQ(fs::file_size(p.dataFile), textfile::kMaxFileBytes + 1);
+}
+
 TEST_P(Lifecycle, AFailedDataSaveKeepsTheWindowOpenOnceAndTheOldFileWhole) {
     write_file(p.settingsFile, settings(true, true));
     write_file(p.dataFile, "in,\r\n");
