@@ -133,6 +133,22 @@ TEST_P(Lifecycle, ADataFileThatCouldNotBeReadIsLeftAlone) {
     EXPECT_TRUE(fs::exists(p.settingsFile));
 }
 
+// A data file from the Windows version goes back in Windows-1252, so that it still reads there.
+TEST_P(Lifecycle, ADataFileFromWindowsKeepsItsEncoding) {
+    write_file(p.settingsFile, settings(true, true));
+    write_file(p.dataFile, "caf\xE9,\r\n\r\n\r\n\x80uro,\r\n");
+    start();
+    EXPECT_EQ(session.table.cell(2, 1), "caf\xC3\xA9");
+    EXPECT_EQ(session.table.cell(5, 1), "\xE2\x82\xACuro");
+    judge();
+    EXPECT_EQ(session.close().dataError, "");
+    const std::string bytes = read_file(p.dataFile);
+    EXPECT_EQ(bytes.substr(0, 5), "caf\xE9,");
+    EXPECT_NE(bytes.find("\r\n\x80uro,"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find(p.plusWords[0]), std::string::npos);
+    EXPECT_EQ(bytes.find("\xC3"), std::string::npos) << "no UTF-8 in the file";
+}
+
 TEST_P(Lifecycle, AnOversizedDataFileIsRefusedAndLeftAlone) {
     write_file(p.settingsFile, settings(true, true));
     write_file(p.dataFile, "");
