@@ -180,14 +180,15 @@ std::string join_lines(const std::vector<std::string> &lines) {
 
 std::string encode_lines(const std::vector<std::string> &lines, Encoding encoding) {
     std::string text = join_lines(lines);
-    switch (encoding) {
-    case Encoding::Windows1252:
-        return fits_windows1252(text) ? utf8_to_windows1252(text) : text;
-    case Encoding::Utf8Bom:
-        return std::string(kBom) + text;
-    default:
-        return text;
+    if (encoding == Encoding::Windows1252 && fits_windows1252(text)) {
+        std::string ansi = utf8_to_windows1252(text);
+        if (!has_bom(ansi)) // "ï»¿" at the start would read back as a BOM: such a text stays UTF-8
+            return ansi;
     }
+    // A text that itself begins with U+FEFF keeps it behind a BOM, since the first one is dropped on read.
+    if (encoding == Encoding::Utf8Bom || has_bom(text))
+        return std::string(kBom) + text;
+    return text;
 }
 
 WholeText decode_whole(std::string_view bytes) {

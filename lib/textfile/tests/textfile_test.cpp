@@ -268,6 +268,12 @@ TEST_F(TempDir, LineFilesKeepTheirEncoding) {
         EXPECT_EQ(read_bytes(c.name), c.after) << c.name;
         EXPECT_EQ(read_lines(c.name), c.lines) << c.name;
     }
+    // Texts that would not read back the same in that encoding: "ï»¿" first in Windows-1252 (a BOM's
+    // bytes), a U+FEFF first in UTF-8.
+    const std::string bomLook = "\xC3\xAF\xC2\xBB\xC2\xBF" "caf\xC3\xA9", zwnbsp = "\xEF\xBB\xBFx";
+    EXPECT_EQ(encode_lines({bomLook}, Encoding::Windows1252), bomLook + "\r\n");
+    EXPECT_EQ(split_lines(decode_ansi(encode_lines({zwnbsp}, Encoding::Utf8))), (std::vector<std::string>{zwnbsp}));
+
     put("w.txt", "\x93q\x94\r\n");
     LineFile f = read_line_file("w.txt");
     EXPECT_EQ(f.encoding, Encoding::Windows1252);
