@@ -1,8 +1,16 @@
 # One helper per target kind, so each folder's build file stays short.
 include(GNUInstallDirs)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/../dist/ninefold-launch DESTINATION ${CMAKE_INSTALL_BINDIR})
 
+# The nine programs, in the suite's order; a program takes part once its folder has a build file.
+set(NINEFOLD_PROGRAMS quillet marrowby fennick oxbrind dallowen sorvane kettridge pellamy wistrel)
+
 set(NINEFOLD_WARNINGS -Wall -Wextra)
+if(NINEFOLD_WERROR)
+  list(APPEND NINEFOLD_WARNINGS -Werror)
+endif()
 
 # ninefold_library(<name> SOURCES ... [DEPS ...])
 function(ninefold_library name)
@@ -20,22 +28,47 @@ function(ninefold_program name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${NINEFOLD_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  if(EXISTS ${PROJECT_SOURCE_DIR}/dist/${name})
-    install(DIRECTORY ${PROJECT_SOURCE_DIR}/dist/${name}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ninefold/${name}
-            PATTERN "*.desktop" EXCLUDE)
-    if(EXISTS ${PROJECT_SOURCE_DIR}/dist/${name}/${name}.desktop)
-      install(FILES ${PROJECT_SOURCE_DIR}/dist/${name}/${name}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-    endif()
-  endif()
+  ninefold_install_program(${name})
 endfunction()
 
-# ninefold_test(<name> SOURCES ... [DEPS ...] [GUI])
-# GUI tests run under Qt's offscreen platform, so no display is needed.
+# The program, its shipped defaults, its desktop entry and its icon. The entry's Exec names the
+# launcher by its installed path (fixed at install time, so a staged or relocated install is right),
+# so the menu starts the program even when the launcher's folder is not on PATH.
+function(ninefold_install_program name)
+  set(dist ${PROJECT_SOURCE_DIR}/dist/${name})
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The defaults folder is made only when there are defaults (an empty one would be left to package).
+  file(GLOB_RECURSE defaults CONFIGURE_DEPENDS LIST_DIRECTORIES false ${dist}/*)
+  list(FILTER defaults EXCLUDE REGEX "\\.desktop$")
+  if(defaults)
+    install(DIRECTORY ${dist}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ninefold/${name}
+            PATTERN "*.desktop" EXCLUDE)
+  endif()
+  if(EXISTS ${dist}/${name}.desktop)
+    install(CODE "set(NINEFOLD_ENTRY_SOURCE [[${dist}/${name}.desktop]])
+      set(NINEFOLD_ENTRY_STAGED [[${CMAKE_CURRENT_BINARY_DIR}/entry/${name}.desktop]])
+      set(NINEFOLD_ENTRY_BINDIR [[${CMAKE_INSTALL_BINDIR}]])
+      set(NINEFOLD_ENTRY_DESTINATION [[${CMAKE_INSTALL_DATADIR}/applications]])")
+    install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/install_entry.cmake)
+  endif()
+  if(EXISTS ${PROJECT_SOURCE_DIR}/dist/icons/${name}.svg)
+    install(FILES ${PROJECT_SOURCE_DIR}/dist/icons/${name}.svg
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY NINEFOLD_INSTALLED_PROGRAMS ${name})
+endfunction()
+
+# ninefold_test(<name> SOURCES ... [DEPS ...] [DEFINITIONS ...] [OPTIONS ...] [GUI])
+# GUI tests run under Qt's offscreen platform, so no display is needed. Without BUILD_TESTING no
+# target is made, so a test's own settings go in DEFINITIONS/OPTIONS (or under if(BUILD_TESTING)).
 function(ninefold_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS;DEFINITIONS;OPTIONS" ${ARGN})
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE ${NINEFOLD_WARNINGS})
+  target_compile_options(${name} PRIVATE ${NINEFOLD_WARNINGS} ${ARG_OPTIONS})
+  target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE forms_testmain)
@@ -54,6 +87,7 @@ endfunction()
 function(ninefold_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${NINEFOLD_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
@@ -62,7 +96,7 @@ endfunction()
 function(ninefold_fuzz name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_compile_options(${name} PRIVATE ${NINEFOLD_WARNINGS} -fsanitize=fuzzer,address,undefined)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
