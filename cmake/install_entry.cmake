@@ -8,8 +8,17 @@ foreach(dir BINDIR DESTINATION)
     set(full_${dir} "${CMAKE_INSTALL_PREFIX}/${NINEFOLD_ENTRY_${dir}}")
   endif()
 endforeach()
+# A path with spaces or other reserved characters is quoted as desktop entries want: inside double
+# quotes " ` $ \ take a backslash, the file's own escaping doubles every backslash, % becomes %%.
+set(launcher "${full_BINDIR}/ninefold-launch")
+if(NOT launcher MATCHES "^[A-Za-z0-9_./+-]+$")
+  string(REGEX REPLACE "([\"`$\\])" "\\\\\\1" launcher "${launcher}")
+  string(REPLACE "\\" "\\\\" launcher "${launcher}")
+  string(REPLACE "%" "%%" launcher "${launcher}")
+  set(launcher "\"${launcher}\"")
+endif()
 file(READ "${NINEFOLD_ENTRY_SOURCE}" entry)
-string(REGEX REPLACE "(^|\n)Exec=ninefold-launch " "\\1Exec=${full_BINDIR}/ninefold-launch " entry "${entry}")
+string(REPLACE "\nExec=ninefold-launch " "\nExec=${launcher} " entry "${entry}")
 file(WRITE "${NINEFOLD_ENTRY_STAGED}" "${entry}")
 file(INSTALL DESTINATION "${full_DESTINATION}" TYPE FILE PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
      FILES "${NINEFOLD_ENTRY_STAGED}")
