@@ -58,17 +58,19 @@ function(ninefold_install_program name)
   set_property(GLOBAL APPEND PROPERTY NINEFOLD_INSTALLED_PROGRAMS ${name})
 endfunction()
 
-# ninefold_test(<name> SOURCES ... [DEPS ...] [DEFINITIONS ...] [OPTIONS ...] [GUI])
-# GUI tests run under Qt's offscreen platform, so no display is needed. Without BUILD_TESTING no
-# target is made, so a test's own settings go in DEFINITIONS/OPTIONS (or under if(BUILD_TESTING)).
+# ninefold_test(<name> SOURCES ... [DEPS ...] [GUI])
+# GUI tests run under Qt's offscreen platform, so no display is needed.
+# Without BUILD_TESTING the test is not built: a library that nothing builds (and that refuses to be
+# built) stands in under its name, so a folder's own settings for the test, such as
+# target_compile_definitions, still apply without GoogleTest.
 function(ninefold_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS;DEFINITIONS;OPTIONS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
   if(NOT BUILD_TESTING)
+    add_library(${name} STATIC EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/tests_off.cpp)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE ${NINEFOLD_WARNINGS} ${ARG_OPTIONS})
-  target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
+  target_compile_options(${name} PRIVATE ${NINEFOLD_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE forms_testmain)
