@@ -7,8 +7,8 @@ set(NINEFOLD_RELEASE_DATE 2026-12-20)
 set(NINEFOLD_RELEASE_STAMP "Sun, 20 Dec 2026 12:00:00 +0000")
 set(NINEFOLD_APPSTREAM_ID local.ninefold.Ninefold)
 
-# Metadata: one component for the suite, one launchable and one listed tool per program, each
-# described by its desktop entry's Name and Comment.
+# Metadata (one component for the suite, one launchable and one listed tool per program) and a manual
+# page per program, each from its desktop entry's Name and Comment.
 get_property(built_programs GLOBAL PROPERTY NINEFOLD_INSTALLED_PROGRAMS)
 set(NINEFOLD_METAINFO_TOOLS "")
 set(NINEFOLD_METAINFO_LAUNCHABLES "")
@@ -72,6 +72,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${NINEFOLD_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 file(READ ${PROJECT_SOURCE_DIR}/dist/package/description CPACK_PACKAGE_DESCRIPTION)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/dist/package/description)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -82,6 +83,4 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # face the windows are drawn with, and xdg-open for the new-version download.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, xdg-utils")
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
-set(CPACK_SOURCE_IGNORE_FILES "/build/;/\\\\.git/")
 include(CPack)
