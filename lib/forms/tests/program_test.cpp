@@ -133,6 +133,10 @@ TEST(Deferred, ErrorsAreShownOnceAfterTheEventAndAgainAfterAUserEvent) {
     forms::deferred_guard([] { throw std::runtime_error("draw failed"); }); // the repaint after the box
     forms::testing::process_events();
     EXPECT_EQ(recorder().messages.size(), 1u);
+    forms::guard_not_user([] {}); // a timer tick is not the user
+    forms::deferred_guard([] { throw std::runtime_error("draw failed"); });
+    forms::testing::process_events();
+    EXPECT_EQ(recorder().messages.size(), 1u);
     forms::guard([] {}); // the user does something
     forms::deferred_guard([] { throw std::runtime_error("draw failed"); });
     forms::testing::process_events();
