@@ -57,7 +57,9 @@ void show_queued_errors() {
     g_showing = false;
 }
 
-bool errors_queued() { return !g_queue.isEmpty(); }
+bool errors_queued() {
+    return !g_queue.isEmpty();
+}
 
 void deferred_user_event() {
     g_haveLastShown = false;

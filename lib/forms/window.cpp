@@ -12,7 +12,9 @@ namespace {
 // Holds one window's handlers and turns its events into calls through the guard.
 class WindowEvents : public QObject {
   public:
-    explicit WindowEvents(QWidget *window) : QObject(window), window_(window) { window->installEventFilter(this); }
+    explicit WindowEvents(QWidget *window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+    }
 
     static WindowEvents &of(QWidget *window) {
         for (QObject *child : window->children())

@@ -13,15 +13,17 @@ namespace cv = forms::canvas;
 
 namespace {
 
-QRgb px(const QImage &image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+QRgb px(const QImage &image, int x, int y) {
+    return image.pixel(x, y) & 0xFFFFFF;
+}
 constexpr QRgb kWhite = 0xFFFFFF;
 
 TEST(Board, LinesLeaveOutTheirEndPixel) {
     cv::Canvas c;
     c.setPen(cv::rgb(200, 0, 0));
-    c.hline(0, 10, 2);       // pixels 0..9 of row 2
-    c.vline(3, 5, 9);        // pixels 5..8 of column 3
-    c.line(20, 20, 24, 24);  // a diagonal: 20..23
+    c.hline(0, 10, 2);      // pixels 0..9 of row 2
+    c.vline(3, 5, 9);       // pixels 5..8 of column 3
+    c.line(20, 20, 24, 24); // a diagonal: 20..23
     const QImage img = forms::render(c.ops(), 30, 30);
     EXPECT_EQ(px(img, 0, 2), 0xC80000u);
     EXPECT_EQ(px(img, 9, 2), 0xC80000u);
@@ -112,7 +114,7 @@ TEST(Board, ADrawingThatFailsShowsOneBoxAfterThePaint) {
         c.hline(0, 50, 0);
         throw std::runtime_error("board failed");
     });
-    EXPECT_TRUE(recorder().messages.empty()); // nothing inside the paint
+    EXPECT_TRUE(recorder().messages.empty());        // nothing inside the paint
     EXPECT_EQ(px(image.bitmap(), 10, 0), 0x0000FFu); // what was drawn stays
     image.paint([](cv::Canvas &) { throw std::runtime_error("board failed"); });
     forms::testing::process_events();

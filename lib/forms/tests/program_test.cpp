@@ -41,7 +41,8 @@ TEST(Program, WindowsAreMadeInOrderAndTheLoopEndsWithTheMainWindow) {
         f1.Form3 = &p.secondary<Secondary>(f1, "settings");
         seen = &f1;
         QTimer::singleShot(0, [&] {
-            secondaryHiddenAtShow = seen->isVisible() && !seen->Form2->isVisible() && !seen->Form3->isVisible();
+            secondaryHiddenAtShow =
+                seen->isVisible() && !seen->Form2->isVisible() && !seen->Form3->isVisible();
             seen->Form2->show(); // an open secondary window does not keep the program running
             g_order.push_back("loop running");
             seen->close();
@@ -51,8 +52,8 @@ TEST(Program, WindowsAreMadeInOrderAndTheLoopEndsWithTheMainWindow) {
     EXPECT_TRUE(secondaryHiddenAtShow);
     EXPECT_EQ(forms::application_title(), "Sorvane");
     EXPECT_EQ(g_order, (std::vector<std::string>{"main created", "notes created, main hidden",
-                                                 "settings created, main hidden", "loop running", "settings gone",
-                                                 "notes gone", "main gone"}));
+                                                 "settings created, main hidden", "loop running",
+                                                 "settings gone", "notes gone", "main gone"}));
 }
 
 TEST(Program, AMainWindowThatRefusesToCloseKeepsTheLoopRunning) {
