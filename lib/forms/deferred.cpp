@@ -16,6 +16,7 @@ bool g_scheduled = false;
 bool g_showing = false;
 QString g_lastShown;
 bool g_haveLastShown = false;
+bool g_notUser = false; // the guard about to run is not for the user's doing
 
 } // namespace
 
@@ -62,8 +63,19 @@ bool errors_queued() {
 }
 
 void deferred_user_event() {
+    if (g_notUser) {
+        g_notUser = false;
+        return;
+    }
     g_haveLastShown = false;
     g_lastShown.clear();
+}
+
+bool guard_not_user(const std::function<void()> &handler) {
+    g_notUser = true; // taken by the guard's call of deferred_user_event
+    const bool ok = guard(handler);
+    g_notUser = false;
+    return ok;
 }
 
 } // namespace forms

@@ -154,7 +154,8 @@ void show_error(const QString &text) { seam().message(MessageKind::Error, screen
 std::optional<QString> open_file_dialog(QWidget *parent) { return seam().open_file(parent); }
 std::optional<QString> save_file_dialog(QWidget *parent) { return seam().save_file(parent); }
 
-bool guard_not_user(const std::function<void()> &handler) {
+bool guard(const std::function<void()> &handler) {
+    deferred_user_event();
     try {
         handler();
         return true;
@@ -164,11 +165,6 @@ bool guard_not_user(const std::function<void()> &handler) {
         show_error(QStringLiteral("Unknown error"));
     }
     return false;
-}
-
-bool guard(const std::function<void()> &handler) {
-    deferred_user_event();
-    return guard_not_user(handler);
 }
 
 QFrame *panel(QWidget *parent, int left, int top, int width, int height) {
