@@ -44,6 +44,24 @@ TEST(ComboBox, EveryChoiceRaisesOneChangeTheSameItemAgainToo) {
     EXPECT_EQ(seen, (std::vector<QString>{"USD", "USD", "EUR"}));
 }
 
+TEST(ComboBox, AChoiceFromTheOpenListRaisesOneChange) {
+    QWidget w;
+    forms::ComboBox combo(&w, 0, 0, 80, 21, {"EUR", "USD"});
+    w.show();
+    std::vector<QString> seen;
+    combo.OnChange = [&] { seen.push_back(combo.text()); };
+    auto pick = [&](int row) {
+        combo.showPopup();
+        QAbstractItemView *view = combo.view();
+        const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        forms::testing::process_events();
+    };
+    pick(1);
+    pick(1);
+    EXPECT_EQ(seen, (std::vector<QString>{"USD", "USD"}));
+}
+
 TEST(ComboBox, AChoiceWhoseHandlerOpensABoxRaisesOneChange) {
     QWidget w;
     forms::ComboBox combo(&w, 0, 0, 80, 21, {"EUR", "USD"});
