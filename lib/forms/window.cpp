@@ -12,9 +12,7 @@ namespace {
 // Holds one window's handlers and turns its events into calls through the guard.
 class WindowEvents : public QObject {
   public:
-    explicit WindowEvents(QWidget *window) : QObject(window), window_(window) {
-        window->installEventFilter(this);
-    }
+    explicit WindowEvents(QWidget *window) : QObject(window), window_(window) { window->installEventFilter(this); }
 
     static WindowEvents &of(QWidget *window) {
         for (QObject *child : window->children())
@@ -31,8 +29,10 @@ class WindowEvents : public QObject {
             return false;
         switch (event->type()) {
         case QEvent::Show:
-            for (auto &h : show)
-                guard(h);
+            // Restoring a minimized window shows it again spontaneously; that is no new show.
+            if (!event->spontaneous())
+                for (auto &h : show)
+                    guard(h);
             for (auto &h : resize)
                 guard(h); // the outer size is known now
             break;
