@@ -13,15 +13,25 @@ void startup_check(const UpdateParams &params, bool &updateAvailable) {
     });
 }
 
-void download_new_version(const UpdateParams &params) { ShellOpen(common::download_address(params), ""); }
+void download_new_version(const UpdateParams &params) {
+    ShellOpen(common::download_address(params), "");
+}
 
-void VersionCheck::check_updates() { startup_check(params, updateAvailable); }
+void VersionCheck::check_updates() {
+    startup_check(params, updateAvailable);
+}
 
-void VersionCheck::download() const { download_new_version(params); }
+void VersionCheck::download() const {
+    download_new_version(params);
+}
 
-std::string VersionCheck::download_address() const { return common::download_address(params); }
+std::string VersionCheck::download_address() const {
+    return common::download_address(params);
+}
 
-QFont panel_caption_font() { return forms::font("Tahoma", 12, forms::Bold | forms::Underline); }
+QFont panel_caption_font() {
+    return forms::font("Tahoma", 12, forms::Bold | forms::Underline);
+}
 
 InternetSettings internet_settings_panel(QWidget *parent, int left, int top) {
     InternetSettings s;

@@ -21,9 +21,11 @@ TEST_F(VersionCheck, ADifferentVersionSetsTheFlagAndItStaysSet) {
     sorvane.check_updates();
     EXPECT_TRUE(sorvane.updateAvailable);
     ASSERT_EQ(boxes.messages.size(), 1u);
-    EXPECT_EQ(boxes.messages[0].text, QString("New version is available.\r\n\r\nYour version: 1.02\r\nActual version: 1.02\r\n"));
+    EXPECT_EQ(boxes.messages[0].text,
+              QString("New version is available.\r\n\r\nYour version: 1.02\r\nActual version: 1.02\r\n"));
 
-    server.serve("/software/sorvane/ver.info", "1.02"); // a later check finding the same version clears nothing
+    server.serve("/software/sorvane/ver.info",
+                 "1.02"); // a later check finding the same version clears nothing
     common::VersionCheck again = sorvane;
     again.check_updates();
     EXPECT_TRUE(again.updateAvailable);

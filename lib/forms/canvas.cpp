@@ -14,7 +14,9 @@ void Canvas::setPen(Rgb colour, int width) {
     ops_.push_back(std::move(op));
 }
 
-void Canvas::moveTo(int x, int y) { pos_ = {x, y}; }
+void Canvas::moveTo(int x, int y) {
+    pos_ = {x, y};
+}
 
 void Canvas::lineTo(int x, int y) {
     Op op;

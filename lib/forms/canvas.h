@@ -17,9 +17,15 @@ using Rgb = std::uint32_t;
 constexpr Rgb rgb(int r, int g, int b) {
     return (Rgb(r & 0xFF) << 16) | (Rgb(g & 0xFF) << 8) | Rgb(b & 0xFF);
 }
-constexpr int red(Rgb c) { return int((c >> 16) & 0xFF); }
-constexpr int green(Rgb c) { return int((c >> 8) & 0xFF); }
-constexpr int blue(Rgb c) { return int(c & 0xFF); }
+constexpr int red(Rgb c) {
+    return int((c >> 16) & 0xFF);
+}
+constexpr int green(Rgb c) {
+    return int((c >> 8) & 0xFF);
+}
+constexpr int blue(Rgb c) {
+    return int(c & 0xFF);
+}
 constexpr Rgb black = 0x000000, white = 0xFFFFFF;
 
 struct Point {

@@ -8,7 +8,8 @@
 
 namespace forms {
 
-QSlider *track_bar(QWidget *parent, int min, int max, int position, int left, int top, int width, int height) {
+QSlider *track_bar(QWidget *parent, int min, int max, int position, int left, int top, int width,
+                   int height) {
     auto *bar = new QSlider(Qt::Horizontal, parent);
     bar->setRange(min, max);
     bar->setValue(position);
@@ -30,8 +31,8 @@ QPixmap glyph(Glyph g, int size, const QColor &colour) {
         QPolygonF shape;
         const double mid = s / 2, shaft = s * 0.18, head = s * 0.42;
         shape << QPointF(s * 0.08, mid) << QPointF(s * 0.5, mid - head) << QPointF(s * 0.5, mid - shaft)
-              << QPointF(s * 0.92, mid - shaft) << QPointF(s * 0.92, mid + shaft) << QPointF(s * 0.5, mid + shaft)
-              << QPointF(s * 0.5, mid + head);
+              << QPointF(s * 0.92, mid - shaft) << QPointF(s * 0.92, mid + shaft)
+              << QPointF(s * 0.5, mid + shaft) << QPointF(s * 0.5, mid + head);
         if (!left)
             for (QPointF &pt : shape)
                 pt.setX(s - pt.x());
@@ -78,7 +79,8 @@ QPixmap glyph(Glyph g, int size, const QColor &colour) {
     return pm;
 }
 
-QPushButton *picture_button(QWidget *parent, const QPixmap &picture, int left, int top, int width, int height) {
+QPushButton *picture_button(QWidget *parent, const QPixmap &picture, int left, int top, int width,
+                            int height) {
     auto *b = new QPushButton(parent);
     b->setIcon(QIcon(picture));
     b->setIconSize(picture.size());

@@ -17,6 +17,7 @@ enum class Glyph { ArrowLeft, ArrowRight, ArrowsUpDown, CheckMark, Cross };
 QPixmap glyph(Glyph g, int size = 23, const QColor &colour = QColor(0, 128, 0));
 
 // A button that shows only a picture, centred.
-QPushButton *picture_button(QWidget *parent, const QPixmap &picture, int left, int top, int width, int height);
+QPushButton *picture_button(QWidget *parent, const QPixmap &picture, int left, int top, int width,
+                            int height);
 
 } // namespace forms

@@ -16,6 +16,7 @@ bool g_scheduled = false;
 bool g_showing = false;
 QString g_lastShown;
 bool g_haveLastShown = false;
+bool g_notUser = false; // the guard about to run is not for the user's doing
 
 } // namespace
 
@@ -57,11 +58,24 @@ void show_queued_errors() {
     g_showing = false;
 }
 
-bool errors_queued() { return !g_queue.isEmpty(); }
+bool errors_queued() {
+    return !g_queue.isEmpty();
+}
 
 void deferred_user_event() {
+    if (g_notUser) {
+        g_notUser = false;
+        return;
+    }
     g_haveLastShown = false;
     g_lastShown.clear();
+}
+
+bool guard_not_user(const std::function<void()> &handler) {
+    g_notUser = true; // taken by the guard's call of deferred_user_event
+    const bool ok = guard(handler);
+    g_notUser = false;
+    return ok;
 }
 
 } // namespace forms

@@ -18,5 +18,8 @@ void show_queued_errors();
 bool errors_queued();
 // Called by forms::guard when a user's handler runs: a message shown before may be shown again.
 void deferred_user_event();
+// forms::guard for handlers that are not the user's doing (timer ticks): it leaves the memory of the
+// message last shown as it is, so a paint that keeps failing during a timed run shows one box.
+bool guard_not_user(const std::function<void()> &handler);
 
 } // namespace forms

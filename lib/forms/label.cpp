@@ -33,9 +33,13 @@ void Label::showCaption() {
     adjustSize();
 }
 
-QColor Label::colour() const { return palette().color(QPalette::WindowText); }
+QColor Label::colour() const {
+    return palette().color(QPalette::WindowText);
+}
 
-void Label::setColour(const QColor &colour) { set_font_colour(this, colour); }
+void Label::setColour(const QColor &colour) {
+    set_font_colour(this, colour);
+}
 
 void Label::setLabelFont(const QFont &f) {
     setFont(f);

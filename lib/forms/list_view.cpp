@@ -53,7 +53,9 @@ void ListView::addColumn(const QString &caption, int width) {
     setColumnWidth(columns_ - 1, width);
 }
 
-void ListView::clearRows() { clear(); }
+void ListView::clearRows() {
+    clear();
+}
 
 int ListView::addRow(const QStringList &cells) {
     auto *item = new QTreeWidgetItem(cells);
@@ -61,14 +63,18 @@ int ListView::addRow(const QStringList &cells) {
     return topLevelItemCount() - 1;
 }
 
-int ListView::rowCount() const { return topLevelItemCount(); }
+int ListView::rowCount() const {
+    return topLevelItemCount();
+}
 
 QString ListView::cell(int row, int col) const {
     const QTreeWidgetItem *item = topLevelItem(row);
     return item ? item->text(col) : QString();
 }
 
-QColor ListView::normalTextColour() const { return palette().color(QPalette::Text); }
+QColor ListView::normalTextColour() const {
+    return palette().color(QPalette::Text);
+}
 
 QColor ListView::rowTextColour(int row) const {
     QColor colour = normalTextColour();
@@ -80,7 +86,8 @@ QColor ListView::rowTextColour(int row) const {
     return colour;
 }
 
-void ListView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const {
+void ListView::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
+                       const QModelIndex &index) const {
     paintingColour_ = rowTextColour(index.row()); // once per row, for all its columns
     QTreeWidget::drawRow(painter, option, index);
     paintingColour_ = QColor();

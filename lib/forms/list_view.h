@@ -35,7 +35,8 @@ class ListView : public QTreeWidget {
     QColor rowTextColour(int row) const;
 
   protected:
-    void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
+                 const QModelIndex &index) const override;
 
   private:
     friend class ListViewDelegate;

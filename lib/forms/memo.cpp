@@ -16,14 +16,17 @@ QPlainTextEdit *memo(QWidget *parent, int left, int top, int width, int height, 
     if (f)
         m->setFont(*f);
     m->setLineWrapMode(options.wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    const bool vertical = options.scrollBars == ScrollBars::Vertical || options.scrollBars == ScrollBars::Both;
+    const bool vertical =
+        options.scrollBars == ScrollBars::Vertical || options.scrollBars == ScrollBars::Both;
     const bool horizontal =
         options.scrollBars == ScrollBars::Horizontal || options.scrollBars == ScrollBars::Both;
     const bool asNeeded = options.scrollBars == ScrollBars::AsNeeded;
-    m->setVerticalScrollBarPolicy(asNeeded ? Qt::ScrollBarAsNeeded
-                                           : vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    m->setHorizontalScrollBarPolicy(asNeeded ? Qt::ScrollBarAsNeeded
-                                             : horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    m->setVerticalScrollBarPolicy(asNeeded   ? Qt::ScrollBarAsNeeded
+                                  : vertical ? Qt::ScrollBarAlwaysOn
+                                             : Qt::ScrollBarAlwaysOff);
+    m->setHorizontalScrollBarPolicy(asNeeded     ? Qt::ScrollBarAsNeeded
+                                    : horizontal ? Qt::ScrollBarAlwaysOn
+                                                 : Qt::ScrollBarAlwaysOff);
     m->setReadOnly(options.readOnly);
     m->setTabChangesFocus(options.tabChangesFocus);
     classic_tab_stops(m);
@@ -66,7 +69,9 @@ void set_memo_lines(QPlainTextEdit *memo, const std::vector<std::string> &lines)
     memo->setPlainText(QString::fromStdString(text));
 }
 
-std::string memo_file_text(const QPlainTextEdit *memo) { return textfile::join_lines(memo_lines(memo)); }
+std::string memo_file_text(const QPlainTextEdit *memo) {
+    return textfile::join_lines(memo_lines(memo));
+}
 
 void set_memo_file_text(QPlainTextEdit *memo, const std::string &text) {
     set_memo_lines(memo, textfile::split_lines(text));

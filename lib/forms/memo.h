@@ -24,8 +24,8 @@ struct MemoOptions {
 };
 
 // A memo at its place with classic tab stops; a font where the design gives one.
-QPlainTextEdit *memo(QWidget *parent, int left, int top, int width, int height, const MemoOptions &options = {},
-                     std::optional<QFont> font = std::nullopt);
+QPlainTextEdit *memo(QWidget *parent, int left, int top, int width, int height,
+                     const MemoOptions &options = {}, std::optional<QFont> font = std::nullopt);
 
 // A classic memo puts tab stops every 32 dialog units: eight average letters of its font.
 void classic_tab_stops(QPlainTextEdit *memo);

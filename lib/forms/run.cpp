@@ -31,7 +31,9 @@ class MainClosed : public QObject {
 
 } // namespace
 
-Program::Program(const QString &title) { init_application(title); }
+Program::Program(const QString &title) {
+    init_application(title);
+}
 
 Program::~Program() {
     for (auto it = secondary_.rbegin(); it != secondary_.rend(); ++it)
@@ -40,7 +42,9 @@ Program::~Program() {
     main_.reset();
 }
 
-void Program::setFont(const QFont &font) { QApplication::setFont(font); }
+void Program::setFont(const QFont &font) {
+    QApplication::setFont(font);
+}
 
 void Program::adopt_main(QWidget *w) {
     main_.reset(w);

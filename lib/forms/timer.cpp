@@ -1,6 +1,6 @@
 #include "forms/timer.h"
 
-#include "forms/forms.h"
+#include "forms/deferred.h"
 
 namespace forms {
 
@@ -33,7 +33,7 @@ void Timer::tick() {
     if (!OnTimer)
         return;
     running_ = true;
-    guard([this] { OnTimer(); });
+    guard_not_user([this] { OnTimer(); });
     running_ = false;
 }
 

@@ -9,7 +9,9 @@ namespace textfile {
 
 namespace fs = std::filesystem;
 
-std::string backup_name(const std::string &path) { return path + ".bak"; }
+std::string backup_name(const std::string &path) {
+    return path + ".bak";
+}
 
 void KeepUnread::read_failed(const std::string &path) {
     std::error_code ec;
@@ -19,9 +21,13 @@ void KeepUnread::read_failed(const std::string &path) {
         paths_.erase(path);
 }
 
-void KeepUnread::forget(const std::string &path) { paths_.erase(path); }
+void KeepUnread::forget(const std::string &path) {
+    paths_.erase(path);
+}
 
-bool KeepUnread::unread(const std::string &path) const { return paths_.count(path) != 0; }
+bool KeepUnread::unread(const std::string &path) const {
+    return paths_.count(path) != 0;
+}
 
 std::string KeepUnread::before_save(const std::string &path) {
     if (!unread(path))
@@ -39,8 +45,9 @@ std::string KeepUnread::before_save(const std::string &path) {
                                                                      : std::errc::invalid_argument);
     }
     if (ec) {
-        throw FileError("The file \"" + path + "\" could not be read, and its old contents could not be kept as \"" +
-                            bak + "\" (" + ec.message() + "), so it has not been replaced.",
+        throw FileError("The file \"" + path +
+                            "\" could not be read, and its old contents could not be kept as \"" + bak +
+                            "\" (" + ec.message() + "), so it has not been replaced.",
                         ec.value(), path);
     }
     paths_.erase(path);

@@ -47,8 +47,8 @@ TEST(Label, LeftClickAndMouseDownEvents) {
     std::vector<std::string> events;
     l.OnClick = [&] { events.push_back("click"); };
     l.OnMouseDown = [&](Qt::MouseButton b, int x, int y) {
-        events.push_back(std::string(b == Qt::RightButton ? "right" : "left") + " down at " + std::to_string(x) +
-                         "," + std::to_string(y));
+        events.push_back(std::string(b == Qt::RightButton ? "right" : "left") + " down at " +
+                         std::to_string(x) + "," + std::to_string(y));
     };
     QTest::mouseClick(&l, Qt::LeftButton, {}, QPoint(3, 4));
     QTest::mouseClick(&l, Qt::RightButton, {}, QPoint(5, 6));

@@ -14,7 +14,9 @@ using forms::testing::TempCurrentDir;
 
 namespace {
 
-void write(const std::string &p, const std::string &bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+void write(const std::string &p, const std::string &bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
 std::string read(const std::string &p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -22,7 +24,8 @@ std::string read(const std::string &p) {
 
 TEST(Memo, MakerPlacesItWithClassicOptions) {
     QWidget w;
-    QPlainTextEdit *m = forms::memo(&w, 10, 41, 113, 107, {.wordWrap = false, .scrollBars = forms::ScrollBars::Vertical});
+    QPlainTextEdit *m =
+        forms::memo(&w, 10, 41, 113, 107, {.wordWrap = false, .scrollBars = forms::ScrollBars::Vertical});
     EXPECT_EQ(m->geometry(), QRect(10, 41, 113, 107));
     EXPECT_EQ(m->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_EQ(m->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -53,8 +56,15 @@ TEST(MemoFile, SavesInTheEncodingTheFileCameIn) {
         QString shown;
     } cases[] = {
         {"utf8", "caf\xC3\xA9\r\nline 2\r\n", textfile::Encoding::Utf8, QString::fromUtf8("café\nline 2")},
-        {"bom", "\xEF\xBB\xBF" "EUR\r\n", textfile::Encoding::Utf8Bom, "EUR"},
-        {"utf16le", std::string("\xFF\xFE" "E\0U\0\r\0\n\0", 10), textfile::Encoding::Utf16LE, "EU"},
+        {"bom",
+         "\xEF\xBB\xBF"
+         "EUR\r\n",
+         textfile::Encoding::Utf8Bom, "EUR"},
+        {"utf16le",
+         std::string("\xFF\xFE"
+                     "E\0U\0\r\0\n\0",
+                     10),
+         textfile::Encoding::Utf16LE, "EU"},
         {"utf16be", std::string("\xFE\xFF\0E\0U\0\r\0\n", 10), textfile::Encoding::Utf16BE, "EU"},
         {"ansi", "\x80uro caf\xE9\r\n", textfile::Encoding::Windows1252, QString::fromUtf8("€uro café")},
     };

@@ -41,7 +41,8 @@ TEST(Program, WindowsAreMadeInOrderAndTheLoopEndsWithTheMainWindow) {
         f1.Form3 = &p.secondary<Secondary>(f1, "settings");
         seen = &f1;
         QTimer::singleShot(0, [&] {
-            secondaryHiddenAtShow = seen->isVisible() && !seen->Form2->isVisible() && !seen->Form3->isVisible();
+            secondaryHiddenAtShow =
+                seen->isVisible() && !seen->Form2->isVisible() && !seen->Form3->isVisible();
             seen->Form2->show(); // an open secondary window does not keep the program running
             g_order.push_back("loop running");
             seen->close();
@@ -51,8 +52,8 @@ TEST(Program, WindowsAreMadeInOrderAndTheLoopEndsWithTheMainWindow) {
     EXPECT_TRUE(secondaryHiddenAtShow);
     EXPECT_EQ(forms::application_title(), "Sorvane");
     EXPECT_EQ(g_order, (std::vector<std::string>{"main created", "notes created, main hidden",
-                                                 "settings created, main hidden", "loop running", "settings gone",
-                                                 "notes gone", "main gone"}));
+                                                 "settings created, main hidden", "loop running",
+                                                 "settings gone", "notes gone", "main gone"}));
 }
 
 TEST(Program, AMainWindowThatRefusesToCloseKeepsTheLoopRunning) {
@@ -131,6 +132,10 @@ TEST(Deferred, ErrorsAreShownOnceAfterTheEventAndAgainAfterAUserEvent) {
     forms::testing::process_events();
     EXPECT_EQ(recorder().texts(), (std::vector<QString>{"draw failed"}));
     forms::deferred_guard([] { throw std::runtime_error("draw failed"); }); // the repaint after the box
+    forms::testing::process_events();
+    EXPECT_EQ(recorder().messages.size(), 1u);
+    forms::guard_not_user([] {}); // a timer tick is not the user
+    forms::deferred_guard([] { throw std::runtime_error("draw failed"); });
     forms::testing::process_events();
     EXPECT_EQ(recorder().messages.size(), 1u);
     forms::guard([] {}); // the user does something

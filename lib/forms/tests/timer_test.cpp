@@ -64,7 +64,10 @@ TEST(Timer, AHandlerThatOpensItsOwnBoxIsNotEnteredAgain) {
         forms::show_message(QString("Done"));
         --depth;
     };
-    recorder().whileOpen = [&](const forms::testing::Message &) { timer.tick(); timer.tick(); };
+    recorder().whileOpen = [&](const forms::testing::Message &) {
+        timer.tick();
+        timer.tick();
+    };
     timer.tick();
     EXPECT_EQ(deepest, 1);
     EXPECT_EQ(recorder().texts(), (std::vector<QString>{"Done"}));

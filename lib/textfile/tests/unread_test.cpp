@@ -45,7 +45,8 @@ TEST_F(UnreadTest, OldBytesAreKeptOnceBeforeTheFirstSave) {
     ASSERT_TRUE(keep.unread(p));
 
     const std::string note = keep.before_save(p);
-    EXPECT_EQ(note, "The file \"" + p + "\" could not be read, so its old contents were kept as \"" + p + ".bak\".");
+    EXPECT_EQ(note, "The file \"" + p + "\" could not be read, so its old contents were kept as \"" + p +
+                        ".bak\".");
     EXPECT_EQ(read(p + ".bak"), "\x01\xFFold bytes\r\n");
     EXPECT_FALSE(keep.unread(p));
 
@@ -83,7 +84,8 @@ TEST_F(UnreadTest, ACopyThatFailsRefusesTheSave) {
             keep.before_save(path(name));
             ADD_FAILURE() << name << ": no error";
         } catch (const textfile::FileError &e) {
-            EXPECT_NE(std::string(e.what()).find("so it has not been replaced"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("so it has not been replaced"), std::string::npos)
+                << e.what();
             EXPECT_NE(std::string(e.what()).find(path(name) + ".bak"), std::string::npos) << e.what();
         }
         EXPECT_TRUE(keep.unread(path(name))) << name;
