@@ -1,0 +1,302 @@
+#include "textfile/textfile.h"
+#include "wistrel/state_log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace wistrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+States make(std::vector<std::pair<std::string, std::string>> records) {
+    States s;
+    for (auto &[symbol, state] : records) {
+        s.symbolList.push_back(symbol);
+        s.stateList.push_back(state);
+    }
+    return s;
+}
+
+// ---- Lines and records -----------------------------------------------------------------------
+
+struct SplitCase {
+    const char *line, *symbol, *state;
+};
+
+TEST(WistrelSplitRecord, SplitsAtTheFirstComma) {
+    const SplitCase cases[] = {
+        {"EURUSD,Sideways - dead", "EURUSD", "Sideways - dead"},
+        {"GBPUSD,Up trend - strong, steady", "GBPUSD", "Up trend - strong, steady"},
+        {"a,b,c,", "a", "b,c,"},
+        {",state", "", "state"},
+        {"symbol,", "symbol", ""},
+        {",", "", ""},
+        {"no comma here", "", "no comma here"},
+        {"", "", ""},
+        {" spaced , kept ", " spaced ", " kept "},
+    };
+    for (const SplitCase &c : cases) {
+        std::string symbol = "old", state = "old";
+        split_record(c.line, symbol, state);
+        EXPECT_EQ(symbol, c.symbol) << "line [" << c.line << "]";
+        EXPECT_EQ(state, c.state) << "line [" << c.line << "]";
+    }
+}
+
+TEST(WistrelStates, AddOrUpdateChangesOnlyTheStateAndKeepsThePlace) {
+    States s = make({{"EURUSD", "Sideways - dead"}, {"GBPUSD", "Up trend - volatile"}});
+    s.add_or_update("EURUSD", "Down trend - volatile");
+    EXPECT_EQ(s, make({{"EURUSD", "Down trend - volatile"}, {"GBPUSD", "Up trend - volatile"}}));
+    s.add_or_update("USDJPY", "my own words");
+    s.add_or_update("", "");
+    EXPECT_EQ(s, make({{"EURUSD", "Down trend - volatile"},
+                       {"GBPUSD", "Up trend - volatile"},
+                       {"USDJPY", "my own words"},
+                       {"", ""}}));
+}
+
+TEST(WistrelStates, SymbolsCompareExactly) {
+    States s = make({{"EURUSD", "a"}});
+    EXPECT_FALSE(s.find("eurusd"));
+    EXPECT_FALSE(s.find("EURUSD "));
+    EXPECT_FALSE(s.find("EUR"));
+    EXPECT_EQ(s.find("EURUSD"), 0u);
+    EXPECT_FALSE(s.remove("eurusd"));
+    EXPECT_EQ(s.size(), 1u);
+}
+
+TEST(WistrelStates, DuplicatesFromTheFileActOnTheFirstMatch) {
+    States s = parse_states("EUR,first\r\nUSD,x\r\nEUR,second\r\nEUR,third\r\n");
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(s.find("EUR"), 0u);
+
+    s.add_or_update("EUR", "changed");
+    EXPECT_EQ(s, make({{"EUR", "changed"}, {"USD", "x"}, {"EUR", "second"}, {"EUR", "third"}}));
+
+    EXPECT_TRUE(s.remove("EUR"));
+    EXPECT_EQ(s, make({{"USD", "x"}, {"EUR", "second"}, {"EUR", "third"}}));
+    EXPECT_EQ(s.find("EUR"), 1u) << "the next duplicate is now the first match";
+
+    EXPECT_TRUE(s.remove("EUR"));
+    EXPECT_EQ(s, make({{"USD", "x"}, {"EUR", "third"}}));
+}
+
+TEST(WistrelStates, DeleteMovesTheLaterRecordsUp) {
+    States s = make({{"A", "1"}, {"B", "2"}, {"C", "3"}, {"D", "4"}});
+    EXPECT_TRUE(s.remove("B"));
+    EXPECT_EQ(s, make({{"A", "1"}, {"C", "3"}, {"D", "4"}}));
+    EXPECT_FALSE(s.remove("B")) << "a symbol not present removes nothing";
+    EXPECT_EQ(s, make({{"A", "1"}, {"C", "3"}, {"D", "4"}}));
+    EXPECT_TRUE(s.remove("D"));
+    EXPECT_TRUE(s.remove("A"));
+    EXPECT_TRUE(s.remove("C"));
+    EXPECT_EQ(s.size(), 0u);
+    EXPECT_EQ(s.stateList.size(), 0u);
+}
+
+// ---- The refusal of texts the file cannot hold -------------------------------------------------
+
+TEST(WistrelCheckRecord, AcceptsWhatTheFileKeeps) {
+    const std::pair<const char *, const char *> accepted[] = {
+        {"EURUSD", "Up trend - strong, steady"}, // commas belong in states
+        {"", ""},
+        {"S&P 500", "any text, typed by hand"},
+        {"\xC3\x9C" "ber", "\xE2\x82\xAC"},
+        {" EUR ", "\t"},
+    };
+    for (auto [symbol, state] : accepted)
+        EXPECT_NO_THROW(check_record(symbol, state)) << symbol << " / " << state;
+}
+
+TEST(WistrelCheckRecord, RefusesACommaOrALineBreakWithAMessageThatSaysWhatToChange) {
+    struct Refused {
+        const char *symbol, *state, *says;
+    };
+    const Refused refused[] = {
+        {"EUR,USD", "Sideways - dead", "A symbol cannot contain a comma: \"EUR,USD\""},
+        {",", "", "cannot contain a comma"},
+        {"EUR\nUSD", "x", "A symbol cannot contain a line break"},
+        {"EUR\r", "x", "A symbol cannot contain a line break"},
+        {"EUR", "Sideways\r\n- dead", "A market state cannot contain a line break"},
+        {"EUR", "\n", "A market state cannot contain a line break"},
+    };
+    for (const Refused &r : refused) {
+        try {
+            check_record(r.symbol, r.state);
+            ADD_FAILURE() << "accepted [" << r.symbol << "] / [" << r.state << "]";
+        } catch (const textfile::Error &e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(r.says), std::string::npos) << message;
+            EXPECT_NE(message.find("nothing has been changed"), std::string::npos) << message;
+        }
+    }
+}
+
+// ---- Colours and sizes -----------------------------------------------------------------------
+
+TEST(WistrelStateColor, EachOfTheSixStatesHasItsColourAndOnlyTheExactText) {
+    EXPECT_EQ(state_color("Up trend - strong, steady"), (Rgb{0, 150, 0}));
+    EXPECT_EQ(state_color("Up trend - volatile"), (Rgb{0, 240, 0}));
+    EXPECT_EQ(state_color("Down trend - strong, steady"), (Rgb{150, 0, 0}));
+    EXPECT_EQ(state_color("Down trend - volatile"), (Rgb{240, 0, 0}));
+    EXPECT_EQ(state_color("Sideways - volatile"), (Rgb{0, 0, 150}));
+    EXPECT_EQ(state_color("Sideways - dead"), (Rgb{0, 0, 240}));
+    for (const char *other : {"", "up trend - volatile", "Sideways - dead ", " Sideways - dead", "Sideways",
+                              "Sideways - volatile\r", "my own words"})
+        EXPECT_FALSE(state_color(other)) << "[" << other << "]";
+    for (std::string_view name : stateNames)
+        EXPECT_TRUE(state_color(name)) << name;
+}
+
+TEST(WistrelListLayout, FollowsTheOuterSize) {
+    struct Case {
+        int w, h;
+        ListLayout expected;
+    };
+    const Case cases[] = {
+        {500, 400, {468, 267, 156, 307}},
+        {457, 327, {425, 194, 142, 278}}, // the designed window on its classic frame
+        {33, 134, {1, 1, 0, 0}},          // 1/3 rounds to 0, 2/3 - 5 goes below 0
+        {47, 200, {15, 67, 5, 5}},
+        {20, 100, {0, 0, 0, 0}},          // smaller than the margins: nothing negative
+        {1000, 800, {968, 667, 323, 640}}, // 322.67 and 640.33
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(list_layout(c.w, c.h), c.expected) << c.w << " x " << c.h;
+}
+
+// ---- The file --------------------------------------------------------------------------------
+
+class WistrelFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        old_ = fs::current_path();
+        std::string tmpl = (fs::temp_directory_path() / "wistrel_core_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        fs::current_path(dir_);
+    }
+    void TearDown() override {
+        fs::current_path(old_);
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+    }
+    static void put(const std::string &path, const std::string &bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string get(const std::string &path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path old_, dir_;
+};
+
+TEST_F(WistrelFile, ARecordsFileComesBackByteForByte) {
+    const std::string files[] = {
+        "",
+        "EURUSD,Up trend - strong, steady\r\n",
+        "EURUSD,Up trend - strong, steady\r\nGBPUSD,Sideways - dead\r\nUSDJPY,my own, free words\r\n",
+        "EUR,a\r\nEUR,b\r\n",                            // duplicates stay
+        ",\r\n,\r\n",                                    // empty symbols and states
+        "DAX,\xE2\x82\xAC und \xC3\xA4\r\n",             // UTF-8
+        "A,trailing blanks  \r\n  B  ,x\r\n",
+    };
+    for (const std::string &bytes : files) {
+        put(stateFileName, bytes);
+        const States states = read_states(stateFileName);
+        write_states(stateFileName, states);
+        EXPECT_EQ(get(stateFileName), bytes);
+    }
+}
+
+TEST_F(WistrelFile, SavedAsCommaSeparatedLinesEndedByCrLf) {
+    write_states(stateFileName, make({{"EURUSD", "Sideways - dead"}, {"", ""}, {"X", "a,b"}}));
+    EXPECT_EQ(get(stateFileName), "EURUSD,Sideways - dead\r\n,\r\nX,a,b\r\n");
+    write_states(stateFileName, States{});
+    EXPECT_EQ(get(stateFileName), "");
+}
+
+TEST_F(WistrelFile, FilesOfOtherShapesAreReadAsWellAsTheyCanBe) {
+    struct Case {
+        const char *name;
+        std::string bytes;
+        States expected;
+        std::string savedAgain;
+    };
+    const Case cases[] = {
+        {"last line without CR LF", "A,1\r\nB,2", make({{"A", "1"}, {"B", "2"}}), "A,1\r\nB,2\r\n"},
+        {"LF alone", "A,1\nB,2\n", make({{"A", "1"}, {"B", "2"}}), "A,1\r\nB,2\r\n"},
+        {"lines without commas", "EURUSD\r\nSideways\r\n", make({{"", "EURUSD"}, {"", "Sideways"}}),
+         ",EURUSD\r\n,Sideways\r\n"},
+        {"empty lines", "\r\nA,1\r\n\r\n", make({{"", ""}, {"A", "1"}, {"", ""}}), ",\r\nA,1\r\n,\r\n"},
+        {"Windows-1252", "M\xFCnchen,\x80 steady\r\n", make({{"M\xC3\xBCnchen", "\xE2\x82\xAC steady"}}),
+         "M\xC3\xBCnchen,\xE2\x82\xAC steady\r\n"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "A,1\r\n", make({{"A", "1"}}), "A,1\r\n"},
+    };
+    for (const Case &c : cases) {
+        put(stateFileName, c.bytes);
+        const States states = read_states(stateFileName);
+        EXPECT_EQ(states, c.expected) << c.name;
+        write_states(stateFileName, states);
+        EXPECT_EQ(get(stateFileName), c.savedAgain) << c.name;
+    }
+}
+
+TEST_F(WistrelFile, BinaryAndLargeFilesAreReadWhole) {
+    std::string binary;
+    for (int i = 0; i < 4096; ++i)
+        binary += static_cast<char>((i * 7919) & 0xFF);
+    put(stateFileName, binary);
+    const States states = read_states(stateFileName);
+    EXPECT_EQ(states.symbolList.size(), states.stateList.size());
+    for (std::size_t k = 0; k < states.size(); ++k) {
+        EXPECT_TRUE(textfile::is_valid_utf8(states.symbolList[k]));
+        EXPECT_TRUE(textfile::is_valid_utf8(states.stateList[k]));
+    }
+
+    std::string big;
+    const std::string line = "EURUSD,Up trend - strong, steady\r\n";
+    while (big.size() < 10'000'000)
+        big += line;
+    put(stateFileName, big);
+    const States many = read_states(stateFileName);
+    EXPECT_EQ(many.size(), big.size() / line.size());
+    write_states(stateFileName, many);
+    EXPECT_EQ(get(stateFileName), big);
+}
+
+TEST_F(WistrelFile, FileErrorsCarryTheirTexts) {
+    try {
+        read_states(stateFileName);
+        ADD_FAILURE() << "a missing file was read";
+    } catch (const textfile::FileError &e) {
+        EXPECT_STREQ(e.what(), "The specified file was not found");
+    }
+    fs::create_directory(stateFileName);
+    EXPECT_THROW(read_states(stateFileName), textfile::FileError);
+    EXPECT_THROW(write_states(stateFileName, make({{"A", "1"}})), textfile::FileError);
+}
+
+TEST_F(WistrelFile, AFailedSaveLeavesTheOldFileWhole) {
+    put(stateFileName, "A,1\r\n");
+    fs::permissions(stateFileName, fs::perms::owner_read | fs::perms::group_read);
+    try {
+        write_states(stateFileName, make({{"B", "2"}}));
+        ADD_FAILURE() << "a read-only file was written";
+    } catch (const textfile::FileError &e) {
+        EXPECT_STREQ(e.what(), "File access denied");
+    }
+    EXPECT_EQ(get(stateFileName), "A,1\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "no temporary left";
+}
+
+} // namespace
+} // namespace wistrel
