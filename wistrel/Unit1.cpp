@@ -78,8 +78,8 @@ void TForm1::save_states() {
         forms::show_message(r.keptNote);
     if (r.keepOpen)
         throw textfile::Error(r.error + "\n\nThe records have not been saved to \"" + session.path() +
-                              "\". Mend the folder and close the window again to save them; if the save "
-                              "fails again, the window closes without them.");
+                              "\". Put that right (the folder or the file) and close the window again to save "
+                              "them; if the save fails again, the window closes without saving them.");
     if (!r.error.empty())
         forms::show_error(r.error);
 }

@@ -14,8 +14,9 @@ void Session::load_states() {
         if (!keep_.unread(path_))
             throw; // nothing there yet: closing creates the file
         throw textfile::Error(std::string(e.what()) + "\n\nThe file \"" + path_ +
-                              "\" could not be read. It will not be lost: its old contents are kept as \"" +
-                              textfile::backup_name(path_) + "\" before the records are saved.");
+                              "\" could not be read. It will not be replaced: before the records are saved over it, "
+                              "its old contents are kept as \"" +
+                              textfile::backup_name(path_) + "\".");
     }
 }
 

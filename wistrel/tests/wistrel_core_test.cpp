@@ -1,12 +1,12 @@
 #include "textfile/textfile.h"
+#include "wistrel/tests/test_support.h"
+#include "wistrel/session.h"
 #include "wistrel/state_log.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace wistrel {
 namespace {
@@ -187,15 +187,8 @@ class WistrelFile : public ::testing::Test {
         fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(dir_, ec);
     }
-    static void put(const std::string &path, const std::string &bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static std::string get(const std::string &path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static void put(const std::string &path, const std::string &bytes) { wistrel_test::put(path, bytes); }
+    static std::string get(const std::string &path) { return wistrel_test::get(path); }
     fs::path old_, dir_;
 };
 
@@ -296,6 +289,95 @@ TEST_F(WistrelFile, AFailedSaveLeavesTheOldFileWhole) {
     }
     EXPECT_EQ(get(stateFileName), "A,1\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "no temporary left";
+}
+
+// ---- Start-up and closing -------------------------------------------------------------------
+
+std::string load_error(Session &session) {
+    try {
+        session.load_states();
+    } catch (const textfile::Error &e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST_F(WistrelFile, ASessionReadsAtStartAndWritesAtClose) {
+    put(stateFileName, "A,1\r\nB,2\r\n");
+    Session session;
+    EXPECT_EQ(load_error(session), "");
+    EXPECT_EQ(session.states, make({{"A", "1"}, {"B", "2"}}));
+    session.states.add_or_update("C", "3");
+    const CloseResult r = session.save_states();
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.keptNote, "");
+    EXPECT_FALSE(r.keepOpen);
+    EXPECT_EQ(get(stateFileName), "A,1\r\nB,2\r\nC,3\r\n");
+}
+
+TEST_F(WistrelFile, AMissingFileIsTheFirstStartAndClosingCreatesIt) {
+    Session session;
+    EXPECT_EQ(load_error(session), "The specified file was not found");
+    EXPECT_FALSE(session.file_unread());
+    session.states.add_or_update("A", "1");
+    EXPECT_EQ(session.save_states().error, "");
+    EXPECT_EQ(get(stateFileName), "A,1\r\n");
+    EXPECT_FALSE(fs::exists(std::string(stateFileName) + ".bak"));
+}
+
+TEST_F(WistrelFile, AFileThatCouldNotBeReadIsKeptAsBakBeforeTheFirstSave) {
+    const std::string old = "EURUSD,Up trend - strong, steady\r\n\x01\xFF binary\r\n";
+    put(stateFileName, old);
+    Session session;
+    {
+        wistrel_test::Unreadable locked(stateFileName);
+        EXPECT_EQ(load_error(session), "File access denied\n\nThe file \"state.dta\" could not be read. It will not "
+                                       "be replaced: before the records are saved over it, its old contents are "
+                                       "kept as \"state.dta.bak\".");
+        EXPECT_EQ(session.states.size(), 0u);
+        EXPECT_TRUE(session.file_unread());
+    }
+    session.states.add_or_update("GBPUSD", "Sideways - dead");
+    const CloseResult r = session.save_states();
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.keptNote, "The file \"state.dta\" could not be read, so its old contents were kept as \"state.dta.bak\".");
+    EXPECT_EQ(get("state.dta.bak"), old);
+    EXPECT_EQ(get(stateFileName), "GBPUSD,Sideways - dead\r\n");
+}
+
+TEST_F(WistrelFile, AFileThatCannotBeKeptIsNotReplaced) {
+    fs::create_directory(stateFileName);
+    put(std::string(stateFileName) + "/inside", "x");
+    Session session;
+    const std::string error = load_error(session);
+    EXPECT_EQ(error.rfind("I/O error 21\n\nThe file \"state.dta\" could not be read.", 0), 0u) << error;
+    session.states.add_or_update("A", "1");
+
+    CloseResult r = session.save_states();
+    EXPECT_NE(r.error.find("so it has not been replaced"), std::string::npos) << r.error;
+    EXPECT_TRUE(r.keepOpen);
+    r = session.save_states();
+    EXPECT_NE(r.error.find("so it has not been replaced"), std::string::npos) << r.error;
+    EXPECT_FALSE(r.keepOpen) << "the second close quits";
+    EXPECT_EQ(get(std::string(stateFileName) + "/inside"), "x");
+    EXPECT_FALSE(fs::exists(std::string(stateFileName) + ".bak"));
+}
+
+TEST_F(WistrelFile, AFailedSaveKeepsTheWindowOpenOnlyOnce) {
+    put(stateFileName, "A,1\r\n");
+    Session session;
+    session.load_states();
+    fs::permissions(stateFileName, fs::perms::owner_read);
+    CloseResult r = session.save_states();
+    EXPECT_EQ(r.error, "File access denied");
+    EXPECT_TRUE(r.keepOpen);
+    r = session.save_states();
+    EXPECT_EQ(r.error, "File access denied");
+    EXPECT_FALSE(r.keepOpen);
+    fs::permissions(stateFileName, fs::perms::owner_read | fs::perms::owner_write);
+    session.states.add_or_update("B", "2");
+    EXPECT_EQ(session.save_states().error, "");
+    EXPECT_EQ(get(stateFileName), "A,1\r\nB,2\r\n");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "forms/testing.h"
 #include "wistrel/state_log.h"
+#include "wistrel/tests/test_support.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -12,11 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
-#include <sys/stat.h>
 
 using namespace wistrel;
 using forms::testing::recorder;
@@ -24,14 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string file_bytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void put(const std::string &path, const std::string &bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+using wistrel_test::put;
+std::string file_bytes(const std::string &path) { return wistrel_test::get(path); }
 
 const std::string sixStates = "EURUSD,Up trend - strong, steady\r\n"
                               "GBPUSD,Down trend - strong, steady\r\n"
@@ -452,4 +444,45 @@ TEST_F(WistrelWindow, ASecondFailedCloseQuits) {
     ASSERT_EQ(recorder().messages.size(), 2u);
     EXPECT_EQ(recorder().messages[1].text, "I/O error 21");
     EXPECT_EQ(recorder().messages[1].kind, forms::MessageKind::Error);
+}
+
+TEST_F(WistrelWindow, AFileThatCouldNotBeReadIsKeptAsBakBeforeTheFirstSave) {
+    const std::string old = "EURUSD,Up trend - strong, steady\r\n";
+    put(stateFileName, old);
+    {
+        wistrel_test::Unreadable locked(stateFileName);
+        start(std::nullopt);
+    }
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Error);
+    EXPECT_EQ(recorder().messages[0].text,
+              "File access denied\n\nThe file \"state.dta\" could not be read. It will not be replaced: before the "
+              "records are saved over it, its old contents are kept as \"state.dta.bak\".");
+    EXPECT_TRUE(rows().isEmpty());
+
+    add("GBPUSD", "Sideways - dead");
+    ASSERT_TRUE(close_window()); // the permission is right again by now
+    ASSERT_EQ(recorder().messages.size(), 2u);
+    EXPECT_EQ(recorder().messages[1].kind, forms::MessageKind::Plain);
+    EXPECT_EQ(recorder().messages[1].text,
+              "The file \"state.dta\" could not be read, so its old contents were kept as \"state.dta.bak\".");
+    EXPECT_EQ(file_bytes("state.dta.bak"), old);
+    EXPECT_EQ(file_bytes(stateFileName), "GBPUSD,Sideways - dead\r\n");
+}
+
+TEST_F(WistrelWindow, AFileThatCannotBeKeptIsLeftAsItIs) {
+    fs::create_directory(stateFileName);
+    put(std::string(stateFileName) + "/inside", "x");
+    start(std::nullopt);
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    add("A", "1");
+
+    EXPECT_FALSE(close_window());
+    ASSERT_EQ(recorder().messages.size(), 2u);
+    EXPECT_NE(recorder().messages[1].text.indexOf("so it has not been replaced"), -1);
+    EXPECT_NE(recorder().messages[1].text.indexOf("The records have not been saved"), -1);
+    EXPECT_TRUE(close_window());
+    EXPECT_EQ(recorder().messages.size(), 3u);
+    EXPECT_EQ(file_bytes(std::string(stateFileName) + "/inside"), "x");
+    EXPECT_FALSE(fs::exists(std::string(stateFileName) + ".bak"));
 }
