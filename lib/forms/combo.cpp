@@ -19,6 +19,10 @@ ComboBox::ComboBox(QWidget *parent, int left, int top, int width, int height, co
     place(this, left, top, width, height);
     setItems(items);
     setText(QString());
+    // Qt picks the item that matches the typed text when the edit loses focus or takes Enter, and
+    // announces it as a choice; that is no choice of the user's and raises nothing here. (It would
+    // also run the handler while the window is being destroyed, as focus leaves it.)
+    QObject::disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     connect(this, &QComboBox::editTextChanged, this, [this](const QString &) { textEdited(); });
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int) { chosen(); });
 }

@@ -2,7 +2,8 @@
 // An editable drop-down combo box in the classic shape: free text plus a list to choose from, no
 // completion while typing, nothing added to the list by Enter. OnChange runs through the guard on every
 // edit of the text (each keystroke, deletion, paste) and on every choice from the list, the same item
-// chosen again included. Text and items set by the program raise nothing.
+// chosen again included. Text and items set by the program raise nothing, and so does focus leaving the
+// box or Enter with a text that matches an item.
 #include <QComboBox>
 #include <QFont>
 #include <QString>

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 
 #include "forms/combo.h"
@@ -85,6 +86,46 @@ TEST(ComboBox, AFailingChangeHandlerShowsItsMessage) {
     combo.OnChange = [] { throw std::runtime_error("Invalid numeric input"); };
     QTest::keyClicks(combo.lineEdit(), "E");
     EXPECT_EQ(recorder().texts(), (std::vector<QString>{"Invalid numeric input"}));
+}
+
+TEST(ComboBox, LeavingTheBoxOrEnterWithAListedTextRaisesNothing) {
+    QWidget w;
+    forms::ComboBox combo(&w, 0, 0, 80, 21, {"EUR", "USD"});
+    QLineEdit other(&w);
+    other.move(0, 30);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    int changes = 0;
+    combo.OnChange = [&] { ++changes; };
+    combo.setFocus();
+    QTest::keyClicks(combo.lineEdit(), "USD");
+    forms::testing::process_events();
+    ASSERT_EQ(changes, 3);
+    QTest::keyClick(combo.lineEdit(), Qt::Key_Return);
+    forms::testing::process_events();
+    EXPECT_EQ(changes, 3) << "Enter";
+    combo.setText("EUR"); // another listed text, set by the program: nothing yet
+    other.setFocus();
+    forms::testing::process_events();
+    ASSERT_TRUE(other.hasFocus());
+    EXPECT_EQ(changes, 3) << "focus leaving";
+    EXPECT_EQ(combo.text(), "EUR");
+}
+
+TEST(ComboBox, AWindowDestroyedWithTheFocusInTheBoxRunsNoHandler) {
+    auto w = std::make_unique<QWidget>();
+    auto *combo = new forms::ComboBox(w.get(), 0, 0, 80, 21, {"EUR", "USD"});
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    combo->setFocus();
+    int changes = 0;
+    combo->OnChange = [&] { ++changes; };
+    QTest::keyClicks(combo->lineEdit(), "EUR");
+    forms::testing::process_events();
+    ASSERT_EQ(changes, 3);
+    ASSERT_TRUE(combo->hasFocus());
+    w.reset(); // focus leaves the box as the window goes
+    EXPECT_EQ(changes, 3);
 }
 
 } // namespace
