@@ -1,6 +1,6 @@
 // The records reader on arbitrary bytes, as "state.dta" would hand them over: no crash, no loop,
 // one record per line, fields that stay valid UTF-8, symbols without commas, and records that come
-// back the same after being written and read again.
+// back the same after being written and read again, also in the encoding they were read in.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,6 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string saved = wistrel::states_bytes(states);
     const wistrel::States again = wistrel::parse_states(saved);
     if (!(again == states) || wistrel::states_bytes(again) != saved)
+        __builtin_trap();
+    // Saved in the encoding it was read in (Windows-1252 stays so), the records come back the same.
+    if (!(wistrel::parse_states(wistrel::states_bytes(states, textfile::line_encoding(bytes))) == states))
         __builtin_trap();
 
     // The first match of the first symbol, updated and removed as the window would.

@@ -6,7 +6,9 @@ namespace wistrel {
 
 void Session::load_states() {
     try {
-        states = read_states(path_);
+        StatesFile file = read_states(path_);
+        states = std::move(file.states);
+        encoding_ = file.encoding;
         keep_.forget(path_);
     } catch (const textfile::FileError &e) {
         states = States{};
@@ -24,7 +26,7 @@ CloseResult Session::save_states() {
     CloseResult result;
     try {
         result.keptNote = keep_.before_save(path_);
-        write_states(path_, states);
+        write_states(path_, states, encoding_);
         return result;
     } catch (const std::exception &e) {
         result.error = e.what();

@@ -3,7 +3,8 @@
 // with the rules that keep the user's records safe. A "state.dta" that is there but could not be read
 // is never written over: its old bytes are kept as "state.dta.bak" before the first save (and when
 // even that fails, the file is left as it is). A save that fails keeps the window open once, so the
-// user can mend the folder and close again; the second close quits.
+// user can mend the folder and close again; the second close quits. The file keeps the encoding it
+// was read in.
 #include <string>
 
 #include "textfile/unread.h"
@@ -36,6 +37,7 @@ class Session {
 
   private:
     std::string path_;
+    textfile::Encoding encoding_ = textfile::Encoding::Utf8; // of the file read, kept on save
     textfile::KeepUnread keep_;
     bool closeRefused_ = false;
 };

@@ -43,8 +43,7 @@ void split_record(std::string_view line, std::string &symbol, std::string &state
     state.assign(line.substr(comma + 1));
 }
 
-States parse_states(std::string_view bytes) {
-    const std::vector<std::string> lines = textfile::split_lines(textfile::decode_ansi(bytes));
+States states_from_lines(const std::vector<std::string> &lines) {
     States states;
     states.symbolList.resize(lines.size());
     states.stateList.resize(lines.size());
@@ -53,24 +52,33 @@ States parse_states(std::string_view bytes) {
     return states;
 }
 
-std::string states_bytes(const States &states) {
-    std::size_t total = 0;
-    for (std::size_t k = 0; k < states.size(); ++k)
-        total += states.symbolList[k].size() + states.stateList[k].size() + 3;
-    std::string out;
-    out.reserve(total);
+std::vector<std::string> states_lines(const States &states) {
+    std::vector<std::string> lines(states.size());
     for (std::size_t k = 0; k < states.size(); ++k) {
-        out += states.symbolList[k];
-        out += ',';
-        out += states.stateList[k];
-        out += "\r\n";
+        lines[k].reserve(states.symbolList[k].size() + 1 + states.stateList[k].size());
+        lines[k] += states.symbolList[k];
+        lines[k] += ',';
+        lines[k] += states.stateList[k];
     }
-    return out;
+    return lines;
 }
 
-States read_states(const std::string &path) { return parse_states(textfile::read_bytes(path)); }
+States parse_states(std::string_view bytes) {
+    return states_from_lines(textfile::split_lines(textfile::decode_ansi(bytes)));
+}
 
-void write_states(const std::string &path, const States &states) { textfile::save_bytes(path, states_bytes(states)); }
+std::string states_bytes(const States &states, textfile::Encoding encoding) {
+    return textfile::encode_lines(states_lines(states), encoding);
+}
+
+StatesFile read_states(const std::string &path) {
+    textfile::LineFile file = textfile::read_line_file(path);
+    return {states_from_lines(file.lines), file.encoding};
+}
+
+void write_states(const std::string &path, const States &states, textfile::Encoding encoding) {
+    textfile::save_bytes(path, states_bytes(states, encoding));
+}
 
 void check_record(std::string_view symbol, std::string_view state) {
     auto has_line_break = [](std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; };

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "textfile/encodings.h"
+
 namespace wistrel {
 
 // The records file, in the current directory.
@@ -40,15 +42,25 @@ struct States {
 // a comma gives an empty symbol and the whole line as state.
 void split_record(std::string_view line, std::string &symbol, std::string &state);
 
+// Lines as records, and records as lines ("symbol,state").
+States states_from_lines(const std::vector<std::string> &lines);
+std::vector<std::string> states_lines(const States &states);
+
 // The file's bytes as records (UTF-8 kept, anything else read as Windows-1252; CR LF or LF).
 States parse_states(std::string_view bytes);
-// One line per record, "symbol,state" ended by CR LF.
-std::string states_bytes(const States &states);
+// One line per record, ended by CR LF, in the given encoding (see textfile::encode_lines).
+std::string states_bytes(const States &states, textfile::Encoding encoding = textfile::Encoding::Utf8);
 
-// Throws textfile::FileError.
-States read_states(const std::string &path);
+// The records file with the encoding it was read in, so that a save keeps it (a file from the
+// Windows version stays Windows-1252). Throws textfile::FileError.
+struct StatesFile {
+    States states;
+    textfile::Encoding encoding = textfile::Encoding::Utf8;
+};
+StatesFile read_states(const std::string &path);
 // Saved safely: a failed write leaves the old file whole. Throws textfile::FileError.
-void write_states(const std::string &path, const States &states);
+void write_states(const std::string &path, const States &states,
+                  textfile::Encoding encoding = textfile::Encoding::Utf8);
 
 // A symbol with a comma would come back split at it, and a line break in either text would make
 // two records of one: such a record is refused with a textfile::Error saying what to change.

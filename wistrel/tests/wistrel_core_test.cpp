@@ -200,12 +200,14 @@ TEST_F(WistrelFile, ARecordsFileComesBackByteForByte) {
         "EUR,a\r\nEUR,b\r\n",                            // duplicates stay
         ",\r\n,\r\n",                                    // empty symbols and states
         "DAX,\xE2\x82\xAC und \xC3\xA4\r\n",             // UTF-8
+        "M\xFCnchen,\x80 steady\r\n",                    // Windows-1252, from the Windows version
+        "\xEF\xBB\xBF" "A,1\r\nB,\xC3\xA4\r\n",             // UTF-8 with a byte-order mark
         "A,trailing blanks  \r\n  B  ,x\r\n",
     };
     for (const std::string &bytes : files) {
         put(stateFileName, bytes);
-        const States states = read_states(stateFileName);
-        write_states(stateFileName, states);
+        const StatesFile file = read_states(stateFileName);
+        write_states(stateFileName, file.states, file.encoding);
         EXPECT_EQ(get(stateFileName), bytes);
     }
 }
@@ -230,17 +232,28 @@ TEST_F(WistrelFile, FilesOfOtherShapesAreReadAsWellAsTheyCanBe) {
         {"lines without commas", "EURUSD\r\nSideways\r\n", make({{"", "EURUSD"}, {"", "Sideways"}}),
          ",EURUSD\r\n,Sideways\r\n"},
         {"empty lines", "\r\nA,1\r\n\r\n", make({{"", ""}, {"A", "1"}, {"", ""}}), ",\r\nA,1\r\n,\r\n"},
-        {"Windows-1252", "M\xFCnchen,\x80 steady\r\n", make({{"M\xC3\xBCnchen", "\xE2\x82\xAC steady"}}),
-         "M\xC3\xBCnchen,\xE2\x82\xAC steady\r\n"},
-        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "A,1\r\n", make({{"A", "1"}}), "A,1\r\n"},
+        {"Windows-1252 without CR LF", "M\xFCnchen,\x80 steady", make({{"M\xC3\xBCnchen", "\xE2\x82\xAC steady"}}),
+         "M\xFCnchen,\x80 steady\r\n"},
     };
     for (const Case &c : cases) {
         put(stateFileName, c.bytes);
-        const States states = read_states(stateFileName);
-        EXPECT_EQ(states, c.expected) << c.name;
-        write_states(stateFileName, states);
+        const StatesFile file = read_states(stateFileName);
+        EXPECT_EQ(file.states, c.expected) << c.name;
+        write_states(stateFileName, file.states, file.encoding);
         EXPECT_EQ(get(stateFileName), c.savedAgain) << c.name;
     }
+}
+
+TEST_F(WistrelFile, AWindows1252FileTakesUtf8OnlyForACharacterItCannotHold) {
+    put(stateFileName, "M\xFCnchen,x\r\n");
+    Session session;
+    session.load_states();
+    session.states.add_or_update("Z\xC3\xBCrich", "\xE2\x82\xAC"); // both fit Windows-1252
+    EXPECT_EQ(session.save_states().error, "");
+    EXPECT_EQ(get(stateFileName), "M\xFCnchen,x\r\nZ\xFCrich,\x80\r\n");
+    session.states.add_or_update("\xE2\x86\x92", "arrow"); // U+2192 does not
+    EXPECT_EQ(session.save_states().error, "");
+    EXPECT_EQ(get(stateFileName), "M\xC3\xBCnchen,x\r\nZ\xC3\xBCrich,\xE2\x82\xAC\r\n\xE2\x86\x92,arrow\r\n");
 }
 
 TEST_F(WistrelFile, BinaryAndLargeFilesAreReadWhole) {
@@ -248,7 +261,7 @@ TEST_F(WistrelFile, BinaryAndLargeFilesAreReadWhole) {
     for (int i = 0; i < 4096; ++i)
         binary += static_cast<char>((i * 7919) & 0xFF);
     put(stateFileName, binary);
-    const States states = read_states(stateFileName);
+    const States states = read_states(stateFileName).states;
     EXPECT_EQ(states.symbolList.size(), states.stateList.size());
     for (std::size_t k = 0; k < states.size(); ++k) {
         EXPECT_TRUE(textfile::is_valid_utf8(states.symbolList[k]));
@@ -260,7 +273,7 @@ TEST_F(WistrelFile, BinaryAndLargeFilesAreReadWhole) {
     while (big.size() < 10'000'000)
         big += line;
     put(stateFileName, big);
-    const States many = read_states(stateFileName);
+    const States many = read_states(stateFileName).states;
     EXPECT_EQ(many.size(), big.size() / line.size());
     write_states(stateFileName, many);
     EXPECT_EQ(get(stateFileName), big);
@@ -350,7 +363,9 @@ TEST_F(WistrelFile, AFileThatCannotBeKeptIsNotReplaced) {
     put(std::string(stateFileName) + "/inside", "x");
     Session session;
     const std::string error = load_error(session);
-    EXPECT_EQ(error.rfind("I/O error 21\n\nThe file \"state.dta\" could not be read.", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("I/O error 21: Is a directory (\"state.dta\")\n\nThe file \"state.dta\" could not be read.", 0),
+              0u)
+        << error;
     session.states.add_or_update("A", "1");
 
     CloseResult r = session.save_states();

@@ -148,7 +148,8 @@ TEST_F(WistrelWindow, FilesOfOtherShapesAreListedAsRead) {
     EXPECT_EQ(rows(), QStringList({QString::fromUtf8("M\xC3\xBCnchen|\xE2\x82\xAC steady"), "|no comma", "|",
                                    "last|without end"}));
     ASSERT_TRUE(close_window());
-    EXPECT_EQ(file_bytes(stateFileName), "M\xC3\xBCnchen,\xE2\x82\xAC steady\r\n,no comma\r\n,\r\nlast,without end\r\n");
+    EXPECT_EQ(file_bytes(stateFileName), "M\xFCnchen,\x80 steady\r\n,no comma\r\n,\r\nlast,without end\r\n")
+        << "saved in the Windows-1252 it came in";
 }
 
 // ---- The records -----------------------------------------------------------------------------
@@ -424,8 +425,8 @@ TEST_F(WistrelWindow, AFileThatCannotBeWrittenKeepsTheWindowOpenOnce) {
     EXPECT_TRUE(f().isVisible());
     ASSERT_EQ(recorder().messages.size(), 1u);
     EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Error);
-    EXPECT_TRUE(recorder().messages[0].text.startsWith("I/O error 21\n\nThe records have not been saved to "
-                                                       "\"state.dta\"."))
+    EXPECT_TRUE(recorder().messages[0].text.startsWith("I/O error 21: Is a directory (\"state.dta\")\n\nThe records "
+                                                       "have not been saved to \"state.dta\"."))
         << recorder().messages[0].text.toStdString();
 
     // The user mends the folder and closes again: the records are saved.
@@ -442,7 +443,7 @@ TEST_F(WistrelWindow, ASecondFailedCloseQuits) {
     EXPECT_FALSE(close_window());
     EXPECT_TRUE(close_window());
     ASSERT_EQ(recorder().messages.size(), 2u);
-    EXPECT_EQ(recorder().messages[1].text, "I/O error 21");
+    EXPECT_EQ(recorder().messages[1].text, "I/O error 21: Is a directory (\"state.dta\")");
     EXPECT_EQ(recorder().messages[1].kind, forms::MessageKind::Error);
 }
 
