@@ -96,12 +96,26 @@ void TForm1::FormResize() {
 
 // ---- The records -----------------------------------------------------------------------------
 
+// The list ends up holding every record in order. Only the rows that differ are replaced, so that
+// a list of many records stays quick and keeps its scroll position; the whole list is drawn again.
 void TForm1::refresh_list() {
+    const ListChange change = list_change(shown_, session.states);
+    const auto first = static_cast<int>(change.first);
     ListView1->setUpdatesEnabled(false);
-    ListView1->clearRows();
-    for (std::size_t k = 0; k < session.states.size(); ++k)
-        ListView1->addRow({qs(session.states.symbolList[k]), qs(session.states.stateList[k])});
+    if (change.removed == shown_.size()) {
+        ListView1->clearRows();
+    } else {
+        for (std::size_t k = change.removed; k > 0; --k)
+            delete ListView1->takeTopLevelItem(first + static_cast<int>(k) - 1);
+    }
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(static_cast<qsizetype>(change.inserted));
+    for (std::size_t k = change.first; k < change.first + change.inserted; ++k)
+        rows << new QTreeWidgetItem(QStringList{qs(session.states.symbolList[k]), qs(session.states.stateList[k])});
+    ListView1->insertTopLevelItems(first, rows);
     ListView1->setUpdatesEnabled(true);
+    ListView1->viewport()->update();
+    shown_ = session.states;
 }
 
 void TForm1::btn_addRecordClick() {

@@ -48,6 +48,7 @@ class TForm1 : public QWidget {
 
   private:
     void create_controls();
+    States shown_; // what ListView1 holds, row by row
 };
 
 } // namespace wistrel

@@ -32,6 +32,20 @@ bool States::remove(std::string_view symbol) {
     return true;
 }
 
+ListChange list_change(const States &shown, const States &records) {
+    auto same = [&](std::size_t a, std::size_t b) {
+        return shown.symbolList[a] == records.symbolList[b] && shown.stateList[a] == records.stateList[b];
+    };
+    const std::size_t n = shown.size(), m = records.size(), both = std::min(n, m);
+    std::size_t first = 0;
+    while (first < both && same(first, first))
+        ++first;
+    std::size_t after = 0;
+    while (after < both - first && same(n - 1 - after, m - 1 - after))
+        ++after;
+    return {first, n - first - after, m - first - after};
+}
+
 void split_record(std::string_view line, std::string &symbol, std::string &state) {
     const std::size_t comma = line.find(',');
     if (comma == std::string_view::npos) {

@@ -42,6 +42,15 @@ struct States {
 // a comma gives an empty symbol and the whole line as state.
 void split_record(std::string_view line, std::string &symbol, std::string &state);
 
+// The smallest change that turns the rows a list shows into the records: from row `first` on,
+// `removed` rows give way to `inserted` records (the records from `first` on). Rows before and after
+// that stretch are the same on both sides.
+struct ListChange {
+    std::size_t first = 0, removed = 0, inserted = 0;
+    bool operator==(const ListChange &) const = default;
+};
+ListChange list_change(const States &shown, const States &records);
+
 // Lines as records, and records as lines ("symbol,state").
 States states_from_lines(const std::vector<std::string> &lines);
 std::vector<std::string> states_lines(const States &states);

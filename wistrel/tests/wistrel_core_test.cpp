@@ -170,6 +170,63 @@ TEST(WistrelListLayout, FollowsTheOuterSize) {
         EXPECT_EQ(list_layout(c.w, c.h), c.expected) << c.w << " x " << c.h;
 }
 
+// ---- The list's rows -------------------------------------------------------------------------
+
+TEST(WistrelListChange, ReplacesOnlyTheRowsThatDiffer) {
+    struct Case {
+        const char *name;
+        std::vector<std::pair<std::string, std::string>> shown, records;
+        ListChange expected;
+    };
+    const Case cases[] = {
+        {"first fill", {}, {{"A", "1"}, {"B", "2"}, {"C", "3"}}, {0, 0, 3}},
+        {"nothing changed", {{"A", "1"}, {"B", "2"}}, {{"A", "1"}, {"B", "2"}}, {2, 0, 0}},
+        {"appended", {{"A", "1"}, {"B", "2"}}, {{"A", "1"}, {"B", "2"}, {"C", "3"}}, {2, 0, 1}},
+        {"state updated", {{"A", "1"}, {"B", "2"}, {"C", "3"}}, {{"A", "1"}, {"B", "x"}, {"C", "3"}}, {1, 1, 1}},
+        {"middle deleted", {{"A", "1"}, {"B", "2"}, {"C", "3"}}, {{"A", "1"}, {"C", "3"}}, {1, 1, 0}},
+        {"first deleted", {{"A", "1"}, {"B", "2"}, {"C", "3"}}, {{"B", "2"}, {"C", "3"}}, {0, 1, 0}},
+        {"last deleted", {{"A", "1"}, {"B", "2"}}, {{"A", "1"}}, {1, 1, 0}},
+        {"all deleted", {{"A", "1"}, {"B", "2"}}, {}, {0, 2, 0}},
+        {"all different", {{"A", "1"}, {"B", "2"}}, {{"C", "3"}}, {0, 2, 1}},
+        {"one of duplicates gone", {{"A", "1"}, {"A", "1"}, {"A", "1"}}, {{"A", "1"}, {"A", "1"}}, {2, 1, 0}},
+        {"symbol and state both count", {{"A", "1"}}, {{"A", "2"}}, {0, 1, 1}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(list_change(make(c.shown), make(c.records)), c.expected) << c.name;
+}
+
+TEST(WistrelListChange, AppliedToTheRowsItGivesTheRecords) {
+    unsigned seed = 12345;
+    auto next = [&](unsigned bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    };
+    States shown, records;
+    for (int step = 0; step < 2000; ++step) {
+        const std::string symbol(1, char('A' + next(6)));
+        switch (next(3)) {
+        case 0:
+        case 1:
+            records.add_or_update(symbol, std::to_string(next(4)));
+            break;
+        default:
+            records.remove(symbol);
+        }
+        const ListChange c = list_change(shown, records);
+        ASSERT_LE(c.first + c.removed, shown.size());
+        ASSERT_LE(c.first + c.inserted, records.size());
+        auto at = [&](std::size_t k) { return static_cast<std::ptrdiff_t>(k); };
+        for (auto *list : {&shown.symbolList, &shown.stateList})
+            list->erase(list->begin() + at(c.first), list->begin() + at(c.first + c.removed));
+        shown.symbolList.insert(shown.symbolList.begin() + at(c.first), records.symbolList.begin() + at(c.first),
+                                records.symbolList.begin() + at(c.first + c.inserted));
+        shown.stateList.insert(shown.stateList.begin() + at(c.first), records.stateList.begin() + at(c.first),
+                               records.stateList.begin() + at(c.first + c.inserted));
+        ASSERT_EQ(shown, records) << "step " << step;
+        ASSERT_LE(c.removed + c.inserted, 2u) << "one operation changes at most one row";
+    }
+}
+
 // ---- The file --------------------------------------------------------------------------------
 
 class WistrelFile : public ::testing::Test {
