@@ -1,0 +1,153 @@
+#include "wistrel/Unit1.h"
+
+#include "forms/forms.h"
+#include "forms/window.h"
+#include "textfile/textfile.h"
+
+namespace wistrel {
+
+namespace {
+
+QString qs(const std::string &s) { return QString::fromStdString(s); }
+
+const QString fontName = QStringLiteral("Tahoma");
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : QWidget(parent) {
+    create_controls();
+    forms::guard([this] { FormCreate(); });
+}
+
+void TForm1::create_controls() {
+    setWindowTitle(QStringLiteral("Wistrel"));
+    setFont(forms::font(fontName, 11));
+    resize(441, 289);
+
+    const QFont small = forms::font(fontName, 9, forms::Italic);
+
+    Panel1 = forms::panel(this, 8, 8, 425, 65);
+    Label1 = forms::auto_label(Panel1, QStringLiteral("Name (symbol):"), 8, 3, font());
+    combo_symbol = new forms::ComboBox(Panel1, 8, 22, 97, 21);
+    Label2 = forms::auto_label(Panel1, QStringLiteral("State of market:"), 120, 3, font());
+    QStringList names;
+    for (std::string_view name : stateNames)
+        names << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    combo_state = new forms::ComboBox(Panel1, 120, 22, 169, 21, names);
+    btn_addRecord = forms::button(Panel1, QStringLiteral("Add / update"), 328, 22, 90, 21);
+    CheckBox1 = forms::check_box(Panel1, QStringLiteral("Colors"), 8, 45, 50, 17);
+    CheckBox1->setFont(small);
+    Button1 = forms::button(Panel1, QStringLiteral("Refresh list"), 60, 45, 80, 18, small);
+    btn_unlockDel = forms::button(Panel1, QStringLiteral("u"), 308, 45, 18, 18, small);
+    btn_delRecord = forms::button(Panel1, QStringLiteral("Delete"), 328, 45, 89, 18, small);
+    btn_delRecord->setEnabled(false);
+
+    ListView1 = new forms::ListView(this, 8, 79, 425, 194);
+    ListView1->addColumn(QStringLiteral("Symbol"), 100);
+    ListView1->addColumn(QStringLiteral("Market state"), 425 - 100 - 5);
+    ListView1->OnCustomDrawItem = [this](int row, QColor &colour) { ListView1AdvancedCustomDrawItem(row, colour); };
+
+    combo_symbol->OnChange = [this] { combo_symbolChange(); };
+    forms::on(btn_addRecord, &QPushButton::clicked, this, [this] { btn_addRecordClick(); });
+    forms::on(btn_delRecord, &QPushButton::clicked, this, [this] { btn_delRecordClick(); });
+    forms::on(btn_unlockDel, &QPushButton::clicked, this, [this] { btn_unlockDelClick(); });
+    forms::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    forms::on_resize(this, [this] { FormResize(); });
+    forms::on_close(this, [this] { FormClose(); });
+}
+
+// ---- Start-up and closing --------------------------------------------------------------------
+
+void TForm1::FormCreate() {
+    load_states();
+    refresh_list();
+}
+
+void TForm1::load_states() {
+    session.load_states(); // a failure is shown; the lists stay empty
+    QStringList symbols = combo_symbol->items();
+    symbols.reserve(symbols.size() + static_cast<qsizetype>(session.states.size()));
+    for (const std::string &symbol : session.states.symbolList)
+        symbols << qs(symbol);
+    combo_symbol->setItems(symbols);
+}
+
+void TForm1::save_states() {
+    const CloseResult r = session.save_states();
+    if (!r.keptNote.empty())
+        forms::show_message(r.keptNote);
+    if (r.keepOpen)
+        throw textfile::Error(r.error + "\n\nThe records have not been saved to \"" + session.path() +
+                              "\". Put that right (the folder or the file) and close the window again to save "
+                              "them; if the save fails again, the window closes without saving them.");
+    if (!r.error.empty())
+        forms::show_error(r.error);
+}
+
+void TForm1::FormClose() { save_states(); }
+
+void TForm1::FormResize() {
+    const QSize outer = forms::outer_size(this);
+    const ListLayout layout = list_layout(outer.width(), outer.height());
+    ListView1->resize(layout.width, layout.height);
+    ListView1->setColumnWidth(0, layout.symbolColumn);
+    ListView1->setColumnWidth(1, layout.stateColumn);
+}
+
+// ---- The records -----------------------------------------------------------------------------
+
+// The list ends up holding every record in order. Only the rows that differ are replaced, so that
+// a list of many records stays quick and keeps its scroll position; the whole list is drawn again.
+void TForm1::refresh_list() {
+    const ListChange change = list_change(shown_, session.states);
+    const auto first = static_cast<int>(change.first);
+    ListView1->setUpdatesEnabled(false);
+    if (change.removed == shown_.size()) {
+        ListView1->clearRows();
+    } else {
+        for (std::size_t k = change.removed; k > 0; --k)
+            delete ListView1->takeTopLevelItem(first + static_cast<int>(k) - 1);
+    }
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(static_cast<qsizetype>(change.inserted));
+    for (std::size_t k = change.first; k < change.first + change.inserted; ++k)
+        rows << new QTreeWidgetItem(QStringList{qs(session.states.symbolList[k]), qs(session.states.stateList[k])});
+    ListView1->insertTopLevelItems(first, rows);
+    ListView1->setUpdatesEnabled(true);
+    ListView1->viewport()->update();
+    shown_ = session.states;
+}
+
+void TForm1::btn_addRecordClick() {
+    const QString symbol = combo_symbol->text();
+    const std::string state = combo_state->text().toStdString();
+    check_record(symbol.toStdString(), state);
+    session.states.add_or_update(symbol.toStdString(), state);
+    refresh_list();
+    combo_symbol->addListItem(symbol);
+}
+
+void TForm1::btn_delRecordClick() {
+    session.states.remove(combo_symbol->text().toStdString());
+    btn_delRecord->setEnabled(false);
+    refresh_list();
+}
+
+void TForm1::btn_unlockDelClick() { btn_delRecord->setEnabled(true); }
+
+void TForm1::Button1Click() { refresh_list(); }
+
+void TForm1::combo_symbolChange() {
+    if (const auto k = session.states.find(combo_symbol->text().toStdString()))
+        combo_state->setText(qs(session.states.stateList[*k]));
+}
+
+// Only the state column's text decides, so a row shows what the list holds.
+void TForm1::ListView1AdvancedCustomDrawItem(int row, QColor &textColour) {
+    if (!CheckBox1->isChecked())
+        return;
+    if (const auto c = state_color(ListView1->cell(row, 1).toStdString()))
+        textColour = QColor(c->red, c->green, c->blue);
+}
+
+} // namespace wistrel

@@ -1,0 +1,135 @@
+#include "wistrel/state_log.h"
+
+#include <algorithm>
+
+#include "textfile/textfile.h"
+
+namespace wistrel {
+
+std::optional<std::size_t> States::find(std::string_view symbol) const {
+    const auto it = std::find(symbolList.begin(), symbolList.end(), symbol);
+    if (it == symbolList.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(it - symbolList.begin());
+}
+
+void States::add_or_update(const std::string &symbol, const std::string &state) {
+    if (const auto k = find(symbol)) {
+        stateList[*k] = state;
+        return;
+    }
+    symbolList.push_back(symbol);
+    stateList.push_back(state);
+}
+
+bool States::remove(std::string_view symbol) {
+    const auto k = find(symbol);
+    if (!k)
+        return false;
+    const auto at = static_cast<std::ptrdiff_t>(*k);
+    symbolList.erase(symbolList.begin() + at);
+    stateList.erase(stateList.begin() + at);
+    return true;
+}
+
+ListChange list_change(const States &shown, const States &records) {
+    auto same = [&](std::size_t a, std::size_t b) {
+        return shown.symbolList[a] == records.symbolList[b] && shown.stateList[a] == records.stateList[b];
+    };
+    const std::size_t n = shown.size(), m = records.size(), both = std::min(n, m);
+    std::size_t first = 0;
+    while (first < both && same(first, first))
+        ++first;
+    std::size_t after = 0;
+    while (after < both - first && same(n - 1 - after, m - 1 - after))
+        ++after;
+    return {first, n - first - after, m - first - after};
+}
+
+void split_record(std::string_view line, std::string &symbol, std::string &state) {
+    const std::size_t comma = line.find(',');
+    if (comma == std::string_view::npos) {
+        symbol.clear();
+        state.assign(line);
+        return;
+    }
+    symbol.assign(line.substr(0, comma));
+    state.assign(line.substr(comma + 1));
+}
+
+States states_from_lines(const std::vector<std::string> &lines) {
+    States states;
+    states.symbolList.resize(lines.size());
+    states.stateList.resize(lines.size());
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        split_record(lines[k], states.symbolList[k], states.stateList[k]);
+    return states;
+}
+
+std::vector<std::string> states_lines(const States &states) {
+    std::vector<std::string> lines(states.size());
+    for (std::size_t k = 0; k < states.size(); ++k) {
+        lines[k].reserve(states.symbolList[k].size() + 1 + states.stateList[k].size());
+        lines[k] += states.symbolList[k];
+        lines[k] += ',';
+        lines[k] += states.stateList[k];
+    }
+    return lines;
+}
+
+States parse_states(std::string_view bytes) {
+    return states_from_lines(textfile::split_lines(textfile::decode_ansi(bytes)));
+}
+
+std::string states_bytes(const States &states, textfile::Encoding encoding) {
+    return textfile::encode_lines(states_lines(states), encoding);
+}
+
+StatesFile read_states(const std::string &path) {
+    textfile::LineFile file = textfile::read_line_file(path);
+    return {states_from_lines(file.lines), file.encoding};
+}
+
+void write_states(const std::string &path, const States &states, textfile::Encoding encoding) {
+    textfile::save_bytes(path, states_bytes(states, encoding));
+}
+
+void check_record(std::string_view symbol, std::string_view state) {
+    auto has_line_break = [](std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; };
+    if (symbol.find(',') != std::string_view::npos)
+        throw textfile::Error("A symbol cannot contain a comma: \"" + std::string(symbol) +
+                              "\" would come back split at its comma after a restart. Type the symbol "
+                              "without a comma; nothing has been changed.");
+    if (has_line_break(symbol))
+        throw textfile::Error("A symbol cannot contain a line break. Type the symbol on one line; nothing has "
+                              "been changed.");
+    if (has_line_break(state))
+        throw textfile::Error("A market state cannot contain a line break. Type the state on one line; nothing "
+                              "has been changed.");
+}
+
+std::optional<Rgb> state_color(std::string_view state) {
+    struct Entry {
+        std::string_view state;
+        Rgb color;
+    };
+    static constexpr Entry table[] = {
+        {"Up trend - strong, steady", {0, 150, 0}},   {"Up trend - volatile", {0, 240, 0}},
+        {"Down trend - strong, steady", {150, 0, 0}}, {"Down trend - volatile", {240, 0, 0}},
+        {"Sideways - volatile", {0, 0, 150}},         {"Sideways - dead", {0, 0, 240}},
+    };
+    for (const Entry &e : table)
+        if (e.state == state)
+            return e.color;
+    return std::nullopt;
+}
+
+ListLayout list_layout(int outerWidth, int outerHeight) {
+    const int width = std::max(outerWidth - 32, 0);
+    const int height = std::max(outerHeight - 133, 0);
+    const int first = static_cast<int>(textfile::round_half_even(width / 3.0));
+    const int second = static_cast<int>(textfile::round_half_even(2.0 * width / 3.0 - 5));
+    return {width, height, first, std::max(second, 0)};
+}
+
+} // namespace wistrel

@@ -1,0 +1,456 @@
+#include "textfile/textfile.h"
+#include "wistrel/tests/test_support.h"
+#include "wistrel/session.h"
+#include "wistrel/state_log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace wistrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+States make(std::vector<std::pair<std::string, std::string>> records) {
+    States s;
+    for (auto &[symbol, state] : records) {
+        s.symbolList.push_back(symbol);
+        s.stateList.push_back(state);
+    }
+    return s;
+}
+
+// ---- Lines and records -----------------------------------------------------------------------
+
+struct SplitCase {
+    const char *line, *symbol, *state;
+};
+
+TEST(WistrelSplitRecord, SplitsAtTheFirstComma) {
+    const SplitCase cases[] = {
+        {"EURUSD,Sideways - dead", "EURUSD", "Sideways - dead"},
+        {"GBPUSD,Up trend - strong, steady", "GBPUSD", "Up trend - strong, steady"},
+        {"a,b,c,", "a", "b,c,"},
+        {",state", "", "state"},
+        {"symbol,", "symbol", ""},
+        {",", "", ""},
+        {"no comma here", "", "no comma here"},
+        {"", "", ""},
+        {" spaced , kept ", " spaced ", " kept "},
+    };
+    for (const SplitCase &c : cases) {
+        std::string symbol = "old", state = "old";
+        split_record(c.line, symbol, state);
+        EXPECT_EQ(symbol, c.symbol) << "line [" << c.line << "]";
+        EXPECT_EQ(state, c.state) << "line [" << c.line << "]";
+    }
+}
+
+TEST(WistrelStates, AddOrUpdateChangesOnlyTheStateAndKeepsThePlace) {
+    States s = make({{"EURUSD", "Sideways - dead"}, {"GBPUSD", "Up trend - volatile"}});
+    s.add_or_update("EURUSD", "Down trend - volatile");
+    EXPECT_EQ(s, make({{"EURUSD", "Down trend - volatile"}, {"GBPUSD", "Up trend - volatile"}}));
+    s.add_or_update("USDJPY", "my own words");
+    s.add_or_update("", "");
+    EXPECT_EQ(s, make({{"EURUSD", "Down trend - volatile"},
+                       {"GBPUSD", "Up trend - volatile"},
+                       {"USDJPY", "my own words"},
+                       {"", ""}}));
+}
+
+TEST(WistrelStates, SymbolsCompareExactly) {
+    States s = make({{"EURUSD", "a"}});
+    EXPECT_FALSE(s.find("eurusd"));
+    EXPECT_FALSE(s.find("EURUSD "));
+    EXPECT_FALSE(s.find("EUR"));
+    EXPECT_EQ(s.find("EURUSD"), 0u);
+    EXPECT_FALSE(s.remove("eurusd"));
+    EXPECT_EQ(s.size(), 1u);
+}
+
+TEST(WistrelStates, DuplicatesFromTheFileActOnTheFirstMatch) {
+    States s = parse_states("EUR,first\r\nUSD,x\r\nEUR,second\r\nEUR,third\r\n");
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(s.find("EUR"), 0u);
+
+    s.add_or_update("EUR", "changed");
+    EXPECT_EQ(s, make({{"EUR", "changed"}, {"USD", "x"}, {"EUR", "second"}, {"EUR", "third"}}));
+
+    EXPECT_TRUE(s.remove("EUR"));
+    EXPECT_EQ(s, make({{"USD", "x"}, {"EUR", "second"}, {"EUR", "third"}}));
+    EXPECT_EQ(s.find("EUR"), 1u) << "the next duplicate is now the first match";
+
+    EXPECT_TRUE(s.remove("EUR"));
+    EXPECT_EQ(s, make({{"USD", "x"}, {"EUR", "third"}}));
+}
+
+TEST(WistrelStates, DeleteMovesTheLaterRecordsUp) {
+    States s = make({{"A", "1"}, {"B", "2"}, {"C", "3"}, {"D", "4"}});
+    EXPECT_TRUE(s.remove("B"));
+    EXPECT_EQ(s, make({{"A", "1"}, {"C", "3"}, {"D", "4"}}));
+    EXPECT_FALSE(s.remove("B")) << "a symbol not present removes nothing";
+    EXPECT_EQ(s, make({{"A", "1"}, {"C", "3"}, {"D", "4"}}));
+    EXPECT_TRUE(s.remove("D"));
+    EXPECT_TRUE(s.remove("A"));
+    EXPECT_TRUE(s.remove("C"));
+    EXPECT_EQ(s.size(), 0u);
+    EXPECT_EQ(s.stateList.size(), 0u);
+}
+
+// ---- The refusal of texts the file cannot hold -------------------------------------------------
+
+TEST(WistrelCheckRecord, AcceptsWhatTheFileKeeps) {
+    const std::pair<const char *, const char *> accepted[] = {
+        {"EURUSD", "Up trend - strong, steady"}, // commas belong in states
+        {"", ""},
+        {"S&P 500", "any text, typed by hand"},
+        {"\xC3\x9C" "ber", "\xE2\x82\xAC"},
+        {" EUR ", "\t"},
+    };
+    for (auto [symbol, state] : accepted)
+        EXPECT_NO_THROW(check_record(symbol, state)) << symbol << " / " << state;
+}
+
+TEST(WistrelCheckRecord, RefusesACommaOrALineBreakWithAMessageThatSaysWhatToChange) {
+    struct Refused {
+        const char *symbol, *state, *says;
+    };
+    const Refused refused[] = {
+        {"EUR,USD", "Sideways - dead", "A symbol cannot contain a comma: \"EUR,USD\""},
+        {",", "", "cannot contain a comma"},
+        {"EUR\nUSD", "x", "A symbol cannot contain a line break"},
+        {"EUR\r", "x", "A symbol cannot contain a line break"},
+        {"EUR", "Sideways\r\n- dead", "A market state cannot contain a line break"},
+        {"EUR", "\n", "A market state cannot contain a line break"},
+    };
+    for (const Refused &r : refused) {
+        try {
+            check_record(r.symbol, r.state);
+            ADD_FAILURE() << "accepted [" << r.symbol << "] / [" << r.state << "]";
+        } catch (const textfile::Error &e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(r.says), std::string::npos) << message;
+            EXPECT_NE(message.find("nothing has been changed"), std::string::npos) << message;
+        }
+    }
+}
+
+// ---- Colours and sizes -----------------------------------------------------------------------
+
+TEST(WistrelStateColor, EachOfTheSixStatesHasItsColourAndOnlyTheExactText) {
+    EXPECT_EQ(state_color("Up trend - strong, steady"), (Rgb{0, 150, 0}));
+    EXPECT_EQ(state_color("Up trend - volatile"), (Rgb{0, 240, 0}));
+    EXPECT_EQ(state_color("Down trend - strong, steady"), (Rgb{150, 0, 0}));
+    EXPECT_EQ(state_color("Down trend - volatile"), (Rgb{240, 0, 0}));
+    EXPECT_EQ(state_color("Sideways - volatile"), (Rgb{0, 0, 150}));
+    EXPECT_EQ(state_color("Sideways - dead"), (Rgb{0, 0, 240}));
+    for (const char *other : {"", "up trend - volatile", "Sideways - dead ", " Sideways - dead", "Sideways",
+                              "Sideways - volatile\r", "my own words"})
+        EXPECT_FALSE(state_color(other)) << "[" << other << "]";
+    for (std::string_view name : stateNames)
+        EXPECT_TRUE(state_color(name)) << name;
+}
+
+TEST(WistrelListLayout, FollowsTheOuterSize) {
+    struct Case {
+        int w, h;
+        ListLayout expected;
+    };
+    const Case cases[] = {
+        {500, 400, {468, 267, 156, 307}},
+        {457, 327, {425, 194, 142, 278}}, // the designed window on its classic frame
+        {33, 134, {1, 1, 0, 0}},          // 1/3 rounds to 0, 2/3 - 5 goes below 0
+        {47, 200, {15, 67, 5, 5}},
+        {20, 100, {0, 0, 0, 0}},          // smaller than the margins: nothing negative
+        {1000, 800, {968, 667, 323, 640}}, // 322.67 and 640.33
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(list_layout(c.w, c.h), c.expected) << c.w << " x " << c.h;
+}
+
+// ---- The list's rows -------------------------------------------------------------------------
+
+TEST(WistrelListChange, ReplacesOnlyTheRowsThatDiffer) {
+    struct Case {
+        const char *name;
+        std::vector<std::pair<std::string, std::string>> shown, records;
+        ListChange expected;
+    };
+    const Case cases[] = {
+        {"first fill", {}, {{"A", "1"}, {"B", "2"}, {"C", "3"}}, {0, 0, 3}},
+        {"nothing changed", {{"A", "1"}, {"B", "2"}}, {{"A", "1"}, {"B", "2"}}, {2, 0, 0}},
+        {"appended", {{"A", "1"}, {"B", "2"}}, {{"A", "1"}, {"B", "2"}, {"C", "3"}}, {2, 0, 1}},
+        {"state updated", {{"A", "1"}, {"B", "2"}, {"C", "3"}}, {{"A", "1"}, {"B", "x"}, {"C", "3"}}, {1, 1, 1}},
+        {"middle deleted", {{"A", "1"}, {"B", "2"}, {"C", "3"}}, {{"A", "1"}, {"C", "3"}}, {1, 1, 0}},
+        {"first deleted", {{"A", "1"}, {"B", "2"}, {"C", "3"}}, {{"B", "2"}, {"C", "3"}}, {0, 1, 0}},
+        {"last deleted", {{"A", "1"}, {"B", "2"}}, {{"A", "1"}}, {1, 1, 0}},
+        {"all deleted", {{"A", "1"}, {"B", "2"}}, {}, {0, 2, 0}},
+        {"all different", {{"A", "1"}, {"B", "2"}}, {{"C", "3"}}, {0, 2, 1}},
+        {"one of duplicates gone", {{"A", "1"}, {"A", "1"}, {"A", "1"}}, {{"A", "1"}, {"A", "1"}}, {2, 1, 0}},
+        {"symbol and state both count", {{"A", "1"}}, {{"A", "2"}}, {0, 1, 1}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(list_change(make(c.shown), make(c.records)), c.expected) << c.name;
+}
+
+TEST(WistrelListChange, AppliedToTheRowsItGivesTheRecords) {
+    unsigned seed = 12345;
+    auto next = [&](unsigned bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    };
+    States shown, records;
+    for (int step = 0; step < 2000; ++step) {
+        const std::string symbol(1, char('A' + next(6)));
+        switch (next(3)) {
+        case 0:
+        case 1:
+            records.add_or_update(symbol, std::to_string(next(4)));
+            break;
+        default:
+            records.remove(symbol);
+        }
+        const ListChange c = list_change(shown, records);
+        ASSERT_LE(c.first + c.removed, shown.size());
+        ASSERT_LE(c.first + c.inserted, records.size());
+        auto at = [&](std::size_t k) { return static_cast<std::ptrdiff_t>(k); };
+        for (auto *list : {&shown.symbolList, &shown.stateList})
+            list->erase(list->begin() + at(c.first), list->begin() + at(c.first + c.removed));
+        shown.symbolList.insert(shown.symbolList.begin() + at(c.first), records.symbolList.begin() + at(c.first),
+                                records.symbolList.begin() + at(c.first + c.inserted));
+        shown.stateList.insert(shown.stateList.begin() + at(c.first), records.stateList.begin() + at(c.first),
+                               records.stateList.begin() + at(c.first + c.inserted));
+        ASSERT_EQ(shown, records) << "step " << step;
+        ASSERT_LE(c.removed + c.inserted, 2u) << "one operation changes at most one row";
+    }
+}
+
+// ---- The file --------------------------------------------------------------------------------
+
+class WistrelFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        old_ = fs::current_path();
+        std::string tmpl = (fs::temp_directory_path() / "wistrel_core_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        fs::current_path(dir_);
+    }
+    void TearDown() override {
+        fs::current_path(old_);
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+    }
+    static void put(const std::string &path, const std::string &bytes) { wistrel_test::put(path, bytes); }
+    static std::string get(const std::string &path) { return wistrel_test::get(path); }
+    fs::path old_, dir_;
+};
+
+TEST_F(WistrelFile, ARecordsFileComesBackByteForByte) {
+    const std::string files[] = {
+        "",
+        "EURUSD,Up trend - strong, steady\r\n",
+        "EURUSD,Up trend - strong, steady\r\nGBPUSD,Sideways - dead\r\nUSDJPY,my own, free words\r\n",
+        "EUR,a\r\nEUR,b\r\n",                            // duplicates stay
+        ",\r\n,\r\n",                                    // empty symbols and states
+        "DAX,\xE2\x82\xAC und \xC3\xA4\r\n",             // UTF-8
+        "M\xFCnchen,\x80 steady\r\n",                    // Windows-1252, from the Windows version
+        "\xEF\xBB\xBF" "A,1\r\nB,\xC3\xA4\r\n",             // UTF-8 with a byte-order mark
+        "A,trailing blanks  \r\n  B  ,x\r\n",
+    };
+    for (const std::string &bytes : files) {
+        put(stateFileName, bytes);
+        const StatesFile file = read_states(stateFileName);
+        write_states(stateFileName, file.states, file.encoding);
+        EXPECT_EQ(get(stateFileName), bytes);
+    }
+}
+
+TEST_F(WistrelFile, SavedAsCommaSeparatedLinesEndedByCrLf) {
+    write_states(stateFileName, make({{"EURUSD", "Sideways - dead"}, {"", ""}, {"X", "a,b"}}));
+    EXPECT_EQ(get(stateFileName), "EURUSD,Sideways - dead\r\n,\r\nX,a,b\r\n");
+    write_states(stateFileName, States{});
+    EXPECT_EQ(get(stateFileName), "");
+}
+
+TEST_F(WistrelFile, FilesOfOtherShapesAreReadAsWellAsTheyCanBe) {
+    struct Case {
+        const char *name;
+        std::string bytes;
+        States expected;
+        std::string savedAgain;
+    };
+    const Case cases[] = {
+        {"last line without CR LF", "A,1\r\nB,2", make({{"A", "1"}, {"B", "2"}}), "A,1\r\nB,2\r\n"},
+        {"LF alone", "A,1\nB,2\n", make({{"A", "1"}, {"B", "2"}}), "A,1\r\nB,2\r\n"},
+        {"lines without commas", "EURUSD\r\nSideways\r\n", make({{"", "EURUSD"}, {"", "Sideways"}}),
+         ",EURUSD\r\n,Sideways\r\n"},
+        {"empty lines", "\r\nA,1\r\n\r\n", make({{"", ""}, {"A", "1"}, {"", ""}}), ",\r\nA,1\r\n,\r\n"},
+        {"Windows-1252 without CR LF", "M\xFCnchen,\x80 steady", make({{"M\xC3\xBCnchen", "\xE2\x82\xAC steady"}}),
+         "M\xFCnchen,\x80 steady\r\n"},
+    };
+    for (const Case &c : cases) {
+        put(stateFileName, c.bytes);
+        const StatesFile file = read_states(stateFileName);
+        EXPECT_EQ(file.states, c.expected) << c.name;
+        write_states(stateFileName, file.states, file.encoding);
+        EXPECT_EQ(get(stateFileName), c.savedAgain) << c.name;
+    }
+}
+
+TEST_F(WistrelFile, AWindows1252FileTakesUtf8OnlyForACharacterItCannotHold) {
+    put(stateFileName, "M\xFCnchen,x\r\n");
+    Session session;
+    session.load_states();
+    session.states.add_or_update("Z\xC3\xBCrich", "\xE2\x82\xAC"); // both fit Windows-1252
+    EXPECT_EQ(session.save_states().error, "");
+    EXPECT_EQ(get(stateFileName), "M\xFCnchen,x\r\nZ\xFCrich,\x80\r\n");
+    session.states.add_or_update("\xE2\x86\x92", "arrow"); // U+2192 does not
+    EXPECT_EQ(session.save_states().error, "");
+    EXPECT_EQ(get(stateFileName), "M\xC3\xBCnchen,x\r\nZ\xC3\xBCrich,\xE2\x82\xAC\r\n\xE2\x86\x92,arrow\r\n");
+}
+
+TEST_F(WistrelFile, BinaryAndLargeFilesAreReadWhole) {
+    std::string binary;
+    for (int i = 0; i < 4096; ++i)
+        binary += static_cast<char>((i * 7919) & 0xFF);
+    put(stateFileName, binary);
+    const States states = read_states(stateFileName).states;
+    EXPECT_EQ(states.symbolList.size(), states.stateList.size());
+    for (std::size_t k = 0; k < states.size(); ++k) {
+        EXPECT_TRUE(textfile::is_valid_utf8(states.symbolList[k]));
+        EXPECT_TRUE(textfile::is_valid_utf8(states.stateList[k]));
+    }
+
+    std::string big;
+    const std::string line = "EURUSD,Up trend - strong, steady\r\n";
+    while (big.size() < 10'000'000)
+        big += line;
+    put(stateFileName, big);
+    const States many = read_states(stateFileName).states;
+    EXPECT_EQ(many.size(), big.size() / line.size());
+    write_states(stateFileName, many);
+    EXPECT_EQ(get(stateFileName), big);
+}
+
+TEST_F(WistrelFile, FileErrorsCarryTheirTexts) {
+    try {
+        read_states(stateFileName);
+        ADD_FAILURE() << "a missing file was read";
+    } catch (const textfile::FileError &e) {
+        EXPECT_STREQ(e.what(), "The specified file was not found");
+    }
+    fs::create_directory(stateFileName);
+    EXPECT_THROW(read_states(stateFileName), textfile::FileError);
+    EXPECT_THROW(write_states(stateFileName, make({{"A", "1"}})), textfile::FileError);
+}
+
+TEST_F(WistrelFile, AFailedSaveLeavesTheOldFileWhole) {
+    put(stateFileName, "A,1\r\n");
+    fs::permissions(stateFileName, fs::perms::owner_read | fs::perms::group_read);
+    try {
+        write_states(stateFileName, make({{"B", "2"}}));
+        ADD_FAILURE() << "a read-only file was written";
+    } catch (const textfile::FileError &e) {
+        EXPECT_STREQ(e.what(), "File access denied");
+    }
+    EXPECT_EQ(get(stateFileName), "A,1\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "no temporary left";
+}
+
+// ---- Start-up and closing -------------------------------------------------------------------
+
+std::string load_error(Session &session) {
+    try {
+        session.load_states();
+    } catch (const textfile::Error &e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST_F(WistrelFile, ASessionReadsAtStartAndWritesAtClose) {
+    put(stateFileName, "A,1\r\nB,2\r\n");
+    Session session;
+    EXPECT_EQ(load_error(session), "");
+    EXPECT_EQ(session.states, make({{"A", "1"}, {"B", "2"}}));
+    session.states.add_or_update("C", "3");
+    const CloseResult r = session.save_states();
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.keptNote, "");
+    EXPECT_FALSE(r.keepOpen);
+    EXPECT_EQ(get(stateFileName), "A,1\r\nB,2\r\nC,3\r\n");
+}
+
+TEST_F(WistrelFile, AMissingFileIsTheFirstStartAndClosingCreatesIt) {
+    Session session;
+    EXPECT_EQ(load_error(session), "The specified file was not found");
+    EXPECT_FALSE(session.file_unread());
+    session.states.add_or_update("A", "1");
+    EXPECT_EQ(session.save_states().error, "");
+    EXPECT_EQ(get(stateFileName), "A,1\r\n");
+    EXPECT_FALSE(fs::exists(std::string(stateFileName) + ".bak"));
+}
+
+TEST_F(WistrelFile, AFileThatCouldNotBeReadIsKeptAsBakBeforeTheFirstSave) {
+    const std::string old = "EURUSD,Up trend - strong, steady\r\n\x01\xFF binary\r\n";
+    put(stateFileName, old);
+    Session session;
+    {
+        wistrel_test::Unreadable locked(stateFileName);
+        EXPECT_EQ(load_error(session), "File access denied\n\nThe file \"state.dta\" could not be read. It will not "
+                                       "be replaced: before the records are saved over it, its old contents are "
+                                       "kept as \"state.dta.bak\".");
+        EXPECT_EQ(session.states.size(), 0u);
+        EXPECT_TRUE(session.file_unread());
+    }
+    session.states.add_or_update("GBPUSD", "Sideways - dead");
+    const CloseResult r = session.save_states();
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.keptNote, "The file \"state.dta\" could not be read, so its old contents were kept as \"state.dta.bak\".");
+    EXPECT_EQ(get("state.dta.bak"), old);
+    EXPECT_EQ(get(stateFileName), "GBPUSD,Sideways - dead\r\n");
+}
+
+TEST_F(WistrelFile, AFileThatCannotBeKeptIsNotReplaced) {
+    fs::create_directory(stateFileName);
+    put(std::string(stateFileName) + "/inside", "x");
+    Session session;
+    const std::string error = load_error(session);
+    EXPECT_EQ(error.rfind("I/O error 21: Is a directory (\"state.dta\")\n\nThe file \"state.dta\" could not be read.", 0),
+              0u)
+        << error;
+    session.states.add_or_update("A", "1");
+
+    CloseResult r = session.save_states();
+    EXPECT_NE(r.error.find("so it has not been replaced"), std::string::npos) << r.error;
+    EXPECT_TRUE(r.keepOpen);
+    r = session.save_states();
+    EXPECT_NE(r.error.find("so it has not been replaced"), std::string::npos) << r.error;
+    EXPECT_FALSE(r.keepOpen) << "the second close quits";
+    EXPECT_EQ(get(std::string(stateFileName) + "/inside"), "x");
+    EXPECT_FALSE(fs::exists(std::string(stateFileName) + ".bak"));
+}
+
+TEST_F(WistrelFile, AFailedSaveKeepsTheWindowOpenOnlyOnce) {
+    put(stateFileName, "A,1\r\n");
+    Session session;
+    session.load_states();
+    fs::permissions(stateFileName, fs::perms::owner_read);
+    CloseResult r = session.save_states();
+    EXPECT_EQ(r.error, "File access denied");
+    EXPECT_TRUE(r.keepOpen);
+    r = session.save_states();
+    EXPECT_EQ(r.error, "File access denied");
+    EXPECT_FALSE(r.keepOpen);
+    fs::permissions(stateFileName, fs::perms::owner_read | fs::perms::owner_write);
+    session.states.add_or_update("B", "2");
+    EXPECT_EQ(session.save_states().error, "");
+    EXPECT_EQ(get(stateFileName), "A,1\r\nB,2\r\n");
+}
+
+} // namespace
+} // namespace wistrel
