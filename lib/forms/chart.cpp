@@ -2,6 +2,7 @@
 
 #include <QRubberBand>
 #include <algorithm>
+#include <cmath>
 
 namespace forms {
 
@@ -109,6 +110,47 @@ void Chart::resetZoom() {
     refresh();
 }
 
+void Chart::setBottomAxisIncrement(double step, bool widen) {
+    auto ticker = QSharedPointer<QCPAxisTickerFixed>::create();
+    ticker->setTickStep(step);
+    ticker->setScaleStrategy(widen ? QCPAxisTickerFixed::ssMultiples : QCPAxisTickerFixed::ssNone);
+    xAxis->setTicker(ticker);
+    dataChanged();
+}
+
+void Chart::setLeftAxisVisible(bool visible) {
+    yAxis->setVisible(visible);
+    dataChanged();
+}
+
+void Chart::setMouseNavigation(bool enabled) {
+    navigation_ = enabled;
+    setInteractions(enabled ? QCP::Interactions(QCP::iRangeDrag) : QCP::Interactions());
+    if (!enabled && band_)
+        band_->hide();
+    panning_ = false;
+}
+
+void Chart::setMarginPercents(double top, double right, double bottom, double left) {
+    marginTop_ = top, marginRight_ = right, marginBottom_ = bottom, marginLeft_ = left;
+    percentMargins_ = true;
+    applyMargins();
+    dataChanged();
+}
+
+void Chart::applyMargins() {
+    if (!percentMargins_)
+        return;
+    auto px = [](double percent, int size) { return int(std::lround(percent * size / 100.0)); };
+    plotLayout()->setMargins(QMargins(px(marginLeft_, width()), px(marginTop_, height()),
+                                      px(marginRight_, width()), px(marginBottom_, height())));
+}
+
+void Chart::resizeEvent(QResizeEvent *event) {
+    applyMargins();
+    QCustomPlot::resizeEvent(event);
+}
+
 void Chart::dataChanged() {
     if (dirty_)
         return; // a repaint is already due
@@ -165,6 +207,10 @@ void Chart::paintEvent(QPaintEvent *event) {
 }
 
 void Chart::mousePressEvent(QMouseEvent *event) {
+    if (!navigation_) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
     if (event->button() == Qt::RightButton) {
         bandOrigin_ = event->pos();
         if (!band_)
@@ -178,6 +224,10 @@ void Chart::mousePressEvent(QMouseEvent *event) {
 }
 
 void Chart::mouseMoveEvent(QMouseEvent *event) {
+    if (!navigation_) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
     if (band_ && band_->isVisible()) {
         band_->setGeometry(QRect(bandOrigin_, event->pos()).normalized());
         return;
@@ -193,6 +243,10 @@ void Chart::mouseMoveEvent(QMouseEvent *event) {
 }
 
 void Chart::mouseReleaseEvent(QMouseEvent *event) {
+    if (!navigation_) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
     if (event->button() == Qt::RightButton && band_ && band_->isVisible()) {
         band_->hide();
         QPoint end = event->pos();
