@@ -8,6 +8,16 @@ namespace forms {
 
 namespace {
 // The automatic colours, in the order the classic chart component hands them out.
+// A graph whose clip takes in the column and row of the axes' far ends (an axis of width W runs
+// over W + 1 pixels), so a point at the right end of the bottom axis shows, as at its left end.
+class EdgeGraph : public QCPGraph {
+  public:
+    using QCPGraph::QCPGraph;
+
+  protected:
+    QRect clipRect() const override { return QCPGraph::clipRect().adjusted(0, 0, 1, 1); }
+};
+
 const QColor kAutoColors[] = {QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(255, 255, 0), QColor(0, 0, 255),
                               QColor(255, 0, 255), QColor(0, 128, 128), QColor(128, 0, 0),   QColor(128, 128, 0)};
 } // namespace
@@ -65,7 +75,7 @@ Series *Chart::addAreaSeries(const QString &title, std::optional<QColor> color) 
 }
 
 Series *Chart::addSeries(const QString &title, std::optional<QColor> color, bool area) {
-    QCPGraph *g = addGraph();
+    QCPGraph *g = new EdgeGraph(xAxis, yAxis);
     g->setName(title);
     g->setAdaptiveSampling(true);
     g->setLineStyle(QCPGraph::lsLine);

@@ -90,3 +90,25 @@ TEST_F(ChartOptions, MarginsArePercentsOfTheSizeAndFollowAResize) {
     chart.resize(600, 400);
     EXPECT_EQ(chart.plotLayout()->margins(), QMargins(6, 12, 12, 8));
 }
+
+TEST_F(ChartOptions, ALineAtEitherEndOfAFixedAxisShowsAndOneBeyondItDoesNot) {
+    chart.setFixedAxes(0, 27, 1, 70);
+    chart.setLeftAxisVisible(false);
+    s->graph()->setAntialiased(false);
+    auto red_at = [&](double x) {
+        s->clear();
+        s->addXY(x, 0);
+        s->addXY(x, 70);
+        QImage img = chart.grab().toImage();
+        int px = int(std::lround(chart.xAxis->coordToPixel(std::clamp(x, 0.0, 27.0))));
+        int red = 0;
+        for (int dx = -1; dx <= 1; ++dx)
+            red += img.pixelColor(px + dx, chart.axisRect()->rect().center().y()) == QColor(255, 0, 0);
+        return red;
+    };
+    EXPECT_EQ(red_at(0), 1);
+    EXPECT_EQ(red_at(27), 1);
+    EXPECT_EQ(red_at(13), 1);
+    EXPECT_EQ(red_at(28), 0);
+    EXPECT_EQ(red_at(-1), 0);
+}
