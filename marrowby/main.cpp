@@ -1,12 +1,9 @@
 #include <QApplication>
 
-#include "forms/forms.h"
 #include "marrowby/Unit1.h"
+#include "forms/run.h"
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    forms::init_application("Marrowby");
-    marrowby::TForm1 form;
-    form.show();
-    return app.exec();
+    return forms::run("Marrowby", [](forms::Program &program) { program.main<marrowby::TForm1>(); });
 }

@@ -12,7 +12,9 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPalette>
+#include <algorithm>
 #include <fontconfig/fontconfig.h>
+#include <vector>
 
 namespace forms {
 
@@ -126,25 +128,56 @@ DialogSeam *set_seam(DialogSeam *replacement) {
     return old;
 }
 
+namespace {
+// True when the line has more than maxColumns characters in a row without a space.
+bool has_unbreakable_run(const QString &line, int maxColumns) {
+    int run = 0;
+    for (QChar c : line) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > maxColumns)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 QString screenful(const QString &text, int maxLines, int maxColumns) {
     const QChar ellipsis(0x2026);
     QString normal = text;
     normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     normal.replace(QChar('\r'), QChar('\n'));
     const QStringList lines = normal.split(QChar('\n'));
-    if (lines.size() <= maxLines) {
-        bool fits = true;
-        for (const QString &line : lines)
-            fits = fits && line.size() <= maxColumns;
-        if (fits)
-            return text; // as it stands, CR LF line ends included
+    // Each line as it can be shown, and the screen lines it fills.
+    QStringList shown;
+    std::vector<qsizetype> fills;
+    qsizetype total = 0;
+    bool cut = false;
+    for (const QString &line : lines) {
+        if (line.size() > maxColumns && has_unbreakable_run(line, maxColumns)) {
+            shown.push_back(line.left(maxColumns) + ellipsis);
+            fills.push_back(1);
+            cut = true;
+        } else {
+            shown.push_back(line);
+            fills.push_back(std::max<qsizetype>(1, (line.size() + maxColumns - 1) / maxColumns));
+        }
+        total += fills.back();
     }
+    if (!cut && total <= maxLines)
+        return text; // as it stands, CR LF line ends included
     QStringList out;
-    for (qsizetype i = 0; i < lines.size() && i < maxLines; ++i) {
-        const QString &line = lines[i];
-        out.push_back(line.size() > maxColumns ? line.left(maxColumns) + ellipsis : line);
+    qsizetype room = maxLines;
+    qsizetype i = 0;
+    for (; i < shown.size() && room > 0; ++i) {
+        if (fills[std::size_t(i)] <= room) {
+            out.push_back(shown[i]);
+            room -= fills[std::size_t(i)];
+        } else {
+            out.push_back(shown[i].left(room * maxColumns) + ellipsis);
+            room = 0;
+        }
     }
-    if (lines.size() > maxLines)
+    if (i < shown.size())
         out.push_back(QString(ellipsis));
     return out.join(text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n"));
 }

@@ -55,8 +55,10 @@ class DialogSeam {
 DialogSeam &seam();
 DialogSeam *set_seam(DialogSeam *replacement);
 
-// At most a screenful of text: 40 lines of 200 characters; a longer line is cut and a longer text
-// ends after the 40th line, each cut marked "…". Every box shows its text through this.
+// At most a screenful of text: 40 lines of 200 characters. A line with a run of more than 200
+// characters without a space cannot wrap and is cut; a longer line of words wraps in the box and
+// counts as the lines it fills. A longer text ends where the 40 lines are full. Each cut is
+// marked "…". Every box shows its text through this.
 QString screenful(const QString &text, int maxLines = 40, int maxColumns = 200);
 
 void show_message(const QString &text);
