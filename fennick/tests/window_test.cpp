@@ -207,8 +207,13 @@ TEST_F(Window, ABuildWithoutAResultKeepsTheReplay) {
     EXPECT_EQ(replay_buttons(), kEnabled);
     EXPECT_EQ(form->replay().targetSteps, -1);
     build("", "10", "1000");
-    EXPECT_EQ(recorder().texts(), (Texts{"Please fill all inputs -> balance, risk and stop."}));
+    build("1000", "ten", "500");
+    build("1000", "0", "500");
+    EXPECT_EQ(recorder().texts(), (Texts{"Please fill all inputs -> balance, risk and stop.",
+                                         "'ten' is not a valid floating point value", kRiskNotAboveZero}));
     EXPECT_EQ(points().size(), 2u);
+    EXPECT_EQ(step_labels(), (QStringList{"Balance: 900.00", "Step (trade): 1"}));
+    EXPECT_EQ(replay_buttons(), kEnabled);
 }
 
 TEST_F(Window, SpeedBarSetsTheInterval) {
