@@ -400,3 +400,13 @@ TEST_F(Window, AGrabShowsTheFallingLineAndTheResultLabels) {
         }
     EXPECT_GT(blue, 20);
 }
+
+TEST_F(Window, RestoringTheMinimizedWindowKeepsTheReplayRunning) {
+    build("1000", "10", "500");
+    form->btn_startVisual->click();
+    form->showMinimized();
+    QTest::qWait(20);
+    form->showNormal();
+    QTest::qWait(20);
+    EXPECT_TRUE(form->replay().visualRunning);
+}

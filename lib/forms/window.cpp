@@ -29,8 +29,10 @@ class WindowEvents : public QObject {
             return false;
         switch (event->type()) {
         case QEvent::Show:
-            for (auto &h : show)
-                guard(h);
+            // Restoring a minimized window shows it again spontaneously; that is no new show.
+            if (!event->spontaneous())
+                for (auto &h : show)
+                    guard(h);
             for (auto &h : resize)
                 guard(h); // the outer size is known now
             break;

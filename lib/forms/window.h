@@ -6,7 +6,7 @@
 
 namespace forms {
 
-// Each time the window is shown.
+// Each time the window is shown (not when it is restored from minimized).
 void on_show(QWidget *window, std::function<void()> handler);
 // Every size change while the window is visible, and once each time it is shown (its outer size,
 // frame included, is known only then).

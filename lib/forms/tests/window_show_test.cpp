@@ -1,0 +1,28 @@
+// A window's show handler runs when it is shown, not when it comes back from minimized.
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "forms/window.h"
+
+TEST(WindowShow, RunsOnEachShowButNotOnRestore) {
+    QWidget w;
+    w.resize(200, 100);
+    int shows = 0, resizes = 0;
+    forms::on_show(&w, [&] { ++shows; });
+    forms::on_resize(&w, [&] { ++resizes; });
+    w.show();
+    QTest::qWait(20);
+    EXPECT_EQ(shows, 1);
+    const int resizesAfterShow = resizes;
+    w.showMinimized();
+    QTest::qWait(20);
+    w.showNormal();
+    QTest::qWait(20);
+    EXPECT_EQ(shows, 1) << "restored, not shown anew";
+    EXPECT_GT(resizes, resizesAfterShow) << "the resize handlers still hear of the restored window";
+    w.hide();
+    w.show();
+    QTest::qWait(20);
+    EXPECT_EQ(shows, 2);
+}
