@@ -29,7 +29,9 @@ TEST(CountSteps, CountsTheTradesThatStayAboveTheEndValue) {
                                            {"1000", "100", "10", 0},
                                            {"1000", "50", "250", 1},
                                            {"1000", "50", "249.99", 2},
-                                           {" 1000 ", "10", "500", 6}}) {
+                                           {" 1000 ", "10", "500", 6},
+                                           {"1e308", "1e308", "0", 0}, // the first trade overflows below 0
+                                           {"1e308", "10", "1e307", 21}}) {
         Count r = count(c.balance, c.risk, c.stop);
         EXPECT_EQ(r.steps, c.steps) << c.balance << " / " << c.risk << " / " << c.stop;
         EXPECT_EQ(r.message, "") << c.balance << " / " << c.risk << " / " << c.stop;
@@ -130,7 +132,9 @@ TEST(CountSteps, RefusesInputsThatWouldNeverEndTheCount) {
                                            {"1000", "99.9", "-0.5", kEndNotAboveZero},
                                            {"-100", "10", "-1000", kEndNotAboveZero},
                                            {"1000", "0.000000001", "1", kTooManyTrades},
-                                           {"1000", "1e-20", "999", kTooManyTrades}}) {
+                                           {"1000", "1e-20", "999", kTooManyTrades},
+                                           {"1000", "1e-320", "999", kTooManyTrades},
+                                           {"1000", "1e-323", "999", kRiskNotAboveZero}}) { // 0 once in hundredths
         Count r = count(c.balance, c.risk, c.stop);
         EXPECT_EQ(r.steps, -1) << c.balance << " / " << c.risk << " / " << c.stop;
         EXPECT_EQ(r.message, c.message) << c.balance << " / " << c.risk << " / " << c.stop;
