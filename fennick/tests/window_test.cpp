@@ -15,12 +15,18 @@ namespace {
 using P = std::vector<std::pair<double, double>>;
 using Texts = std::vector<QString>;
 
+// The window's number texts follow the user's locale; these tests type and read them with a point
+// (and a comma between thousands) unless a test sets another locale. CTest also runs them under a
+// real de_DE.UTF-8, where the C library's own locale must not get in the way.
 class Window : public ::testing::Test {
   protected:
     void SetUp() override {
+        QLocale::setDefault(QLocale::c());
         form = std::make_unique<TForm1>();
         form->show();
     }
+    void TearDown() override { QLocale::setDefault(savedLocale); }
+    const QLocale savedLocale;
     void inputs(const QString &balance, const QString &risk, const QString &stop) {
         form->edit_balance->setText(balance);
         form->edit_risk->setText(risk);
@@ -191,7 +197,6 @@ TEST_F(Window, DecimalCommaLocale) {
     build("10000", "2,5", "5000");
     form->btn_step->click();
     const QString first = form->lbl_stepBalance->text();
-    QLocale::setDefault(QLocale::c());
     EXPECT_EQ(bare, "1000,5");
     EXPECT_EQ(six, "Balance: 531,71");
     EXPECT_EQ(first, "Balance: 9.750,00");
