@@ -2,11 +2,22 @@
 
 #include <QRubberBand>
 #include <algorithm>
+#include <cmath>
 
 namespace forms {
 
 namespace {
 // The automatic colours, in the order the classic chart component hands them out.
+// A graph whose clip takes in the column and row of the axes' far ends (an axis of width W runs
+// over W + 1 pixels), so a point at the right end of the bottom axis shows, as at its left end.
+class EdgeGraph : public QCPGraph {
+  public:
+    using QCPGraph::QCPGraph;
+
+  protected:
+    QRect clipRect() const override { return QCPGraph::clipRect().adjusted(0, 0, 1, 1); }
+};
+
 const QColor kAutoColors[] = {QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(255, 255, 0), QColor(0, 0, 255),
                               QColor(255, 0, 255), QColor(0, 128, 128), QColor(128, 0, 0),   QColor(128, 128, 0)};
 } // namespace
@@ -64,7 +75,7 @@ Series *Chart::addAreaSeries(const QString &title, std::optional<QColor> color) 
 }
 
 Series *Chart::addSeries(const QString &title, std::optional<QColor> color, bool area) {
-    QCPGraph *g = addGraph();
+    QCPGraph *g = new EdgeGraph(xAxis, yAxis);
     g->setName(title);
     g->setAdaptiveSampling(true);
     g->setLineStyle(QCPGraph::lsLine);
@@ -107,6 +118,47 @@ void Chart::setAutomaticAxes() {
 void Chart::resetZoom() {
     zoomed_ = false;
     refresh();
+}
+
+void Chart::setBottomAxisIncrement(double step, bool widen) {
+    auto ticker = QSharedPointer<QCPAxisTickerFixed>::create();
+    ticker->setTickStep(step);
+    ticker->setScaleStrategy(widen ? QCPAxisTickerFixed::ssMultiples : QCPAxisTickerFixed::ssNone);
+    xAxis->setTicker(ticker);
+    dataChanged();
+}
+
+void Chart::setLeftAxisVisible(bool visible) {
+    yAxis->setVisible(visible);
+    dataChanged();
+}
+
+void Chart::setMouseNavigation(bool enabled) {
+    navigation_ = enabled;
+    setInteractions(enabled ? QCP::Interactions(QCP::iRangeDrag) : QCP::Interactions());
+    if (!enabled && band_)
+        band_->hide();
+    panning_ = false;
+}
+
+void Chart::setMarginPercents(double top, double right, double bottom, double left) {
+    marginTop_ = top, marginRight_ = right, marginBottom_ = bottom, marginLeft_ = left;
+    percentMargins_ = true;
+    applyMargins();
+    dataChanged();
+}
+
+void Chart::applyMargins() {
+    if (!percentMargins_)
+        return;
+    auto px = [](double percent, int size) { return int(std::lround(percent * size / 100.0)); };
+    plotLayout()->setMargins(QMargins(px(marginLeft_, width()), px(marginTop_, height()),
+                                      px(marginRight_, width()), px(marginBottom_, height())));
+}
+
+void Chart::resizeEvent(QResizeEvent *event) {
+    applyMargins();
+    QCustomPlot::resizeEvent(event);
 }
 
 void Chart::dataChanged() {
@@ -165,6 +217,10 @@ void Chart::paintEvent(QPaintEvent *event) {
 }
 
 void Chart::mousePressEvent(QMouseEvent *event) {
+    if (!navigation_) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
     if (event->button() == Qt::RightButton) {
         bandOrigin_ = event->pos();
         if (!band_)
@@ -178,6 +234,10 @@ void Chart::mousePressEvent(QMouseEvent *event) {
 }
 
 void Chart::mouseMoveEvent(QMouseEvent *event) {
+    if (!navigation_) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
     if (band_ && band_->isVisible()) {
         band_->setGeometry(QRect(bandOrigin_, event->pos()).normalized());
         return;
@@ -193,6 +253,10 @@ void Chart::mouseMoveEvent(QMouseEvent *event) {
 }
 
 void Chart::mouseReleaseEvent(QMouseEvent *event) {
+    if (!navigation_) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
     if (event->button() == Qt::RightButton && band_ && band_->isVisible()) {
         band_->hide();
         QPoint end = event->pos();

@@ -58,6 +58,17 @@ class Chart : public QCustomPlot {
     void resetZoom();
     bool zoomed() const { return zoomed_; }
 
+    // The bottom axis labels the multiples of `step`; with `widen` the chart takes a multiple of
+    // the step where that many labels would crowd the axis, without it every one is labelled.
+    void setBottomAxisIncrement(double step, bool widen);
+    void setLeftAxisVisible(bool visible);
+    // Zoom and pan by mouse, on unless switched off; off, the mouse leaves the axes alone.
+    void setMouseNavigation(bool enabled);
+    bool mouseNavigation() const { return navigation_; }
+    // Space between the chart's edges and its plot, in percent of the chart's height (top,
+    // bottom) and width (left, right), kept as the chart is resized.
+    void setMarginPercents(double top, double right, double bottom, double left);
+
     // Brings the plot up to date at once (the next paint would do it anyway).
     void refresh();
 
@@ -67,12 +78,14 @@ class Chart : public QCustomPlot {
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
   private:
     friend class Series;
     Series *addSeries(const QString &title, std::optional<QColor> color, bool area);
     void dataChanged();
     void applyRanges();
+    void applyMargins();
 
     std::vector<std::unique_ptr<Series>> series_;
     QCPTextElement *title_ = nullptr;
@@ -81,6 +94,9 @@ class Chart : public QCustomPlot {
     QRubberBand *band_ = nullptr;
     QPoint bandOrigin_;
     bool panning_ = false;
+    bool navigation_ = true;
+    double marginTop_ = 0, marginRight_ = 0, marginBottom_ = 0, marginLeft_ = 0;
+    bool percentMargins_ = false;
 };
 
 } // namespace forms

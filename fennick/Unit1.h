@@ -1,0 +1,58 @@
+#pragma once
+// The account survival window: the count of trades from the three inputs, and its replay on the
+// chart, by hand or by timer.
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QWidget>
+
+#include "fennick/lifespan.h"
+#include "fennick/replay.h"
+#include "forms/chart.h"
+#include "forms/timer.h"
+
+namespace fennick {
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TForm1(QWidget *parent = nullptr);
+
+    // Handlers, by the controls' names.
+    void FormShow();
+    void btn_calcClick();
+    void Button1Click();
+    void btn_stepClick();
+    void btn_startVisualClick();
+    void btn_stopVisualClick();
+    void TrackBar1Change();
+    void Timer1Timer();
+
+    // The count from the three fields (its message shown), or -1.
+    std::int32_t countSteps();
+    // One trade of the replay, shown; "Done." at the end.
+    void doStep();
+
+    const Calculation &calculation() const { return calc_; }
+    const Replay &replay() const { return replay_; }
+
+    QFrame *Panel1, *Panel2;
+    QLabel *Label1, *Label2, *Label3, *Label4;
+    QLineEdit *edit_balance, *edit_risk, *edit_stop;
+    QPushButton *btn_calc, *Button1, *btn_step, *btn_startVisual, *btn_stopVisual;
+    QSlider *TrackBar1;
+    QLabel *lbl_balance, *lbl_steps, *lbl_end, *lbl_stepBalance, *lbl_stepActual;
+    forms::Chart *Chart1;
+    forms::Series *Series1;
+    forms::Timer *Timer1;
+
+  private:
+    void show_step();
+    void show_buttons();
+    Calculation calc_;
+    Replay replay_;
+};
+
+} // namespace fennick
