@@ -54,6 +54,26 @@ void NotesArea::toggle(int W, int H) {
 
 std::string notes_file(std::string_view code) { return "data/" + std::string(code) + ".ktg"; }
 
+namespace {
+// A reason that names the file already stands as it is.
+std::string file_message(std::string_view verb, std::string_view path, std::string_view reason) {
+    if (reason.find(path) != std::string_view::npos)
+        return std::string(reason);
+    std::string text = std::string(verb) + " file \"" + std::string(path) + "\". " + std::string(reason);
+    if (!text.empty() && text.back() != '.')
+        text += '.';
+    return text;
+}
+} // namespace
+
+std::string cannot_open_message(std::string_view path, std::string_view reason) {
+    return file_message("Cannot open", path, reason);
+}
+
+std::string cannot_create_message(std::string_view path, std::string_view reason) {
+    return file_message("Cannot create", path, reason);
+}
+
 std::string notes_saved_message(std::string_view code) {
     return "Data for " + std::string(code) + " saved.\r\nFile: ../data/" + std::string(code) + ".ktg";
 }

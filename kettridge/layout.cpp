@@ -5,6 +5,7 @@
 namespace kettridge {
 
 namespace {
+using forms::canvas::Rgb;
 int round_even(double v) { return int(textfile::round_half_even(v)); }
 } // namespace
 
@@ -51,7 +52,7 @@ std::vector<Rgb> gradient_columns(int W) {
             g += s;
         else if (r - s > 0)
             r -= s;
-        columns.push_back(rgb(round_even(r), round_even(g), 90));
+        columns.push_back(forms::canvas::rgb(round_even(r), round_even(g), 90));
     }
     return columns;
 }
@@ -62,37 +63,27 @@ Layout draw_board(int W, int H, const States &states) {
     L.H = H;
     const Geometry g = L.g = geometry(W, H);
     const int R = g.R, cx = g.cx, cy = g.cy;
-    auto &ops = L.ops;
-    auto line = [&](int x1, int y1, int x2, int y2) {
-        PaintOp op;
-        op.kind = PaintOp::Kind::Line;
-        op.from = {x1, y1};
-        op.to = {x2, y2};
-        ops.push_back(op);
-    };
+    forms::canvas::Canvas canvas;
 
-    // Background: one vertical line per column; neighbouring columns of one colour are filled together.
+    // Background: one vertical line per column from the top to the bottom edge; neighbouring columns
+    // of one colour are filled together, which colours the same pixels.
     const std::vector<Rgb> columns = gradient_columns(W);
     for (int x = 0; x < W;) {
         int end = x + 1;
         while (end < W && columns[std::size_t(end)] == columns[std::size_t(x)])
             ++end;
-        PaintOp op;
-        op.kind = PaintOp::Kind::Columns;
-        op.colour = columns[std::size_t(x)];
-        op.rect = {x, 0, end - x, H};
-        ops.push_back(op);
+        canvas.fillRect({x, 0, end, H}, columns[std::size_t(x)]);
         x = end;
     }
 
-    PaintOp arc;
-    arc.kind = PaintOp::Kind::LowerArc;
-    arc.rect = {cx - R, cy - R, 2 * R, 2 * R};
-    ops.push_back(arc);
+    // The lower half circle, from its left end down through its bottom to its right end.
+    canvas.setPen(forms::canvas::black, 1);
+    canvas.arc({cx - R, cy - R, cx + R, cy + R}, {cx - R, cy}, {cx + R, cy});
 
     auto &px = L.posX, &py = L.posY;
     px = {cx - R - 20, cx - R - 20 + g.a1, cx - R - 20 + g.a2, cx, cx + R + 20 - g.a2, cx + R + 20 - g.a1, cx + R + 20};
     py = {cy + 5, cy + 5 + g.b1, cy + 25 + g.b2, cy + R + 30, cy + 25 + g.b2, cy + 5 + g.b1, cy + 5};
+    auto line = [&](int x1, int y1, int x2, int y2) { canvas.line(x1, y1, x2, y2); };
     line(cx - R - 10, cy, cx - R + 10, cy);
     line(px[1] + 10, py[1] - 5, px[1] + 30, py[1] - 5);
     line(px[2] + 10, py[2] - 25, px[2] + 30, py[2] - 25);
@@ -120,6 +111,7 @@ Layout draw_board(int W, int H, const States &states) {
     }
 
     L.titleLabels = {Point{cx - 60, cy - 40}, Point{cx - 35, cy - 18}, Point{cx - 25, cy + 2}};
+    L.ops = canvas.take();
     return L;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The rate diagram at a given size: its geometry, the anchor of each state on the lower half circle,
 // where every label stands, and the painting as a list of operations that the window replays on its
-// bitmap. Also the notes area's two places. No Qt here.
+// bitmap (forms/canvas.h, Qt-free). Also the notes area's two places. No Qt here.
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "forms/canvas.h"
 #include "kettridge/rates.h"
 
 namespace kettridge {
@@ -48,24 +49,6 @@ const std::array<StateLabelInfo, kStateLabelCount> &state_labels();
 // The program title set over the three title labels, one consecutive part each.
 const std::array<const char *, 3> &title_parts();
 
-// A colour as 0xRRGGBB.
-using Rgb = std::uint32_t;
-constexpr Rgb rgb(int r, int g, int b) { return Rgb(r) << 16 | Rgb(g) << 8 | Rgb(b); }
-
-// One painting step on the bitmap, all in a pen of width 1.
-struct PaintOp {
-    enum class Kind {
-        Columns,  // rect: full-height columns filled in colour (the background, several equal columns at once)
-        Line,     // from -> to in colour, the end point not drawn
-        LowerArc, // rect: bounding box of a circle; its lower half from the left end to the right end
-    };
-    Kind kind = Kind::Line;
-    Rgb colour = 0;
-    Rect rect;
-    Point from, to;
-    bool operator==(const PaintOp &) const = default;
-};
-
 // Everything draw_board decides for one size and one set of states.
 struct Layout {
     int W = 0, H = 0;
@@ -74,14 +57,14 @@ struct Layout {
     std::array<Point, kStateLabelCount> stateLabels{};
     std::array<Point, kCurrencyCount> currencyLabels{}; // in the currency table's order
     std::array<Point, 3> titleLabels{};
-    std::vector<PaintOp> ops; // on a fresh W x H bitmap
+    forms::canvas::Ops ops; // the painting, on a fresh W x H bitmap
 };
 
 // The diagram for a bitmap of W x H (the window's outer size) with these states (each 0..6).
 Layout draw_board(int W, int H, const States &states);
 
 // The background column colours alone (one per x), as the painting builds them.
-std::vector<Rgb> gradient_columns(int W);
+std::vector<forms::canvas::Rgb> gradient_columns(int W);
 
 // The notes memo's place: collapsed at the bottom, or expanded over most of the diagram.
 Rect memo_rect(int W, int H, bool expanded);

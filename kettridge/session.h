@@ -1,12 +1,13 @@
 #pragma once
-// One run of the rate board without its windows: the program's fields (title, version, update flag,
-// the data read from data/data.ktg) and the file steps of start-up, of closing the settings window
-// and of closing the program, with the rules that keep the user's data file safe: a file that exists
-// but could not be read whole has its old bytes kept beside it before it is first replaced, and
-// closing the program writes only when something changed and the user says so.
+// One run of the rate board without its windows: the program's fields (title, version, the data read
+// from data/data.ktg) and the file steps of start-up and saving, with the rules that keep the user's
+// data file safe: a file that is there but could not be read whole has its old bytes kept beside it
+// before it is first replaced, and whether anything changed since the last read or write is known, so
+// that closing the program can ask before moves are lost.
 #include <string>
 
 #include "kettridge/rates.h"
+#include "textfile/unread.h"
 
 namespace kettridge {
 
@@ -16,7 +17,7 @@ struct LoadResult {
 };
 
 struct SaveResult {
-    std::string backup; // the file the old bytes were kept in, "" when none was made
+    std::string note; // for the user when the old bytes were kept as data/data.ktg.bak, else ""
 };
 
 class Session {
@@ -30,21 +31,16 @@ class Session {
     // The data differs from what was last read or written (moves, the update preference).
     bool unsaved() const { return data != stored_; }
 
-    // set_ver
     void set_ver();
     std::string caption() const { return app_name + ", " + s_ver; }
 
-    // "The data file ... could not be read ... kept as ..." for a save that made a backup.
-    static std::string backup_message(const SaveResult &result);
-
     std::string app_name;
     std::string s_ver;
-    bool updateAvailable = false;
     RateData data;
 
   private:
     RateData stored_;
-    bool keepOldBytes_ = false; // the file is there but was not read whole
+    textfile::KeepUnread unread_;
 };
 
 } // namespace kettridge

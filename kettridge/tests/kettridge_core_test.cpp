@@ -18,6 +18,7 @@ namespace kettridge {
 namespace {
 
 namespace fs = std::filesystem;
+using forms::canvas::Rgb;
 
 enum : int { USD, EUR, GBP, CHF, AUD, NZD, JPY, CNY, CAD };
 
@@ -217,6 +218,7 @@ TEST(KettridgeLayout, StateAndTitleLabels) {
 }
 
 TEST(KettridgeLayout, GradientRunsFromRedThroughYellowToGreen) {
+    using forms::canvas::rgb;
     const struct {
         int W;
         Rgb first, middle, last;
@@ -237,38 +239,43 @@ TEST(KettridgeLayout, GradientRunsFromRedThroughYellowToGreen) {
 }
 
 TEST(KettridgeLayout, PaintingCoversEveryColumnOnceThenTheArcAndTheTicks) {
+    using Kind = forms::canvas::Op::Kind;
     for (int W : {700, 1920, 200, 3000}) {
         const Layout L = draw_board(W, 400, all_at(3));
         const std::vector<Rgb> cols = gradient_columns(W);
         int x = 0;
         std::size_t k = 0;
-        for (; k < L.ops.size() && L.ops[k].kind == PaintOp::Kind::Columns; ++k) {
-            const PaintOp &op = L.ops[k];
+        for (; k < L.ops.size() && L.ops[k].kind == Kind::FillRect; ++k) {
+            const auto &op = L.ops[k];
             ASSERT_EQ(op.rect.left, x);
             EXPECT_EQ(op.rect.top, 0);
-            EXPECT_EQ(op.rect.height, 400);
-            for (int i = x; i < x + op.rect.width; ++i)
+            EXPECT_EQ(op.rect.bottom, 400);
+            for (int i = x; i < op.rect.right; ++i)
                 ASSERT_EQ(cols[std::size_t(i)], op.colour) << W << " column " << i;
-            x += op.rect.width;
+            x = op.rect.right;
         }
         EXPECT_EQ(x, W);
-        ASSERT_EQ(L.ops.size(), k + 8);
-        EXPECT_EQ(L.ops[k].kind, PaintOp::Kind::LowerArc);
+        ASSERT_EQ(L.ops.size(), k + 9);
+        EXPECT_EQ(L.ops[k].kind, Kind::Pen);
+        EXPECT_EQ(L.ops[k + 1].kind, Kind::Arc);
     }
 
     const Layout L = draw_board(700, 400, all_at(3));
-    const std::size_t first = L.ops.size() - 8;
-    EXPECT_EQ(L.ops[first].rect, (Rect{203, -90, 294, 294}));
-    const std::pair<Point, Point> ticks[] = {
+    const std::size_t first = L.ops.size() - 9;
+    EXPECT_EQ(L.ops[first].colour, forms::canvas::black);
+    EXPECT_EQ(L.ops[first].width, 1);
+    const auto &arc = L.ops[first + 1];
+    EXPECT_EQ(arc.rect, (forms::canvas::Rect{203, -90, 497, 204}));
+    EXPECT_EQ(arc.points, (std::vector<forms::canvas::Point>{{203, 57}, {497, 57}}));
+    const std::vector<forms::canvas::Point> ticks[] = {
         {{193, 57}, {213, 57}},   {{213, 131}, {233, 131}}, {{264, 182}, {284, 182}}, {{350, 196}, {350, 212}},
         {{416, 182}, {436, 182}}, {{467, 131}, {487, 131}}, {{487, 57}, {507, 57}},
     };
     for (std::size_t t = 0; t < 7; ++t) {
-        const PaintOp &op = L.ops[first + 1 + t];
-        EXPECT_EQ(op.kind, PaintOp::Kind::Line);
-        EXPECT_EQ(op.colour, rgb(0, 0, 0));
-        EXPECT_EQ(op.from, ticks[t].first) << "tick " << t;
-        EXPECT_EQ(op.to, ticks[t].second) << "tick " << t;
+        const auto &op = L.ops[first + 2 + t];
+        EXPECT_EQ(op.kind, Kind::Line);
+        EXPECT_EQ(op.colour, forms::canvas::black);
+        EXPECT_EQ(op.points, ticks[t]) << "tick " << t;
     }
 }
 
@@ -301,6 +308,12 @@ TEST(KettridgeNotes, CollapsedAndExpandedPlaces) {
     EXPECT_TRUE(n.memoExpanded);
     EXPECT_EQ(notes_file("USD"), "data/USD.ktg");
     EXPECT_EQ(notes_saved_message("USD"), "Data for USD saved.\r\nFile: ../data/USD.ktg");
+    EXPECT_EQ(cannot_open_message("data/EUR.ktg", "The specified file was not found"),
+              "Cannot open file \"data/EUR.ktg\". The specified file was not found.");
+    EXPECT_EQ(cannot_create_message("data/EUR.ktg", "File access denied."),
+              "Cannot create file \"data/EUR.ktg\". File access denied.");
+    EXPECT_EQ(cannot_create_message("data/EUR.ktg", "The file \"data/EUR.ktg\" could not be kept."),
+              "The file \"data/EUR.ktg\" could not be kept.");
 }
 
 // ---- Moving ----------------------------------------------------------------------------------
@@ -425,7 +438,7 @@ TEST_F(DataFile, LoadThenSaveWritesTheSameElevenLines) {
     session.set_ver();
     EXPECT_EQ(session.caption(), "Kettridge, 1.02");
     fs::remove(kDataFile);
-    EXPECT_EQ(session.save_data().backup, "");
+    EXPECT_EQ(session.save_data().note, "");
     EXPECT_EQ(read_file(kDataFile), kNineStates);
     EXPECT_FALSE(fs::exists("data/data.ktg.bak"));
 }
@@ -458,7 +471,7 @@ TEST_F(DataFile, MissingFileIsReportedAndTheFirstSaveCreatesIt) {
     EXPECT_NE(r.error.find("data/data.ktg"), std::string::npos) << r.error;
     EXPECT_NE(r.error.find("The specified file was not found"), std::string::npos) << r.error;
     EXPECT_FALSE(session.unsaved());
-    EXPECT_EQ(session.save_data().backup, "");
+    EXPECT_EQ(session.save_data().note, "");
     EXPECT_EQ(read_file(kDataFile), crlf({"", "FALSE", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
 }
 
@@ -473,23 +486,21 @@ TEST_F(DataFile, AFileReadOnlyPartWayIsKeptAsBakBeforeTheFirstSave) {
     EXPECT_FALSE(session.unsaved()); // nothing changed: closing asks nothing
 
     const SaveResult saved = session.save_data();
-    EXPECT_EQ(saved.backup, "data/data.ktg.bak");
+    EXPECT_NE(saved.note.find("data/data.ktg.bak"), std::string::npos) << saved.note;
     EXPECT_EQ(read_file("data/data.ktg.bak"), old);
     EXPECT_EQ(read_file(kDataFile), crlf({"note", "TRUE", "1", "2", "3", "0", "0", "0", "0", "0", "0"}));
-    EXPECT_NE(Session::backup_message(saved).find("data/data.ktg.bak"), std::string::npos);
 
     // Only the first save keeps the old bytes: the file now holds what the program wrote.
     session.data.states[USD] = 4;
-    EXPECT_EQ(session.save_data().backup, "");
+    EXPECT_EQ(session.save_data().note, "");
     EXPECT_EQ(read_file("data/data.ktg.bak"), old);
-    EXPECT_EQ(Session::backup_message({}), "");
 }
 
 TEST_F(DataFile, ABadPreferenceLineIsKeptToo) {
     const std::string old = crlf({"", "maybe", "1", "2"});
     write_file(kDataFile, old);
     EXPECT_EQ(session.load_data().error, "'maybe' is not a valid boolean value");
-    EXPECT_EQ(session.save_data().backup, "data/data.ktg.bak");
+    EXPECT_NE(session.save_data().note, "");
     EXPECT_EQ(read_file("data/data.ktg.bak"), old);
 }
 
