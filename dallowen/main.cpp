@@ -5,5 +5,5 @@
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    return scoregrid::run_program(dallowen::profile());
+    return scoregrid::run(dallowen::profile());
 }

@@ -5,5 +5,5 @@
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    return scoregrid::run_program(oxbrind::profile());
+    return scoregrid::run(oxbrind::profile());
 }

@@ -3,9 +3,9 @@
 // a pasted history and saves it, step 2 shows the check listing and asks for the coming release's
 // name and forecast, step 3 shows the expected range and appends it to the results history.
 #include "common/update_check.h"
+#include "forms/label.h"
 #include "pellamy/deviation.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,16 +20,16 @@ class TForm1 : public QWidget {
     explicit TForm1(QWidget *parent = nullptr);
 
     // Controls, by their design names.
-    QLabel *Label1, *lbl_createDataSourceDone, *Label6, *lbl_loadDataDone, *Label7, *lbl_calculateDone;
-    QLabel *Label3;
+    forms::Label *Label1, *lbl_createDataSourceDone, *Label6, *lbl_loadDataDone, *Label7, *lbl_calculateDone;
+    forms::Label *Label3;
     QPlainTextEdit *Memo1;
     QPushButton *btn_SaveData;
-    QLabel *lbl_newsName;
+    forms::Label *lbl_newsName;
     QLineEdit *edit_newsName;
-    QLabel *lbl_forecast;
+    forms::Label *lbl_forecast;
     QLineEdit *edit_forecast;
     QPushButton *btn_Calc;
-    QLabel *lbl_bigNewsName, *lbl_deviationFinal, *lbl_highReading, *lbl_lowReading, *lbl_info;
+    forms::Label *lbl_bigNewsName, *lbl_deviationFinal, *lbl_highReading, *lbl_lowReading, *lbl_info;
     QPlainTextEdit *Memo2;
     QPushButton *btn_reset;
     QPushButton *btn_downloadNewVersion;
@@ -63,9 +63,5 @@ class TForm1 : public QWidget {
   private:
     void create_controls();
 };
-
-// A memo's lines as a classic memo holds them: one per line, an empty last line not counted.
-std::vector<std::string> memo_lines(const QPlainTextEdit *memo);
-void set_memo_lines(QPlainTextEdit *memo, const std::vector<std::string> &lines);
 
 } // namespace pellamy

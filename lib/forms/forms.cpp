@@ -1,5 +1,7 @@
 #include "forms/forms.h"
 
+#include "forms/deferred.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFrame>
@@ -9,6 +11,7 @@
 #include <QFontDatabase>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPalette>
 #include <fontconfig/fontconfig.h>
 
 namespace forms {
@@ -85,6 +88,7 @@ QFont make_font(const QString &family, int pixelSize, int style) {
     f.setPixelSize(pixelSize);
     f.setBold(style & Bold);
     f.setItalic(style & Italic);
+    f.setUnderline(style & Underline);
     return f;
 }
 } // namespace
@@ -122,19 +126,45 @@ DialogSeam *set_seam(DialogSeam *replacement) {
     return old;
 }
 
-void show_message(const QString &text) { seam().message(MessageKind::Plain, text); }
-void show_error(const QString &text) { seam().message(MessageKind::Error, text); }
+QString screenful(const QString &text, int maxLines, int maxColumns) {
+    const QChar ellipsis(0x2026);
+    QString normal = text;
+    normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    normal.replace(QChar('\r'), QChar('\n'));
+    const QStringList lines = normal.split(QChar('\n'));
+    if (lines.size() <= maxLines) {
+        bool fits = true;
+        for (const QString &line : lines)
+            fits = fits && line.size() <= maxColumns;
+        if (fits)
+            return text; // as it stands, CR LF line ends included
+    }
+    QStringList out;
+    for (qsizetype i = 0; i < lines.size() && i < maxLines; ++i) {
+        const QString &line = lines[i];
+        out.push_back(line.size() > maxColumns ? line.left(maxColumns) + ellipsis : line);
+    }
+    if (lines.size() > maxLines)
+        out.push_back(QString(ellipsis));
+    return out.join(text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n"));
+}
+
+void show_message(const QString &text) { seam().message(MessageKind::Plain, screenful(text)); }
+void show_error(const QString &text) { seam().message(MessageKind::Error, screenful(text)); }
 std::optional<QString> open_file_dialog(QWidget *parent) { return seam().open_file(parent); }
 std::optional<QString> save_file_dialog(QWidget *parent) { return seam().save_file(parent); }
 
-void guard(const std::function<void()> &handler) {
+bool guard(const std::function<void()> &handler) {
+    deferred_user_event();
     try {
         handler();
+        return true;
     } catch (const std::exception &e) {
         show_error(QString::fromUtf8(e.what()));
     } catch (...) {
         show_error(QStringLiteral("Unknown error"));
     }
+    return false;
 }
 
 QFrame *panel(QWidget *parent, int left, int top, int width, int height) {
@@ -189,6 +219,12 @@ QString caption_text(const QString &caption) {
 void set_caption(QLabel *label, const QString &caption) {
     label->setText(caption_text(caption));
     label->adjustSize();
+}
+
+void set_font_colour(QWidget *w, const QColor &colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    w->setPalette(p);
 }
 
 void fix_client_size(QWidget *window, int width, int height) { window->setFixedSize(width, height); }

@@ -31,7 +31,7 @@ void register_fonts();
 // A font by family and character height in pixels (Tahoma 8 pt at 96 dpi is 11 px). MS Sans Serif
 // is a bitmap face of which only the regular 8 point strike is at hand: other heights and styles
 // are drawn in Tahoma.
-enum FontStyle { Regular = 0, Bold = 1, Italic = 2 };
+enum FontStyle { Regular = 0, Bold = 1, Italic = 2, Underline = 4 };
 QFont font(const QString &family, int pixelHeight, int style = Regular);
 
 // The user's decimal and thousands separators, from the default locale.
@@ -55,6 +55,10 @@ class DialogSeam {
 DialogSeam &seam();
 DialogSeam *set_seam(DialogSeam *replacement);
 
+// At most a screenful of text: 40 lines of 200 characters; a longer line is cut and a longer text
+// ends after the 40th line, each cut marked "…". Every box shows its text through this.
+QString screenful(const QString &text, int maxLines = 40, int maxColumns = 200);
+
 void show_message(const QString &text);
 void show_error(const QString &text);
 inline void show_message(const std::string &text) { show_message(QString::fromStdString(text)); }
@@ -64,8 +68,8 @@ std::optional<QString> save_file_dialog(QWidget *parent);
 
 // ---- The guard -------------------------------------------------------------------------------
 // Runs one event handler; an exception escaping it ends the handler and its message is shown in
-// a modal error box. The program goes on.
-void guard(const std::function<void()> &handler);
+// a modal error box. The program goes on. True when the handler completed.
+bool guard(const std::function<void()> &handler);
 
 // Wraps a handler so that every call goes through the guard (for signal connections). A handler
 // that takes no arguments may be connected to a signal that passes some (clicked(bool)).
@@ -102,6 +106,8 @@ QLabel *auto_label(QWidget *parent, const QString &caption, int left, int top, c
 // Captions follow the classic rule: "&&" shows one ampersand, a single "&" marks an accelerator.
 QString caption_text(const QString &caption);
 void set_caption(QLabel *label, const QString &caption);
+// The text colour of a label (or any control that draws its text in the window-text colour).
+void set_font_colour(QWidget *w, const QColor &colour);
 // A window whose client area is fixed at width x height (single border, not resizable).
 void fix_client_size(QWidget *window, int width, int height);
 // Outer size: the client area plus frame, caption bar (and menu bar where the window has one).

@@ -1,5 +1,7 @@
 #include "forms/grid.h"
 
+#include "forms/deferred.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -336,7 +338,10 @@ void StringGrid::store(const QString &text) {
     updateCell(col_, row_);
     if (OnSetEditText) {
         const int c = col_, r = row_;
-        guard([&] { OnSetEditText(c, r, text); });
+        if (losingFocus_)
+            deferred_guard([&] { OnSetEditText(c, r, text); }); // no box while focus is moving
+        else
+            guard([&] { OnSetEditText(c, r, text); });
     }
 }
 
@@ -367,8 +372,12 @@ bool StringGrid::eventFilter(QObject *watched, QEvent *event) {
     } else if (event->type() == QEvent::FocusOut) {
         // Another window coming to the front (a message box) leaves the editor open.
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            const bool outer = losingFocus_; // closing moves focus, which comes back here
+            losingFocus_ = true;
             hideEditor();
+            losingFocus_ = outer;
+        }
     }
     return QAbstractScrollArea::eventFilter(watched, event);
 }
@@ -540,7 +549,7 @@ void StringGrid::paintCell(QPainter &painter, int col, int row, const QRect &rec
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
         GridCanvas canvas(painter, fonts_, fill, text);
-        guard([&] { OnDrawCell(col, row, rect, canvas); });
+        deferred_guard([&] { OnDrawCell(col, row, rect, canvas); }); // no box inside a paint
         painter.restore();
     }
 }

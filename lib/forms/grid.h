@@ -5,7 +5,8 @@
 // the program's draw-cell handler with a small canvas. The cell editor holds one line (a pasted text
 // goes in up to its first line break). The set-edit-text handler runs after the grid
 // has stored the editor's text: on every keystroke, deletion and paste, and when the editor closes.
-// Both handlers run through the guard. Sizes of zero or less show as nothing.
+// Both handlers run through the guard; while painting, and when the editor closes because focus left
+// it, through the deferred guard (the box comes after the event). Sizes of zero or less show as nothing.
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
@@ -149,6 +150,7 @@ class StringGrid : public QAbstractScrollArea {
     bool editing_ = false;
     bool settingEditor_ = false; // the editor's text is being set by the grid, not typed
     bool forwardingKey_ = false; // a key sent to the grid is being passed on to the editor
+    bool losingFocus_ = false;   // the editor is closing because focus left it
     QString textAtOpen_;
     GridFonts fonts_;
 };

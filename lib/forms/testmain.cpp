@@ -3,12 +3,18 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "forms/deferred.h"
 #include "forms/forms.h"
 #include "forms/testing.h"
 
 namespace {
 class ClearRecorder : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo &) override { forms::testing::recorder().clear(); }
+    void OnTestStart(const ::testing::TestInfo &) override {
+        // Errors a paint of the last test queued are shown (and dropped) before this test starts.
+        forms::testing::process_events();
+        forms::deferred_user_event();
+        forms::testing::recorder().clear();
+    }
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 
-#include "common/update_forms.h"
+#include "common/version_check.h"
 #include "forms/forms.h"
 #include "scoregrid/paint.h"
 #include "scoregrid/settings_window.h"
@@ -89,17 +89,14 @@ void TForm1::init_app() {
     if (!problem.empty())
         forms::show_error(problem);
     if (session.vars.settings.checkForUpdates)
-        forms::guard([this] { check_updates(); }); // a failed check ends only the check
+        check_updates(); // a failed check ends only the check
 }
 
 common::UpdateParams TForm1::update_params() const {
     return {session.vars.s_ver, session.profile.checkPath, session.profile.downloadPath, ""};
 }
 
-void TForm1::check_updates() {
-    if (common::check_updates_forms(update_params()))
-        session.vars.updateAvailable = true;
-}
+void TForm1::check_updates() { common::startup_check(update_params(), session.vars.updateAvailable); }
 
 void TForm1::FormShow() {
     if (!session.vars.updateAvailable)
@@ -194,9 +191,7 @@ void TForm1::Opensettingswindow1Click() {
     Form2->activateWindow();
 }
 
-void TForm1::Downloadnewversion1Click() {
-    common::ShellOpen(common::download_address(update_params()), "");
-}
+void TForm1::Downloadnewversion1Click() { common::download_new_version(update_params()); }
 
 // ---- The grid --------------------------------------------------------------------------------
 
@@ -255,11 +250,14 @@ Windows::Windows(const Profile &profile) : Form1(std::make_unique<TForm1>(profil
     Form1->Form2 = Form2;
 }
 
-int run_program(const Profile &profile) {
-    forms::init_application(qs(profile.title));
-    Windows windows(profile);
-    windows.Form1->show();
-    return QApplication::exec();
+TForm1 &create_windows(forms::Program &program, const Profile &profile) {
+    TForm1 &form1 = program.main<TForm1>(profile);
+    form1.Form2 = &program.secondary<TForm2>(form1);
+    return form1;
+}
+
+int run(const Profile &profile) {
+    return forms::run(qs(profile.title), [&](forms::Program &program) { create_windows(program, profile); });
 }
 
 } // namespace scoregrid

@@ -10,6 +10,7 @@
 
 #include "common/update_check.h"
 #include "forms/grid.h"
+#include "forms/run.h"
 #include "scoregrid/session.h"
 
 namespace scoregrid {
@@ -66,7 +67,11 @@ struct Windows {
     TForm2 *Form2; // owned by Form1
 };
 
-// The program start: application title and fonts, the windows, the message loop.
-int run_program(const Profile &profile);
+// The windows on a program start (forms::run), in the same order: the main window, then the settings
+// window, hidden.
+TForm1 &create_windows(forms::Program &program, const Profile &profile);
+
+// The program start of a score-grid program: its title, its windows, the message loop.
+int run(const Profile &profile);
 
 } // namespace scoregrid

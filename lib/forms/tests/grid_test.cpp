@@ -160,6 +160,7 @@ TEST_F(Grid, AnExceptionInTheDrawHandlerIsReportedAndPaintingGoesOn) {
             throw std::runtime_error("draw failed");
     };
     image();
+    forms::testing::process_events(); // the box comes after the paint, never inside it
     EXPECT_EQ(recorder().texts(), std::vector<QString>{"draw failed"});
 }
 
@@ -271,6 +272,24 @@ TEST_F(Grid, ScrollsWhenTheCellsDoNotFit) {
     grid.setCurrent(2, 3);
     const QRect r = grid.cellRect(2, 3);
     EXPECT_TRUE(grid.viewport()->rect().contains(r.bottomRight())) << r.x() << "," << r.y();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Grid, AFailingEditHandlerWhileFocusLeavesShowsItsBoxAfterwards) {
+    grid.setCurrent(1, 1);
+    QTest::keyClick(&grid, Qt::Key_I);
+    ASSERT_TRUE(grid.editorMode());
+    grid.OnSetEditText = [](int, int, const QString &) { throw std::runtime_error("'i' is not a valid integer value"); };
+    QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(grid.editor(), &out);
+    EXPECT_FALSE(grid.editorMode());
+    EXPECT_EQ(grid.cell(1, 1), "i");
+    EXPECT_TRUE(recorder().messages.empty()); // not while focus is moving
+    forms::testing::process_events();
+    EXPECT_EQ(recorder().texts(), (std::vector<QString>{"'i' is not a valid integer value"}));
 }
 
 } // namespace

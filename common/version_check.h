@@ -1,0 +1,48 @@
+#pragma once
+// The version check as a program holds it: its parameters, its updateAvailable flag, the start-up
+// check with its boxes shown through the forms layer, and the "Download new version" action. Also the
+// "Internet settings:" panel that the settings windows of sorvane and kettridge show.
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include "common/update_check.h"
+
+namespace common {
+
+// For a program that keeps its flag in its own globals: the start-up check (as VersionCheck::check_updates)
+// setting updateAvailable when a different version is published, and the download action.
+void startup_check(const UpdateParams &params, bool &updateAvailable);
+void download_new_version(const UpdateParams &params);
+
+struct VersionCheck {
+    UpdateParams params;
+    bool updateAvailable = false; // set by check_updates, never cleared by it
+
+    // Asks the update site once for the published version (no request when no site is configured).
+    // A different version shows "New version is available..." and sets updateAvailable. A failure is
+    // shown in its box and ends only the check: this returns normally and the start-up goes on.
+    void check_updates();
+    // "Download new version": hands the download address to the browser (nothing without a site).
+    void download() const;
+    // The download address, "" without a site.
+    std::string download_address() const;
+};
+
+// The "Internet settings:" panel: a raised panel of 185 x 73 at (left, top) on parent, holding the
+// caption "Internet settings:" at (40, 2) in Tahoma 9 pt bold underlined, the check box "Check for
+// updates on startup" at (10, 22), 165 x 17, and the button "Download new version" at (10, 45),
+// 159 x 20, disabled until the window enables it. Made in this order (the tab order).
+struct InternetSettings {
+    QFrame *Panel1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QCheckBox *cb_checkUpdates = nullptr;
+    QPushButton *btn_downloadNewVersion = nullptr;
+};
+InternetSettings internet_settings_panel(QWidget *parent, int left = 8, int top = 8);
+
+// The 9 pt bold underlined Tahoma of the settings windows' panel captions ("Internet settings:", "Data:").
+QFont panel_caption_font();
+
+} // namespace common

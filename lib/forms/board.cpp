@@ -1,0 +1,140 @@
+#include "forms/board.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPen>
+#include <cmath>
+#include <cstdlib>
+
+#include "forms/deferred.h"
+
+namespace forms {
+
+namespace {
+
+QColor qcolour(canvas::Rgb c) { return QColor(canvas::red(c), canvas::green(c), canvas::blue(c)); }
+
+QPen make_pen(canvas::Rgb colour, int width) {
+    QPen pen(qcolour(colour));
+    pen.setWidth(width);
+    // A wide classic pen has round ends; a one-pixel line is exact either way.
+    pen.setCapStyle(width > 1 ? Qt::RoundCap : Qt::FlatCap);
+    pen.setJoinStyle(width > 1 ? Qt::RoundJoin : Qt::MiterJoin);
+    return pen;
+}
+
+// A one-pixel line without its end pixel, as LineTo draws it: Qt's aliased one-pixel lines already
+// leave out their last pixel.
+void thin_line(QPainter &p, canvas::Point a, canvas::Point b) {
+    if (a == b)
+        return;
+    p.drawLine(a.x, a.y, b.x, b.y);
+}
+
+// The angle in degrees, counter-clockwise from three o'clock, of the ray from the centre through pt.
+double ray_angle(const canvas::Rect &box, canvas::Point pt) {
+    const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+    const double a = std::atan2(-(pt.y - cy), pt.x - cx) * 180.0 / M_PI;
+    return a < 0 ? a + 360.0 : a;
+}
+
+// The classic bounding box leaves out its right and bottom edges.
+QRectF outline_box(const canvas::Rect &r) {
+    return QRectF(r.left, r.top, std::max(r.width() - 1, 0), std::max(r.height() - 1, 0));
+}
+
+} // namespace
+
+void replay(QPainter &painter, const canvas::Ops &ops) {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    int width = 1;
+    painter.setPen(make_pen(canvas::black, 1));
+    for (const canvas::Op &op : ops) {
+        switch (op.kind) {
+        case canvas::Op::Kind::Pen:
+            width = op.width;
+            painter.setPen(make_pen(op.colour, op.width));
+            break;
+        case canvas::Op::Kind::Line:
+            if (op.points.size() < 2)
+                break;
+            if (width <= 1)
+                thin_line(painter, op.points[0], op.points[1]);
+            else
+                painter.drawLine(op.points[0].x, op.points[0].y, op.points[1].x, op.points[1].y);
+            break;
+        case canvas::Op::Kind::FillRect:
+            if (op.rect.width() > 0 && op.rect.height() > 0)
+                painter.fillRect(QRect(op.rect.left, op.rect.top, op.rect.width(), op.rect.height()),
+                                 qcolour(op.colour));
+            break;
+        case canvas::Op::Kind::Ellipse:
+            painter.drawEllipse(outline_box(op.rect));
+            break;
+        case canvas::Op::Kind::Arc: {
+            if (op.points.size() < 2)
+                break;
+            const double start = ray_angle(op.rect, op.points[0]);
+            double span = ray_angle(op.rect, op.points[1]) - start;
+            if (span <= 0)
+                span += 360.0; // the same ray twice: the whole turn
+            painter.drawArc(outline_box(op.rect), int(std::lround(start * 16)), int(std::lround(span * 16)));
+            break;
+        }
+        case canvas::Op::Kind::Polyline:
+            if (op.points.size() < 2)
+                break;
+            if (width <= 1) {
+                for (std::size_t i = 0; i + 1 < op.points.size(); ++i)
+                    thin_line(painter, op.points[i], op.points[i + 1]);
+            } else {
+                QPolygon polygon;
+                for (const canvas::Point &pt : op.points)
+                    polygon << QPoint(pt.x, pt.y);
+                painter.drawPolyline(polygon);
+            }
+            break;
+        }
+    }
+}
+
+QImage render(const canvas::Ops &ops, int width, int height) {
+    if (width <= 0 || height <= 0)
+        return QImage();
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    replay(painter, ops);
+    return image;
+}
+
+Image::Image(QWidget *parent, int left, int top, int width, int height) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents); // clicks belong to the window and its labels
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setGeometry(left, top, width, height);
+}
+
+void Image::paint(const canvas::Ops &ops) {
+    bitmap_ = forms::render(ops, width(), height());
+    update();
+}
+
+void Image::paint(const std::function<void(canvas::Canvas &)> &draw) {
+    canvas::Canvas c;
+    deferred_guard([&] { draw(c); });
+    paint(c.ops());
+}
+
+void Image::paintEvent(QPaintEvent *event) {
+    QPainter painter(this);
+    // Where no bitmap lies (before the first paint, or beyond it after a resize) the window shows.
+    const QRect covered = bitmap_.isNull() ? QRect() : QRect(QPoint(0, 0), bitmap_.size());
+    const QRegion rest = QRegion(event->rect()).subtracted(covered);
+    for (const QRect &r : rest)
+        painter.fillRect(r, palette().color(QPalette::Window));
+    if (!bitmap_.isNull())
+        painter.drawImage(QPoint(0, 0), bitmap_);
+}
+
+} // namespace forms

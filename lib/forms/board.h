@@ -1,0 +1,43 @@
+#pragma once
+// The image control of the classic windows: a bitmap shown at the control's top-left corner. Each
+// paint discards the bitmap and paints a new one of the control's size (white, default pen) by
+// replaying a canvas's operations (forms/canvas.h); the control shows that bitmap until the next paint.
+// Painting happens in handlers (a resize, a move), never inside Qt's paint event, which only copies
+// the bitmap. Mouse presses go through to the window, so labels placed over the board get their clicks.
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+#include "forms/canvas.h"
+
+class QPainter;
+
+namespace forms {
+
+class Image : public QWidget {
+  public:
+    explicit Image(QWidget *parent, int left = 0, int top = 0, int width = 105, int height = 105);
+
+    // Discards the picture; paints a new bitmap of the control's size with ops.
+    void paint(const canvas::Ops &ops);
+    // The same, drawn by draw on a fresh canvas. An exception escaping draw ends the drawing (what was
+    // drawn stays on the new bitmap); its message is shown once after the paint, never inside it
+    // (forms/deferred.h).
+    void paint(const std::function<void(canvas::Canvas &)> &draw);
+
+    // The bitmap last painted (null before the first paint).
+    const QImage &bitmap() const { return bitmap_; }
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+
+  private:
+    QImage bitmap_;
+};
+
+// Replays ops with painter (no antialiasing, as the classic canvas draws).
+void replay(QPainter &painter, const canvas::Ops &ops);
+// A new white bitmap of width x height with ops replayed on it.
+QImage render(const canvas::Ops &ops, int width, int height);
+
+} // namespace forms

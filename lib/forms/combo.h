@@ -1,0 +1,38 @@
+#pragma once
+// An editable drop-down combo box in the classic shape: free text plus a list to choose from, no
+// completion while typing, nothing added to the list by Enter. OnChange runs through the guard on every
+// edit of the text (each keystroke, deletion, paste) and on every choice from the list, the same item
+// chosen again included. Text and items set by the program raise nothing.
+#include <QComboBox>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace forms {
+
+class ComboBox : public QComboBox {
+  public:
+    ComboBox(QWidget *parent, int left, int top, int width, int height = 21, const QStringList &items = {},
+             std::optional<QFont> font = std::nullopt);
+
+    QString text() const { return currentText(); }
+    void setText(const QString &text);
+
+    QStringList items() const;
+    // Replaces the list; the text stays as it was.
+    void setItems(const QStringList &items);
+    // Appends one item (duplicates allowed, as in the classic list); the text stays.
+    void addListItem(const QString &item);
+
+    std::function<void()> OnChange;
+
+  private:
+    void textEdited();
+    void chosen();
+    bool changedSinceChoice_ = false;
+    bool settingText_ = false;
+};
+
+} // namespace forms

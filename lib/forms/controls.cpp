@@ -1,0 +1,89 @@
+#include "forms/controls.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include "forms/forms.h"
+
+namespace forms {
+
+QSlider *track_bar(QWidget *parent, int min, int max, int position, int left, int top, int width, int height) {
+    auto *bar = new QSlider(Qt::Horizontal, parent);
+    bar->setRange(min, max);
+    bar->setValue(position);
+    bar->setTickPosition(QSlider::TicksBelow);
+    bar->setTickInterval(1);
+    bar->setPageStep(1); // a click beside the thumb moves it one step, as the classic bar does
+    place(bar, left, top, width, height);
+    return bar;
+}
+
+QPixmap glyph(Glyph g, int size, const QColor &colour) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const double s = size;
+    auto arrow = [&](bool left) {
+        // A shaft with a head: the head's point at the side the arrow shows.
+        QPolygonF shape;
+        const double mid = s / 2, shaft = s * 0.18, head = s * 0.42;
+        shape << QPointF(s * 0.08, mid) << QPointF(s * 0.5, mid - head) << QPointF(s * 0.5, mid - shaft)
+              << QPointF(s * 0.92, mid - shaft) << QPointF(s * 0.92, mid + shaft) << QPointF(s * 0.5, mid + shaft)
+              << QPointF(s * 0.5, mid + head);
+        if (!left)
+            for (QPointF &pt : shape)
+                pt.setX(s - pt.x());
+        p.setPen(QPen(colour.darker(140), 1));
+        p.setBrush(colour);
+        p.drawPolygon(shape);
+    };
+    switch (g) {
+    case Glyph::ArrowLeft:
+        arrow(true);
+        break;
+    case Glyph::ArrowRight:
+        arrow(false);
+        break;
+    case Glyph::ArrowsUpDown: {
+        const double mid = s / 2, w = s * 0.32;
+        QPolygonF up, down;
+        up << QPointF(mid, s * 0.06) << QPointF(mid + w, s * 0.42) << QPointF(mid - w, s * 0.42);
+        down << QPointF(mid, s * 0.94) << QPointF(mid + w, s * 0.58) << QPointF(mid - w, s * 0.58);
+        p.setPen(QPen(colour.darker(140), 1));
+        p.setBrush(colour);
+        p.drawPolygon(up);
+        p.drawPolygon(down);
+        break;
+    }
+    case Glyph::CheckMark: {
+        QPen pen(colour, s * 0.16, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        p.setPen(pen);
+        QPainterPath path;
+        path.moveTo(s * 0.16, s * 0.52);
+        path.lineTo(s * 0.40, s * 0.78);
+        path.lineTo(s * 0.86, s * 0.20);
+        p.drawPath(path);
+        break;
+    }
+    case Glyph::Cross: {
+        QPen pen(colour, s * 0.16, Qt::SolidLine, Qt::RoundCap);
+        p.setPen(pen);
+        p.drawLine(QPointF(s * 0.2, s * 0.2), QPointF(s * 0.8, s * 0.8));
+        p.drawLine(QPointF(s * 0.8, s * 0.2), QPointF(s * 0.2, s * 0.8));
+        break;
+    }
+    }
+    return pm;
+}
+
+QPushButton *picture_button(QWidget *parent, const QPixmap &picture, int left, int top, int width, int height) {
+    auto *b = new QPushButton(parent);
+    b->setIcon(QIcon(picture));
+    b->setIconSize(picture.size());
+    place(b, left, top, width, height);
+    return b;
+}
+
+} // namespace forms

@@ -1,0 +1,68 @@
+#include "forms/label.h"
+
+#include <QMouseEvent>
+#include <QPalette>
+
+#include "forms/forms.h"
+
+namespace forms {
+
+Label::Label(QWidget *parent, const QString &caption, int left, int top, const QFont &f, const QColor &colour)
+    : QLabel(parent), caption_(caption) {
+    setTextFormat(Qt::PlainText);
+    setAutoFillBackground(false); // the board under it shows through
+    setFont(f);
+    if (colour.isValid())
+        set_font_colour(this, colour);
+    move(left, top);
+    showCaption();
+}
+
+void Label::setCaption(const QString &caption) {
+    caption_ = caption;
+    showCaption();
+}
+
+void Label::setShowAccelChar(bool show) {
+    showAccelChar_ = show;
+    showCaption();
+}
+
+void Label::showCaption() {
+    setText(showAccelChar_ ? caption_text(caption_) : caption_);
+    adjustSize();
+}
+
+QColor Label::colour() const { return palette().color(QPalette::WindowText); }
+
+void Label::setColour(const QColor &colour) { set_font_colour(this, colour); }
+
+void Label::setLabelFont(const QFont &f) {
+    setFont(f);
+    adjustSize();
+}
+
+void Label::mousePressEvent(QMouseEvent *event) {
+    QLabel::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        leftPressed_ = true;
+    if (OnMouseDown) {
+        const Qt::MouseButton button = event->button();
+        const QPoint at = event->position().toPoint();
+        guard([&] { OnMouseDown(button, at.x(), at.y()); });
+    }
+    event->accept();
+}
+
+void Label::mouseReleaseEvent(QMouseEvent *event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool click = leftPressed_ && rect().contains(event->position().toPoint());
+    leftPressed_ = false;
+    if (click && OnClick)
+        guard([&] { OnClick(); });
+    event->accept();
+}
+
+} // namespace forms

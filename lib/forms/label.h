@@ -1,0 +1,48 @@
+#pragma once
+// A classic label: sized to its caption (auto-size), no background of its own (a board under it shows
+// through), its own font and text colour, moved by Left/Top. OnClick runs when the left button is
+// pressed and released over it; OnMouseDown when any button is pressed over it (the button and the
+// point within the label). Both run through the guard. Captions follow the classic rule ("&&" shows one
+// ampersand, a single "&" marks an accelerator) unless setShowAccelChar(false) shows them as they stand.
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QString>
+#include <functional>
+
+namespace forms {
+
+class Label : public QLabel {
+  public:
+    // An invalid colour keeps the window's text colour.
+    Label(QWidget *parent, const QString &caption, int left, int top, const QFont &font,
+          const QColor &colour = QColor());
+
+    QString caption() const { return caption_; }
+    void setCaption(const QString &caption); // the label resizes to it
+    void setShowAccelChar(bool show);
+
+    int Left() const { return x(); }
+    int Top() const { return y(); }
+    void setLeft(int left) { move(left, y()); }
+    void setTop(int top) { move(x(), top); }
+
+    QColor colour() const;
+    void setColour(const QColor &colour);
+    void setLabelFont(const QFont &font); // the label resizes to its caption in the new font
+
+    std::function<void()> OnClick;
+    std::function<void(Qt::MouseButton button, int x, int y)> OnMouseDown;
+
+  protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+  private:
+    void showCaption();
+    QString caption_;
+    bool showAccelChar_ = true;
+    bool leftPressed_ = false;
+};
+
+} // namespace forms

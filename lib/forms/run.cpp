@@ -1,0 +1,68 @@
+#include "forms/run.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include "forms/forms.h"
+
+namespace forms {
+
+namespace {
+
+// Ends the message loop once the main window has been closed (and not kept open by its handler).
+class MainClosed : public QObject {
+  public:
+    explicit MainClosed(QWidget *main) : QObject(main), main_(main) { main->installEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == main_ && event->type() == QEvent::Close)
+            QTimer::singleShot(0, main_, [w = main_] {
+                if (!w->isVisible())
+                    QApplication::quit();
+            });
+        return false;
+    }
+
+  private:
+    QWidget *main_;
+};
+
+} // namespace
+
+Program::Program(const QString &title) { init_application(title); }
+
+Program::~Program() {
+    for (auto it = secondary_.rbegin(); it != secondary_.rend(); ++it)
+        delete it->data(); // null when it went with its owner already
+    secondary_.clear();
+    main_.reset();
+}
+
+void Program::setFont(const QFont &font) { QApplication::setFont(font); }
+
+void Program::adopt_main(QWidget *w) {
+    main_.reset(w);
+    new MainClosed(w);
+}
+
+void Program::adopt_secondary(QWidget *w) {
+    w->hide();
+    secondary_.emplace_back(w);
+}
+
+int Program::exec() {
+    if (!main_)
+        return 1;
+    main_->show();
+    return QApplication::exec();
+}
+
+int run(const QString &title, const std::function<void(Program &)> &create) {
+    Program program(title);
+    create(program);
+    return program.exec();
+}
+
+} // namespace forms

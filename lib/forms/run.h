@@ -1,0 +1,66 @@
+#pragma once
+// The program start: the application title (caption of every box) and the classic fonts, the main
+// window (whose constructor runs its creation handler, the start-up), then the secondary windows,
+// created hidden in the program's order, then the message loop until the main window is closed.
+// Closing the main window ends the program whatever secondary windows are open.
+//
+//   int main(int argc, char **argv) {
+//       QApplication app(argc, argv);
+//       return forms::run("Sorvane", [](forms::Program &p) {
+//           auto &f1 = p.main<TForm1>();
+//           f1.Form2 = &p.secondary<TForm2>(f1);
+//           f1.Form3 = &p.secondary<TForm3>(f1);
+//       });
+//   }
+#include <QFont>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace forms {
+
+class Program {
+  public:
+    // A QApplication must exist.
+    explicit Program(const QString &title);
+    ~Program(); // the windows go, secondary ones first, in reverse order
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+
+    // The default font of every window made after this call.
+    void setFont(const QFont &font);
+
+    // Makes the main window, W(args...). Once only.
+    template <class W, class... A> W &main(A &&...args) {
+        auto *w = new W(std::forward<A>(args)...);
+        adopt_main(w);
+        return *w;
+    }
+    // Makes a secondary window, W(args...), after those made before it, and keeps it hidden. The
+    // window may have the main window as its parent (forms::make_secondary) or none.
+    template <class W, class... A> W &secondary(A &&...args) {
+        auto *w = new W(std::forward<A>(args)...);
+        adopt_secondary(w);
+        return *w;
+    }
+
+    QWidget *mainWindow() const { return main_.get(); }
+
+    // Shows the main window and runs the message loop until the main window is closed. The exit code.
+    int exec();
+
+  private:
+    void adopt_main(QWidget *w);
+    void adopt_secondary(QWidget *w);
+    std::unique_ptr<QWidget> main_;
+    std::vector<QPointer<QWidget>> secondary_;
+};
+
+// Program(title), create(program), program.exec().
+int run(const QString &title, const std::function<void(Program &)> &create);
+
+} // namespace forms

@@ -1,0 +1,122 @@
+// The image control: each paint makes a new bitmap of the control's size from the canvas operations;
+// labels over it show the board through; a failing drawing shows its box after the paint.
+#include <QPainter>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+#include "forms/board.h"
+#include "forms/label.h"
+#include "forms/testing.h"
+
+using forms::testing::recorder;
+namespace cv = forms::canvas;
+
+namespace {
+
+QRgb px(const QImage &image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+constexpr QRgb kWhite = 0xFFFFFF;
+
+TEST(Board, LinesLeaveOutTheirEndPixel) {
+    cv::Canvas c;
+    c.setPen(cv::rgb(200, 0, 0));
+    c.hline(0, 10, 2);       // pixels 0..9 of row 2
+    c.vline(3, 5, 9);        // pixels 5..8 of column 3
+    c.line(20, 20, 24, 24);  // a diagonal: 20..23
+    const QImage img = forms::render(c.ops(), 30, 30);
+    EXPECT_EQ(px(img, 0, 2), 0xC80000u);
+    EXPECT_EQ(px(img, 9, 2), 0xC80000u);
+    EXPECT_EQ(px(img, 10, 2), kWhite);
+    EXPECT_EQ(px(img, 3, 5), 0xC80000u);
+    EXPECT_EQ(px(img, 3, 8), 0xC80000u);
+    EXPECT_EQ(px(img, 3, 9), kWhite);
+    EXPECT_EQ(px(img, 23, 23), 0xC80000u);
+    EXPECT_EQ(px(img, 24, 24), kWhite);
+}
+
+TEST(Board, BevelledRowsAndFilledRectangles) {
+    cv::Canvas c;
+    c.setPen(cv::rgb(155, 193, 74));
+    c.fillRows(10, 10, 80, cv::bevel_insets(29, {8, 6, 4, 2}));
+    c.fillRect({0, 50, 4, 52}, cv::rgb(0, 0, 255));
+    const QImage img = forms::render(c.ops(), 100, 60);
+    const QRgb green = 0x9BC14Au;
+    EXPECT_EQ(px(img, 17, 10), kWhite); // the top row starts 8 in
+    EXPECT_EQ(px(img, 18, 10), green);
+    EXPECT_EQ(px(img, 81, 10), green); // and ends at X + 79 - 8
+    EXPECT_EQ(px(img, 82, 10), kWhite);
+    EXPECT_EQ(px(img, 10, 14), green); // a middle row is whole
+    EXPECT_EQ(px(img, 89, 14), green);
+    EXPECT_EQ(px(img, 90, 14), kWhite);
+    EXPECT_EQ(px(img, 18, 38), green); // the bottom row mirrors the top
+    EXPECT_EQ(px(img, 17, 38), kWhite);
+    EXPECT_EQ(px(img, 50, 39), kWhite);
+    EXPECT_EQ(px(img, 3, 51), 0x0000FFu);
+    EXPECT_EQ(px(img, 4, 51), kWhite);
+    EXPECT_EQ(px(img, 3, 52), kWhite);
+}
+
+TEST(Board, ArcsAndEllipsesAreOutlinesInThePen) {
+    cv::Canvas c;
+    c.setPen(cv::rgb(128, 128, 128));
+    c.arc({10, 10, 51, 51}, {30, 10}, {30, 10}); // the whole circle, from its top
+    c.setPen(cv::black);
+    c.arc({60, 0, 101, 41}, {60, 20}, {100, 20}); // from the left end down to the right end: the lower half
+    const QImage img = forms::render(c.ops(), 110, 60);
+    EXPECT_EQ(px(img, 30, 30), kWhite); // not filled
+    EXPECT_EQ(px(img, 30, 10), 0x808080u);
+    EXPECT_EQ(px(img, 30, 50), 0x808080u);
+    EXPECT_EQ(px(img, 10, 30), 0x808080u);
+    EXPECT_EQ(px(img, 80, 40), 0x000000u); // bottom of the lower half drawn
+    EXPECT_EQ(px(img, 80, 0), kWhite);     // its top not
+}
+
+TEST(Board, EachPaintMakesANewBitmapOfTheControlsSize) {
+    QWidget window;
+    window.resize(200, 100);
+    forms::Image image(&window, 0, 0, 120, 80);
+    cv::Canvas c;
+    c.setPen(cv::rgb(255, 0, 0), 2);
+    c.polyline({{10, 10}, {50, 10}, {50, 40}, {10, 40}, {10, 10}});
+    image.paint(c.ops());
+    EXPECT_EQ(image.bitmap().size(), QSize(120, 80));
+    EXPECT_EQ(px(image.bitmap(), 30, 10), 0xFF0000u);
+
+    image.resize(150, 90);
+    image.paint(cv::Ops{}); // nothing of the last paint, its frame included, survives
+    EXPECT_EQ(image.bitmap().size(), QSize(150, 90));
+    EXPECT_EQ(px(image.bitmap(), 30, 10), kWhite);
+}
+
+TEST(Board, LabelsOverTheBoardLetItShowThrough) {
+    QWidget window;
+    window.resize(200, 100);
+    forms::Image image(&window, 0, 0, 200, 100);
+    forms::Label label(&window, "BOOM", 20, 20, QFont("DejaVu Sans", 8), QColor(255, 255, 255));
+    image.paint([](cv::Canvas &c) {
+        c.setPen(cv::rgb(0, 100, 0));
+        for (int y = 0; y < 100; ++y)
+            c.hline(0, 200, y);
+    });
+    window.show();
+    const QImage shot = window.grab().toImage();
+    // A corner of the label's own rectangle, where no letter is, shows the board.
+    EXPECT_EQ(px(shot, label.x(), label.y()), 0x006400u);
+    EXPECT_EQ(px(shot, label.x() + label.width() - 1, label.y() + label.height() - 1), 0x006400u);
+}
+
+TEST(Board, ADrawingThatFailsShowsOneBoxAfterThePaint) {
+    QWidget window;
+    forms::Image image(&window, 0, 0, 50, 50);
+    image.paint([](cv::Canvas &c) {
+        c.setPen(cv::rgb(0, 0, 255));
+        c.hline(0, 50, 0);
+        throw std::runtime_error("board failed");
+    });
+    EXPECT_TRUE(recorder().messages.empty()); // nothing inside the paint
+    EXPECT_EQ(px(image.bitmap(), 10, 0), 0x0000FFu); // what was drawn stays
+    image.paint([](cv::Canvas &) { throw std::runtime_error("board failed"); });
+    forms::testing::process_events();
+    EXPECT_EQ(recorder().texts(), (std::vector<QString>{"board failed"}));
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+// The editable combo box: a change on every edit and every choice, nothing for the program's own settings.
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+#include "forms/combo.h"
+#include "forms/testing.h"
+
+using forms::testing::recorder;
+
+namespace {
+
+TEST(ComboBox, EveryKeystrokeRaisesAChange) {
+    QWidget w;
+    forms::ComboBox combo(&w, 8, 8, 65, 21, {"EUR", "USD", "GBP"});
+    w.show();
+    std::vector<QString> seen;
+    combo.OnChange = [&] { seen.push_back(combo.text()); };
+    EXPECT_EQ(combo.text(), "");
+    QTest::keyClicks(combo.lineEdit(), "EU");
+    QTest::keyClick(combo.lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(seen, (std::vector<QString>{"E", "EU", "E"})); // no completion to "EUR"
+    QTest::keyClick(combo.lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(combo.count(), 3); // Enter adds nothing to the list
+    EXPECT_EQ(combo.geometry(), QRect(8, 8, 65, 21));
+}
+
+TEST(ComboBox, EveryChoiceRaisesOneChangeTheSameItemAgainToo) {
+    QWidget w;
+    forms::ComboBox combo(&w, 0, 0, 80, 21, {"EUR", "USD"});
+    w.show();
+    std::vector<QString> seen;
+    combo.OnChange = [&] { seen.push_back(combo.text()); };
+    auto choose = [&](int index) {
+        combo.setCurrentIndex(index);
+        emit combo.activated(index); // what the list's choice sends after setting the index
+        forms::testing::process_events();
+    };
+    choose(1);
+    choose(1);
+    choose(0);
+    EXPECT_EQ(seen, (std::vector<QString>{"USD", "USD", "EUR"}));
+}
+
+TEST(ComboBox, AChoiceWhoseHandlerOpensABoxRaisesOneChange) {
+    QWidget w;
+    forms::ComboBox combo(&w, 0, 0, 80, 21, {"EUR", "USD"});
+    w.show();
+    int changes = 0;
+    combo.OnChange = [&] {
+        ++changes;
+        forms::show_message(QString("Invalid numeric input"));
+    };
+    recorder().whileOpen = [](const forms::testing::Message &) { forms::testing::process_events(); };
+    combo.setCurrentIndex(1);
+    emit combo.activated(1);
+    forms::testing::process_events();
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(ComboBox, TextAndListSetByTheProgramRaiseNothing) {
+    QWidget w;
+    forms::ComboBox combo(&w, 0, 0, 80, 21, {"EUR"});
+    int changes = 0;
+    combo.OnChange = [&] { ++changes; };
+    combo.setText("CHF");
+    combo.setItems({"AUD", "NZD"});
+    EXPECT_EQ(combo.text(), "CHF"); // the list changes, the text stays
+    EXPECT_EQ(combo.items(), (QStringList{"AUD", "NZD"}));
+    combo.addListItem("AUD");
+    EXPECT_EQ(combo.items(), (QStringList{"AUD", "NZD", "AUD"})); // duplicates as in the classic list
+    EXPECT_EQ(combo.text(), "CHF");
+    combo.setItems({});
+    EXPECT_EQ(combo.count(), 0);
+    EXPECT_EQ(combo.text(), "CHF");
+    EXPECT_EQ(changes, 0);
+}
+
+TEST(ComboBox, AFailingChangeHandlerShowsItsMessage) {
+    QWidget w;
+    forms::ComboBox combo(&w, 0, 0, 80, 21);
+    w.show();
+    combo.OnChange = [] { throw std::runtime_error("Invalid numeric input"); };
+    QTest::keyClicks(combo.lineEdit(), "E");
+    EXPECT_EQ(recorder().texts(), (std::vector<QString>{"Invalid numeric input"}));
+}
+
+} // namespace

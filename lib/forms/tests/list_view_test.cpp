@@ -1,0 +1,95 @@
+// The report list view: columns, rows, headings that do nothing, row text colours chosen while painting.
+#include <QHeaderView>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+#include "forms/list_view.h"
+#include "forms/testing.h"
+
+using forms::testing::recorder;
+
+namespace {
+
+// How many pixels of the image have exactly this colour.
+int count_colour(const QImage &image, QRgb colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return n;
+}
+
+TEST(ListView, ColumnsRowsAndQuietHeadings) {
+    QWidget w;
+    forms::ListView list(&w, 8, 79, 425, 194);
+    list.addColumn("Symbol", 100);
+    list.addColumn("Market state", 200);
+    EXPECT_EQ(list.columnCount(), 2);
+    EXPECT_EQ(list.headerItem()->text(1), "Market state");
+    EXPECT_EQ(list.columnWidth(0), 100);
+    EXPECT_FALSE(list.header()->sectionsClickable());
+    EXPECT_EQ(list.addRow({"EURUSD", "Sideways - dead"}), 0);
+    EXPECT_EQ(list.addRow({"GBPUSD", "Up trend - volatile"}), 1);
+    EXPECT_EQ(list.rowCount(), 2);
+    EXPECT_EQ(list.cell(1, 0), "GBPUSD");
+    EXPECT_EQ(list.cell(5, 0), "");
+    list.clearRows();
+    EXPECT_EQ(list.rowCount(), 0);
+    EXPECT_EQ(list.columnCount(), 2);
+}
+
+TEST(ListView, TheHandlerColoursTheWholeRowWhenItIsPainted) {
+    QWidget w;
+    w.resize(440, 200);
+    forms::ListView list(&w, 0, 0, 430, 190);
+    list.addColumn("Symbol", 100);
+    list.addColumn("Market state", 300);
+    list.addRow({"EURUSD", "Up trend - strong, steady"});
+    list.addRow({"USDJPY", "Other"});
+    std::vector<int> asked;
+    list.OnCustomDrawItem = [&](int row, QColor &colour) {
+        asked.push_back(row);
+        if (list.cell(row, 1) == "Up trend - strong, steady")
+            colour = QColor(0, 150, 0);
+    };
+    w.show();
+    const QImage shot = list.viewport()->grab().toImage();
+    EXPECT_GT(count_colour(shot, qRgb(0, 150, 0)), 20);
+    EXPECT_EQ(list.rowTextColour(1), list.normalTextColour());
+    EXPECT_EQ(list.rowTextColour(0), QColor(0, 150, 0));
+    // Once per row for both columns.
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), 0), std::count(asked.begin(), asked.end(), 1));
+    // Both columns of the first row carry the colour: green pixels right of the first column too.
+    const QImage second = shot.copy(100, 0, 300, shot.height());
+    EXPECT_GT(count_colour(second, qRgb(0, 150, 0)), 20);
+}
+
+TEST(ListView, AFailingColourHandlerShowsOneBoxAfterThePaint) {
+    QWidget w;
+    w.resize(300, 200);
+    forms::ListView list(&w, 0, 0, 290, 190);
+    list.addColumn("Symbol", 100);
+    for (int i = 0; i < 5; ++i)
+        list.addRow({"S" + QString::number(i), "x"});
+    bool inPaint = false;
+    recorder().whileOpen = [&](const forms::testing::Message &) { EXPECT_FALSE(inPaint); };
+    list.OnCustomDrawItem = [&](int, QColor &) {
+        inPaint = true;
+        struct Reset {
+            bool &b;
+            ~Reset() { b = false; }
+        } reset{inPaint};
+        throw std::runtime_error("colour failed");
+    };
+    w.show();
+    list.viewport()->grab();
+    list.viewport()->grab(); // a second paint fails the same way
+    EXPECT_TRUE(recorder().messages.empty());
+    forms::testing::process_events();
+    list.viewport()->grab();
+    forms::testing::process_events();
+    EXPECT_EQ(recorder().texts(), (std::vector<QString>{"colour failed"}));
+}
+
+} // namespace

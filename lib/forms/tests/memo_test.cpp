@@ -1,0 +1,138 @@
+// Memos: lines as a classic memo holds them, and whole-text files loaded and saved in the encoding they
+// came in, with the rule for files that exist but could not be read.
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "forms/memo.h"
+#include "forms/testing.h"
+
+namespace fs = std::filesystem;
+using forms::testing::TempCurrentDir;
+
+namespace {
+
+void write(const std::string &p, const std::string &bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+std::string read(const std::string &p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(Memo, MakerPlacesItWithClassicOptions) {
+    QWidget w;
+    QPlainTextEdit *m = forms::memo(&w, 10, 41, 113, 107, {.wordWrap = false, .scrollBars = forms::ScrollBars::Vertical});
+    EXPECT_EQ(m->geometry(), QRect(10, 41, 113, 107));
+    EXPECT_EQ(m->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(m->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(m->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_TRUE(m->tabChangesFocus());
+    EXPECT_GT(m->tabStopDistance(), 20);
+}
+
+TEST(Memo, LinesAsAClassicMemoHoldsThem) {
+    QPlainTextEdit m;
+    forms::set_memo_lines(&m, {"EUR", "", "USD"});
+    EXPECT_EQ(m.toPlainText(), "EUR\n\nUSD");
+    EXPECT_EQ(forms::memo_lines(&m), (std::vector<std::string>{"EUR", "", "USD"}));
+    m.setPlainText("a\nb\n"); // an empty last line is not a line
+    EXPECT_EQ(forms::memo_lines(&m), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(forms::memo_file_text(&m), "a\r\nb\r\n");
+    m.clear();
+    EXPECT_EQ(forms::memo_file_text(&m), "");
+}
+
+// Each encoding comes back byte for byte, its byte-order mark included.
+TEST(MemoFile, SavesInTheEncodingTheFileCameIn) {
+    TempCurrentDir dir;
+    const struct {
+        const char *name;
+        std::string bytes;
+        textfile::Encoding encoding;
+        QString shown;
+    } cases[] = {
+        {"utf8", "caf\xC3\xA9\r\nline 2\r\n", textfile::Encoding::Utf8, QString::fromUtf8("café\nline 2")},
+        {"bom", "\xEF\xBB\xBF" "EUR\r\n", textfile::Encoding::Utf8Bom, "EUR"},
+        {"utf16le", std::string("\xFF\xFE" "E\0U\0\r\0\n\0", 10), textfile::Encoding::Utf16LE, "EU"},
+        {"utf16be", std::string("\xFE\xFF\0E\0U\0\r\0\n", 10), textfile::Encoding::Utf16BE, "EU"},
+        {"ansi", "\x80uro caf\xE9\r\n", textfile::Encoding::Windows1252, QString::fromUtf8("€uro café")},
+    };
+    QPlainTextEdit m;
+    forms::MemoFile file;
+    for (const auto &c : cases) {
+        write(c.name, c.bytes);
+        file.load(&m, c.name);
+        EXPECT_EQ(file.encoding(), c.encoding) << c.name;
+        EXPECT_EQ(m.toPlainText(), c.shown) << c.name;
+        const auto saved = file.save(&m, c.name);
+        EXPECT_TRUE(saved.written) << c.name;
+        EXPECT_EQ(saved.note, "") << c.name;
+        EXPECT_EQ(read(c.name), c.bytes) << c.name;
+    }
+}
+
+TEST(MemoFile, ACharacterTheCodePageCannotHoldIsNotLost) {
+    TempCurrentDir dir;
+    write("EUR11.dta", "caf\xE9\r\n");
+    QPlainTextEdit m;
+    forms::MemoFile file;
+    file.load(&m, "EUR11.dta");
+    m.setPlainText(QString::fromUtf8("café 日本"));
+    file.save(&m, "EUR11.dta");
+    EXPECT_EQ(read("EUR11.dta"), "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC\r\n");
+}
+
+TEST(MemoFile, AMissingFileLeavesTheMemoEmptyAndIsCreatedByTheSave) {
+    TempCurrentDir dir;
+    write("USD.ktg", "\xEF\xBB\xBFold\r\n");
+    QPlainTextEdit m;
+    forms::MemoFile file;
+    file.load(&m, "USD.ktg");
+    EXPECT_THROW(file.load(&m, "EUR.ktg"), textfile::FileError);
+    EXPECT_EQ(m.toPlainText(), "");
+    EXPECT_EQ(file.encoding(), textfile::Encoding::Utf8);
+    QTest::keyClicks(&m, "typed");
+    EXPECT_TRUE(file.save(&m, "EUR.ktg").written);
+    EXPECT_EQ(read("EUR.ktg"), "typed\r\n");
+    EXPECT_EQ(read("USD.ktg"), "\xEF\xBB\xBFold\r\n");
+}
+
+TEST(MemoFile, AFileThatCouldNotBeReadIsNotReplacedUnlessTheMemoWasEdited) {
+    TempCurrentDir dir;
+    fs::create_directory("data");
+    fs::create_directory("data/EUR11.dta"); // something that exists but cannot be read as a file
+    QPlainTextEdit m;
+    forms::MemoFile file;
+    EXPECT_THROW(file.load(&m, "data/EUR11.dta"), textfile::FileError);
+    const auto kept = file.save(&m, "data/EUR11.dta");
+    EXPECT_FALSE(kept.written);
+    EXPECT_NE(kept.note.find("could not be read"), std::string::npos);
+    EXPECT_TRUE(fs::is_directory("data/EUR11.dta"));
+
+    // Edited: the user means it, but a folder cannot be kept as a backup, so the save is refused.
+    QTest::keyClicks(&m, "new notes");
+    EXPECT_THROW(file.save(&m, "data/EUR11.dta"), textfile::FileError);
+    EXPECT_TRUE(fs::is_directory("data/EUR11.dta"));
+}
+
+TEST(MemoFile, AnUnreadableFileIsKeptAsBakWhenTheEditedMemoReplacesIt) {
+    TempCurrentDir dir;
+    write("notes.dta", "private");
+    ::chmod("notes.dta", 0200);
+    if (::access("notes.dta", R_OK) == 0)
+        GTEST_SKIP() << "running with permission to read every file";
+    QPlainTextEdit m;
+    forms::MemoFile file;
+    EXPECT_THROW(file.load(&m, "notes.dta"), textfile::FileError);
+    EXPECT_FALSE(file.save(&m, "notes.dta").written);
+    ::chmod("notes.dta", 0600); // readable for the copy, as a file the program could not decode would be
+    QTest::keyClicks(&m, "mine");
+    const auto saved = file.save(&m, "notes.dta");
+    EXPECT_TRUE(saved.written);
+    EXPECT_NE(saved.note.find("notes.dta.bak"), std::string::npos);
+    EXPECT_EQ(read("notes.dta.bak"), "private");
+    EXPECT_EQ(read("notes.dta"), "mine\r\n");
+}
+
+} // namespace

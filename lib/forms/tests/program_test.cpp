@@ -1,0 +1,143 @@
+// The program start: main window first, secondary windows hidden in order, the loop ends with the main
+// window; window events through the guard; message boxes at most a screenful; deferred errors.
+#include <QMainWindow>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+#include "forms/deferred.h"
+#include "forms/run.h"
+#include "forms/testing.h"
+#include "forms/window.h"
+
+using forms::testing::recorder;
+
+namespace {
+
+std::vector<std::string> g_order;
+
+struct Main : QMainWindow {
+    Main() { g_order.push_back("main created"); }
+    ~Main() override { g_order.push_back("main gone"); }
+    QWidget *Form2 = nullptr, *Form3 = nullptr;
+};
+
+struct Secondary : QWidget {
+    Secondary(Main &owner, std::string name) : name_(std::move(name)) {
+        forms::make_secondary(this, &owner);
+        g_order.push_back(name_ + " created, main " + (owner.isVisible() ? "shown" : "hidden"));
+    }
+    ~Secondary() override { g_order.push_back(name_ + " gone"); }
+    std::string name_;
+};
+
+TEST(Program, WindowsAreMadeInOrderAndTheLoopEndsWithTheMainWindow) {
+    g_order.clear();
+    Main *seen = nullptr;
+    bool secondaryHiddenAtShow = false;
+    const int code = forms::run("Sorvane", [&](forms::Program &p) {
+        auto &f1 = p.main<Main>();
+        f1.Form2 = &p.secondary<Secondary>(f1, "notes");
+        f1.Form3 = &p.secondary<Secondary>(f1, "settings");
+        seen = &f1;
+        QTimer::singleShot(0, [&] {
+            secondaryHiddenAtShow = seen->isVisible() && !seen->Form2->isVisible() && !seen->Form3->isVisible();
+            seen->Form2->show(); // an open secondary window does not keep the program running
+            g_order.push_back("loop running");
+            seen->close();
+        });
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(secondaryHiddenAtShow);
+    EXPECT_EQ(forms::application_title(), "Sorvane");
+    EXPECT_EQ(g_order, (std::vector<std::string>{"main created", "notes created, main hidden",
+                                                 "settings created, main hidden", "loop running", "settings gone",
+                                                 "notes gone", "main gone"}));
+}
+
+TEST(Program, AMainWindowThatRefusesToCloseKeepsTheLoopRunning) {
+    int closes = 0;
+    forms::run("Kettridge", [&](forms::Program &p) {
+        auto &f1 = p.main<Main>();
+        forms::on_close(&f1, [&] {
+            if (++closes == 1)
+                throw std::runtime_error("File access denied");
+        });
+        QTimer::singleShot(0, [&f1] { f1.close(); });
+        QTimer::singleShot(30, [&f1] { f1.close(); });
+    });
+    EXPECT_EQ(closes, 2);
+    EXPECT_EQ(recorder().texts(), (std::vector<QString>{"File access denied"}));
+}
+
+TEST(WindowEvents, ShowResizeAndCloseHandlers) {
+    QWidget owner;
+    QWidget w;
+    forms::make_secondary(&w, &owner);
+    EXPECT_TRUE(w.isWindow());
+    EXPECT_EQ(w.parentWidget(), &owner);
+    forms::place_window(&w, 439, 274, 340, 205);
+    std::vector<std::string> events;
+    forms::on_show(&w, [&] { events.push_back("show"); });
+    forms::on_resize(&w, [&] { events.push_back("resize " + std::to_string(w.width())); });
+    bool refuse = true;
+    forms::on_close(&w, [&] {
+        events.push_back("close");
+        if (refuse)
+            throw std::runtime_error("I/O error 28: No space left on device");
+    });
+    w.show();
+    forms::testing::process_events();
+    w.resize(400, 205);
+    forms::testing::process_events();
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible()); // the failed close keeps it open
+    refuse = false;
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_GE(events.size(), 5u);
+    EXPECT_EQ(events[0], "show");
+    EXPECT_EQ(events[1], "resize 340");
+    EXPECT_EQ(events[events.size() - 3], "resize 400");
+    EXPECT_EQ(events[events.size() - 2], "close");
+    EXPECT_EQ(events.back(), "close");
+    EXPECT_EQ(recorder().texts(), (std::vector<QString>{"I/O error 28: No space left on device"}));
+}
+
+TEST(Messages, AtMostAScreenfulIsShown) {
+    // A 60 KB page: 40 lines, each cut at 200 characters, then "…".
+    QString page;
+    for (int i = 0; i < 1000; ++i)
+        page += QString(300, QChar('a' + i % 26)) + "\r\n";
+    forms::show_error(page);
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    const QStringList lines = recorder().messages[0].text.split("\r\n");
+    ASSERT_EQ(lines.size(), 41);
+    EXPECT_EQ(lines[0], QString(200, 'a') + QChar(0x2026));
+    EXPECT_EQ(lines[39], QString(200, QChar('a' + 39 % 26)) + QChar(0x2026));
+    EXPECT_EQ(lines[40], QString(QChar(0x2026)));
+    // A text that fits is shown as it stands.
+    const QString fits = "New version is available.\r\n\r\nYour version: 1.02\r\nActual version: 1.03";
+    EXPECT_EQ(forms::screenful(fits), fits);
+    EXPECT_EQ(forms::screenful(QString(200, 'x')), QString(200, 'x'));
+    EXPECT_EQ(forms::screenful("a\nb\nc", 2, 10), "a\nb\n" + QString(QChar(0x2026)));
+}
+
+TEST(Deferred, ErrorsAreShownOnceAfterTheEventAndAgainAfterAUserEvent) {
+    EXPECT_FALSE(forms::deferred_guard([] { throw std::runtime_error("draw failed"); }));
+    EXPECT_FALSE(forms::deferred_guard([] { throw std::runtime_error("draw failed"); }));
+    EXPECT_TRUE(forms::errors_queued());
+    EXPECT_TRUE(recorder().messages.empty());
+    forms::testing::process_events();
+    EXPECT_EQ(recorder().texts(), (std::vector<QString>{"draw failed"}));
+    forms::deferred_guard([] { throw std::runtime_error("draw failed"); }); // the repaint after the box
+    forms::testing::process_events();
+    EXPECT_EQ(recorder().messages.size(), 1u);
+    forms::guard([] {}); // the user does something
+    forms::deferred_guard([] { throw std::runtime_error("draw failed"); });
+    forms::testing::process_events();
+    EXPECT_EQ(recorder().messages.size(), 2u);
+    EXPECT_TRUE(forms::deferred_guard([] {}));
+}
+
+} // namespace

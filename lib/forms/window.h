@@ -1,0 +1,27 @@
+#pragma once
+// Classic window events for any top-level window (a QWidget or a QMainWindow), each handler run through
+// the guard, and secondary (modeless) windows.
+#include <QWidget>
+#include <functional>
+
+namespace forms {
+
+// Each time the window is shown.
+void on_show(QWidget *window, std::function<void()> handler);
+// Every size change while the window is visible, and once each time it is shown (its outer size,
+// frame included, is known only then).
+void on_resize(QWidget *window, std::function<void()> handler);
+// The window is being closed (by the user or by close()). An exception escaping the handler keeps the
+// window open, after its message has been shown. Otherwise the window hides (the main window's close
+// ends the program, see forms/run.h).
+void on_close(QWidget *window, std::function<void()> handler);
+
+// Makes window a secondary window of owner: a top-level window that stays above its owner and has no
+// task-bar button of its own, hidden until shown. Modeless: both windows take input.
+void make_secondary(QWidget *window, QWidget *owner);
+
+// Puts a top-level window's client area at (left, top) on the screen with the given size; the window
+// stays resizable (fix_client_size fixes it).
+void place_window(QWidget *window, int left, int top, int clientWidth, int clientHeight);
+
+} // namespace forms

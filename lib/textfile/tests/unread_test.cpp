@@ -1,0 +1,104 @@
+// Files that could not be read: their old bytes are kept as <name>.bak before the first save over them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "textfile/textfile.h"
+#include "textfile/unread.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class UnreadTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/unread_test.XXXXXX";
+        dir_ = mkdtemp(pattern);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, ec);
+        for (auto &e : fs::recursive_directory_iterator(dir_, ec))
+            fs::permissions(e.path(), fs::perms::owner_all, ec);
+        fs::remove_all(dir_, ec);
+    }
+    std::string path(const std::string &name) const { return dir_ + "/" + name; }
+    static void write(const std::string &p, const std::string &bytes) {
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    static std::string read(const std::string &p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string dir_;
+};
+
+TEST_F(UnreadTest, OldBytesAreKeptOnceBeforeTheFirstSave) {
+    const std::string p = path("data.ktg");
+    write(p, "\x01\xFFold bytes\r\n");
+    textfile::KeepUnread keep;
+    keep.read_failed(p);
+    ASSERT_TRUE(keep.unread(p));
+
+    const std::string note = keep.before_save(p);
+    EXPECT_EQ(note, "The file \"" + p + "\" could not be read, so its old contents were kept as \"" + p + ".bak\".");
+    EXPECT_EQ(read(p + ".bak"), "\x01\xFFold bytes\r\n");
+    EXPECT_FALSE(keep.unread(p));
+
+    textfile::save_bytes(p, "new\r\n");
+    write(p + ".bak", "untouched");
+    EXPECT_EQ(keep.before_save(p), ""); // the second save keeps nothing more
+    EXPECT_EQ(read(p + ".bak"), "untouched");
+}
+
+TEST_F(UnreadTest, MissingFileAndReadFileNeedNoBackup) {
+    textfile::KeepUnread keep;
+    keep.read_failed(path("none.dta"));
+    EXPECT_FALSE(keep.unread(path("none.dta")));
+    EXPECT_EQ(keep.before_save(path("none.dta")), "");
+    EXPECT_FALSE(fs::exists(path("none.dta.bak")));
+
+    write(path("ok.dta"), "x");
+    keep.read_failed(path("ok.dta"));
+    keep.forget(path("ok.dta")); // read fine the second time
+    EXPECT_EQ(keep.before_save(path("ok.dta")), "");
+}
+
+TEST_F(UnreadTest, ACopyThatFailsRefusesTheSave) {
+    // A folder in the file's place, and a file the user may not read: nothing can be kept.
+    fs::create_directory(path("state.dta"));
+    write(path("locked.dta"), "secret");
+    ::chmod(path("locked.dta").c_str(), 0);
+    std::vector<std::string> names = {"state.dta"};
+    if (::access(path("locked.dta").c_str(), R_OK) != 0)
+        names.push_back("locked.dta"); // not when the tests run with permission to read every file
+    for (const std::string &name : names) {
+        textfile::KeepUnread keep;
+        keep.read_failed(path(name));
+        try {
+            keep.before_save(path(name));
+            ADD_FAILURE() << name << ": no error";
+        } catch (const textfile::FileError &e) {
+            EXPECT_NE(std::string(e.what()).find("so it has not been replaced"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(path(name) + ".bak"), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(keep.unread(path(name))) << name;
+    }
+}
+
+TEST_F(UnreadTest, ALinkedFileIsCopiedFromItsTarget) {
+    write(path("target.dta"), "synced");
+    fs::create_symlink(path("target.dta"), path("state.dta"));
+    textfile::KeepUnread keep;
+    keep.read_failed(path("state.dta"));
+    keep.before_save(path("state.dta"));
+    EXPECT_EQ(read(path("state.dta.bak")), "synced");
+    EXPECT_FALSE(fs::is_symlink(path("state.dta.bak")));
+    EXPECT_TRUE(fs::is_symlink(path("state.dta")));
+}
+
+} // namespace
