@@ -49,13 +49,6 @@ std::string crlf(const std::vector<std::string> &lines) {
 
 const std::string kNineStates = crlf({"x", "TRUE", "0", "1", "2", "3", "4", "5", "6", "0", "6"});
 
-std::string all_at(int state, const std::string &line2 = "TRUE") {
-    std::vector<std::string> l = {"", line2};
-    for (int i = 0; i < kCurrencyCount; ++i)
-        l.push_back(std::to_string(state));
-    return crlf(l);
-}
-
 QRgb rgb_at(const QImage &img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
 
 // Each test: a fresh current directory with a data folder, its own config home (no update site
@@ -197,8 +190,17 @@ TEST_F(KettridgeWindow, TheDiagramShowsTheGradientTheTicksAndTheBlueCurrencies) 
     EXPECT_NE(rgb_at(seen, 213, 57) , 0u);
     for (int y = 196; y < 212; ++y) // the neutral tick, vertical through the bottom
         EXPECT_EQ(rgb_at(seen, 350, y), 0u) << y;
-    EXPECT_EQ(rgb_at(seen, 360, 204), 0u); // the half circle near its bottom (cy + R = 204)
-    EXPECT_NE(rgb_at(seen, 360, 195), 0u);
+    // The half circle passes just above its bottom (cy + R = 204) at x = 360, and nowhere else there.
+    auto black_rows = [&](int x, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            n += rgb_at(seen, x, y) == 0u;
+        return n;
+    };
+    EXPECT_EQ(black_rows(360, 200, 206), 1);
+    EXPECT_EQ(black_rows(360, 150, 200), 0);
+    EXPECT_EQ(black_rows(250, 40, 190), 1); // on the circle's lower left
+    EXPECT_EQ(black_rows(250, 0, 40), 0);   // no upper half
 
     auto blue_pixels = [&](const QWidget *w) {
         int n = 0;
