@@ -353,6 +353,45 @@ TEST_F(KettridgeWindow, NotesKeepTheirEncoding) {
     }
 }
 
+TEST_F(KettridgeWindow, LargeAndBinaryNotesOpenAndSaveBack) {
+    write_file(kDataFile, kNineStates);
+    std::string big;
+    while (big.size() < 10 * 1024 * 1024)
+        big += "line " + std::to_string(big.size()) + " of a long history of rate decisions\r\n";
+    write_file("data/JPY.ktg", big);
+    write_file("data/CNY.ktg", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\xFF\xD8", 20));
+    start();
+    right_click(JPY);
+    EXPECT_TRUE(recorder().messages.empty());
+    form1->btn_saveMemo->click();
+    EXPECT_EQ(file_bytes("data/JPY.ktg"), big);
+    recorder().clear();
+    right_click(CNY);
+    EXPECT_TRUE(recorder().messages.empty());
+    EXPECT_TRUE(form1->Memo1->isVisible());
+}
+
+TEST_F(KettridgeWindow, ANotesFileThatCannotBeReadIsNotReplaced) {
+    write_file(kDataFile, kNineStates);
+    fs::create_directory("data/AUD.ktg"); // something there that is no readable file
+    start();
+    right_click(AUD);
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    EXPECT_TRUE(recorder().messages[0].text.startsWith("Cannot open file \"data/AUD.ktg\"."))
+        << recorder().messages[0].text.toStdString();
+    EXPECT_EQ(form1->Memo1->toPlainText(), "");
+    recorder().clear();
+    form1->btn_saveMemo->click(); // unedited: left as it is, and said so
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    EXPECT_FALSE(recorder().messages[0].text.contains("saved."));
+    QTest::keyClicks(form1->Memo1, "rba");
+    recorder().clear();
+    form1->btn_saveMemo->click(); // edited: its old contents cannot be kept, so nothing is replaced
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Error);
+    EXPECT_TRUE(fs::is_directory("data/AUD.ktg"));
+}
+
 TEST_F(KettridgeWindow, ExpandShrinkCloseAndResize) {
     write_file(kDataFile, kNineStates);
     start();
