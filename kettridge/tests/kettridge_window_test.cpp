@@ -359,7 +359,8 @@ TEST_F(KettridgeWindow, LargeAndBinaryNotesOpenAndSaveBack) {
     while (big.size() < 10 * 1024 * 1024)
         big += "line " + std::to_string(big.size()) + " of a long history of rate decisions\r\n";
     write_file("data/JPY.ktg", big);
-    write_file("data/CNY.ktg", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\xFF\xD8", 20));
+    const char binary[] = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\xFF\xD8";
+    write_file("data/CNY.ktg", std::string(binary, sizeof binary - 1));
     start();
     right_click(JPY);
     EXPECT_TRUE(recorder().messages.empty());
