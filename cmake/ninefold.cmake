@@ -1,8 +1,16 @@
 # One helper per target kind, so each folder's build file stays short.
 include(GNUInstallDirs)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/../dist/ninefold-launch DESTINATION ${CMAKE_INSTALL_BINDIR})
 
+# The nine programs, in the suite's order; a program takes part once its folder has a build file.
+set(NINEFOLD_PROGRAMS quillet marrowby fennick oxbrind dallowen sorvane kettridge pellamy wistrel)
+
 set(NINEFOLD_WARNINGS -Wall -Wextra)
+if(NINEFOLD_WERROR)
+  list(APPEND NINEFOLD_WARNINGS -Werror)
+endif()
 
 # ninefold_library(<name> SOURCES ... [DEPS ...])
 function(ninefold_library name)
@@ -20,20 +28,66 @@ function(ninefold_program name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${NINEFOLD_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  if(EXISTS ${PROJECT_SOURCE_DIR}/dist/${name})
-    install(DIRECTORY ${PROJECT_SOURCE_DIR}/dist/${name}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ninefold/${name}
-            PATTERN "*.desktop" EXCLUDE)
-    if(EXISTS ${PROJECT_SOURCE_DIR}/dist/${name}/${name}.desktop)
-      install(FILES ${PROJECT_SOURCE_DIR}/dist/${name}/${name}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-    endif()
-  endif()
+  ninefold_install_program(${name})
 endfunction()
 
+# The program, its shipped defaults, its desktop entry and its icon. The entry's Exec names the
+# launcher by its installed path (fixed at install time, so a staged or relocated install is right),
+# so the menu starts the program even when the launcher's folder is not on PATH.
+function(ninefold_install_program name)
+  set(dist ${PROJECT_SOURCE_DIR}/dist/${name})
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The defaults folder is made only when there are defaults (an empty one would be left to package).
+  file(GLOB_RECURSE defaults CONFIGURE_DEPENDS LIST_DIRECTORIES false ${dist}/*)
+  list(FILTER defaults EXCLUDE REGEX "\\.desktop$")
+  if(defaults)
+    install(DIRECTORY ${dist}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ninefold/${name}
+            PATTERN "*.desktop" EXCLUDE)
+  endif()
+  if(EXISTS ${dist}/${name}.desktop)
+    install(CODE "set(NINEFOLD_ENTRY_SOURCE [[${dist}/${name}.desktop]])
+      set(NINEFOLD_ENTRY_STAGED [[${CMAKE_CURRENT_BINARY_DIR}/entry/${name}.desktop]])
+      set(NINEFOLD_ENTRY_BINDIR [[${CMAKE_INSTALL_BINDIR}]])
+      set(NINEFOLD_ENTRY_DESTINATION [[${CMAKE_INSTALL_DATADIR}/applications]])")
+    install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/install_entry.cmake)
+  endif()
+  if(EXISTS ${PROJECT_SOURCE_DIR}/dist/icons/${name}.svg)
+    install(FILES ${PROJECT_SOURCE_DIR}/dist/icons/${name}.svg
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY NINEFOLD_INSTALLED_PROGRAMS ${name})
+endfunction()
+
+# A German locale (decimal comma) compiled into the build folder, since a machine may have only C:
+# the tests load it through LOCPATH, and the window tests run once more under it.
+set(NINEFOLD_LOCALE_DIR ${CMAKE_BINARY_DIR}/locale)
+find_program(NINEFOLD_LOCALEDEF localedef)
+if(BUILD_TESTING AND NINEFOLD_LOCALEDEF AND NOT TARGET ninefold_locale)
+  add_custom_command(
+    OUTPUT ${NINEFOLD_LOCALE_DIR}/de_DE.UTF-8/LC_NUMERIC
+    COMMAND ${CMAKE_COMMAND} -DLOCALEDEF=${NINEFOLD_LOCALEDEF} -DOUT=${NINEFOLD_LOCALE_DIR}
+            -P ${CMAKE_CURRENT_LIST_DIR}/make_locale.cmake
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_locale.cmake
+    COMMENT "Compiling the de_DE.UTF-8 locale for the tests")
+  add_custom_target(ninefold_locale ALL DEPENDS ${NINEFOLD_LOCALE_DIR}/de_DE.UTF-8/LC_NUMERIC)
+elseif(BUILD_TESTING AND NOT NINEFOLD_LOCALEDEF)
+  message(WARNING "localedef not found (package libc-bin, locale sources in package locales): "
+                  "the tests under a German locale are left out")
+endif()
+
 # ninefold_test(<name> SOURCES ... [DEPS ...] [GUI])
-# GUI tests run under Qt's offscreen platform, so no display is needed.
+# GUI tests run under Qt's offscreen platform, so no display is needed. Every test runs under the
+# C.UTF-8 locale; GUI tests run a second time (prefix <name>.de_DE.) under de_DE.UTF-8, as the
+# users' desktops have it, so that no number depends on the C library's locale.
+# Without BUILD_TESTING the test is not built: a library that nothing builds (and that refuses to be
+# built) stands in under its name, so a folder's own settings for the test, such as
+# target_compile_definitions, still apply without GoogleTest.
 function(ninefold_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT BUILD_TESTING)
+    add_library(${name} STATIC EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/tests_off.cpp)
+    return()
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${NINEFOLD_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
@@ -42,18 +96,45 @@ function(ninefold_test name)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
+  if(TARGET ninefold_locale)
+    add_dependencies(${name} ninefold_locale)
+  endif()
   include(GoogleTest)
+  set(c_env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LOCPATH=${NINEFOLD_LOCALE_DIR}")
+  set(de_env "QT_QPA_PLATFORM=offscreen;LOCPATH=${NINEFOLD_LOCALE_DIR};LANG=de_DE.UTF-8;LC_ALL=de_DE.UTF-8")
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 120
+    TEST_LIST ${name}_c_tests
+    PROPERTIES TIMEOUT 120
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE PRE_TEST)
+  set(runs "c")
+  if(ARG_GUI AND TARGET ninefold_locale)
+    gtest_discover_tests(${name}
+      TEST_PREFIX "${name}.de_DE."
+      TEST_LIST ${name}_de_tests
+      PROPERTIES TIMEOUT 120
+      DISCOVERY_TIMEOUT 60
+      DISCOVERY_MODE PRE_TEST)
+    list(APPEND runs "de")
+  endif()
+  # The environment is set once the tests are discovered: passed through gtest_discover_tests, its
+  # list would be split into separate properties and only the first variable would be set.
+  set(env_script "")
+  foreach(run IN LISTS runs)
+    string(APPEND env_script "foreach(t IN LISTS ${name}_${run}_tests)\n"
+                             "  set_tests_properties(\"\${t}\" PROPERTIES ENVIRONMENT \"${${run}_env}\")\n"
+                             "endforeach()\n")
+  endforeach()
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake "${env_script}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
 endfunction()
 
 # ninefold_bench(<name> SOURCES ... [DEPS ...])
 function(ninefold_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${NINEFOLD_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
@@ -62,7 +143,7 @@ endfunction()
 function(ninefold_fuzz name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_compile_options(${name} PRIVATE ${NINEFOLD_WARNINGS} -fsanitize=fuzzer,address,undefined)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()

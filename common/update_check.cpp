@@ -6,13 +6,15 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
+
+#include "textfile/textfile.h"
 
 #ifndef NINEFOLD_UPDATE_SITE
 #define NINEFOLD_UPDATE_SITE ""
@@ -141,11 +143,12 @@ std::string clean_site(const std::string &line) {
 std::string update_site() {
     const std::filesystem::path home = config_home();
     if (!home.empty()) {
-        std::ifstream file(home / "ninefold" / "update-site", std::ios::binary);
-        if (file.is_open()) {
-            std::string line;
-            std::getline(file, line);
-            return clean_site(line);
+        // Read as the data files are: a pipe or device there, or a huge file, is an error, not a wait.
+        try {
+            const std::vector<std::string> lines = textfile::read_lines((home / "ninefold" / "update-site").string());
+            return clean_site(lines.empty() ? std::string() : lines.front());
+        } catch (const textfile::Error &) {
+            // No usable site file: the built-in site.
         }
     }
     return clean_site(NINEFOLD_UPDATE_SITE);

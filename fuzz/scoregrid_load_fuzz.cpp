@@ -1,6 +1,6 @@
 // The score-grid readers on arbitrary bytes, for both programs' tables: a data file fills the
 // judgement cells without a crash and loads back the same after a save; a settings file either reads
-// or fails with an error, and the start-up form always leaves usable settings.
+// or fails with an error, and settings written then read are the same settings.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,11 +36,17 @@ void check_profile(const scoregrid::Profile &p, const std::vector<std::string> &
     scoregrid::Settings read;
     try {
         scoregrid::read_settings_lines(p, lines, read);
-        if (textfile::split_lines(textfile::join_lines(scoregrid::settings_lines(p, read))) !=
-            scoregrid::settings_lines(p, read))
-            __builtin_trap();
     } catch (const textfile::Error &) {
+        return;
     }
+    // Settings written then read are the same settings.
+    const std::vector<std::string> written = scoregrid::settings_lines(p, read);
+    if (textfile::split_lines(textfile::join_lines(written)) != written)
+        __builtin_trap();
+    scoregrid::Settings back;
+    scoregrid::read_settings_lines(p, textfile::split_lines(textfile::join_lines(written)), back);
+    if (!(back == read))
+        __builtin_trap();
 }
 
 } // namespace

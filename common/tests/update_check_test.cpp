@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -317,6 +321,25 @@ TEST_F(CommonUpdateTest, SiteFileIsFoundUnderHomeWhenXdgConfigHomeIsUnsetOrRelat
 TEST_F(CommonUpdateTest, OnlyTheFirstLineOfTheSiteFileCounts) {
     write_site_file("http://first.example/\nhttp://second.example\n");
     EXPECT_EQ(common::update_site(), "http://first.example");
+}
+
+// A pipe (or a device) under the site file's name gives the built-in site instead of a start-up that
+// waits for a writer; so does a file too large to be a site file.
+TEST_F(CommonUpdateTest, ASiteFileThatIsNoPlainFileDoesNotHangTheStart) {
+    const fs::path site = config.path() / "ninefold" / "update-site";
+    fs::create_directories(site.parent_path());
+    ASSERT_EQ(::mkfifo(site.c_str(), 0600), 0);
+    auto result = std::async(std::launch::async, [] { return common::update_site(); });
+    const bool answered = result.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!answered) // let the blocked read end, so the test can fail instead of hanging
+        ::close(::open(site.c_str(), O_WRONLY | O_NONBLOCK));
+    EXPECT_TRUE(answered) << "update_site() waited on the pipe";
+    EXPECT_EQ(result.get(), common::clean_site(NINEFOLD_UPDATE_SITE));
+
+    fs::remove(site);
+    write_site_file("http://big.example\n");
+    fs::resize_file(site, 65 * 1024 * 1024);
+    EXPECT_EQ(common::update_site(), common::clean_site(NINEFOLD_UPDATE_SITE));
 }
 
 TEST(CommonCleanSite, RemovesLineEndBlanksAndTrailingSlashes) {

@@ -12,22 +12,28 @@ void Recorder::message(MessageKind kind, const QString &text) {
         whileOpen(messages.back());
 }
 
+namespace {
+// Takes the next queued answer; an empty queue answers "cancel". The text is copied out of an
+// engaged optional only (copying the optional itself trips g++ 12's false uninitialized warning).
+std::optional<QString> next_answer(std::deque<std::optional<QString>> &answers) {
+    if (answers.empty())
+        return std::nullopt;
+    std::optional<QString> a;
+    if (answers.front())
+        a.emplace(*answers.front());
+    answers.pop_front();
+    return a;
+}
+} // namespace
+
 std::optional<QString> Recorder::open_file(QWidget *) {
     ++openAsked;
-    if (openAnswers.empty())
-        return std::nullopt;
-    auto a = openAnswers.front();
-    openAnswers.pop_front();
-    return a;
+    return next_answer(openAnswers);
 }
 
 std::optional<QString> Recorder::save_file(QWidget *) {
     ++saveAsked;
-    if (saveAnswers.empty())
-        return std::nullopt;
-    auto a = saveAnswers.front();
-    saveAnswers.pop_front();
-    return a;
+    return next_answer(saveAnswers);
 }
 
 Answer Recorder::question(const QString &text) {

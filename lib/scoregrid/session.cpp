@@ -1,6 +1,7 @@
 #include "scoregrid/session.h"
 
 #include <cerrno>
+#include <new>
 
 #include "textfile/textfile.h"
 
@@ -21,10 +22,18 @@ void Session::setup_table() {
 }
 
 void Session::load_startup_data() {
+    // Whatever stops the read, a file that is there is left alone at closing: only a missing file
+    // may be written from the table.
     try {
         load_data(table, profile, profile.dataFile);
     } catch (const textfile::FileError &e) {
         keepDataFile_ = e.code() != ENOENT && e.code() != ENOTDIR; // there, but unreadable
+        throw;
+    } catch (const std::bad_alloc &) {
+        keepDataFile_ = true;
+        throw textfile::Error("Not enough memory to read \"" + profile.dataFile + "\"; the file is left as it is");
+    } catch (...) {
+        keepDataFile_ = true;
         throw;
     }
     count_score(table, profile);

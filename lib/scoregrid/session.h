@@ -41,8 +41,8 @@ class Session {
     // error's text is returned ("" when all went well).
     std::string load_settings();
     void setup_table();
-    // The data file into the table, then the scores. Throws textfile::FileError; a file that
-    // exists but cannot be read is then left alone at closing.
+    // The data file into the table, then the scores. Throws textfile::Error (a FileError for the
+    // file's own failures); after any failure but a missing file, the file is left alone at closing.
     void load_startup_data();
 
     // Writes the settings file, then (when so set) the data file.

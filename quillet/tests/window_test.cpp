@@ -103,6 +103,20 @@ TEST_F(Window, DecimalCommaLocale) {
     EXPECT_EQ(labels()[2], "Sum: 1,5");
 }
 
+// The amounts' decimals count whatever the C library's locale is (CTest runs the window tests once
+// more under a real de_DE.UTF-8, where a conversion through it would stop at the point).
+TEST_F(Window, DecimalAmountsUnderAGermanDesktop) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    make({0, 99});
+    amounts("2,5", "-1");
+    form->btn_toss->click();
+    form->btn_toss->click();
+    QLocale::setDefault(saved);
+    EXPECT_EQ(labels(), (QStringList{"Heads: 1", "Tails: 1", "Sum: 1,5"}));
+    EXPECT_TRUE(recorder().messages.empty());
+}
+
 TEST_F(Window, FixedRunTossesNTimesAndRejectsBadCounts) {
     make();
     amounts("2", "-1");

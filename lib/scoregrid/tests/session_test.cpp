@@ -133,6 +133,41 @@ TEST_P(Lifecycle, ADataFileThatCouldNotBeReadIsLeftAlone) {
     EXPECT_TRUE(fs::exists(p.settingsFile));
 }
 
+// A data file from the Windows version goes back in Windows-1252, so that it still reads there.
+TEST_P(Lifecycle, ADataFileFromWindowsKeepsItsEncoding) {
+    write_file(p.settingsFile, settings(true, true));
+    write_file(p.dataFile, "caf\xE9,\r\n\r\n\r\n\x80uro,\r\n");
+    start();
+    EXPECT_EQ(session.table.cell(2, 1), "caf\xC3\xA9");
+    EXPECT_EQ(session.table.cell(5, 1), "\xE2\x82\xACuro");
+    judge();
+    EXPECT_EQ(session.close().dataError, "");
+    const std::string bytes = read_file(p.dataFile);
+    EXPECT_EQ(bytes.substr(0, 5), "caf\xE9,");
+    EXPECT_NE(bytes.find("\r\n\x80uro,"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find(p.plusWords[0]), std::string::npos);
+    EXPECT_EQ(bytes.find("\xC3"), std::string::npos) << "no UTF-8 in the file";
+}
+
+TEST_P(Lifecycle, AnOversizedDataFileIsRefusedAndLeftAlone) {
+    write_file(p.settingsFile, settings(true, true));
+    write_file(p.dataFile, "");
+    fs::resize_file(p.dataFile, textfile::kMaxFileBytes + 1);
+    session.init_titles();
+    session.load_settings();
+    session.setup_table();
+    try {
+        session.load_startup_data();
+        ADD_FAILURE() << "the file was read";
+    } catch (const textfile::Error &e) {
+        EXPECT_EQ(std::string(e.what()), "The file \"" + p.dataFile + "\" is too large to read (65 MB; at most 64 MB)");
+    }
+    EXPECT_TRUE(session.data_file_kept());
+    judge();
+    EXPECT_TRUE(session.close().dataFileKept);
+    EXPECT_EQ(fs::file_size(p.dataFile), textfile::kMaxFileBytes + 1);
+}
+
 TEST_P(Lifecycle, AFailedDataSaveKeepsTheWindowOpenOnceAndTheOldFileWhole) {
     write_file(p.settingsFile, settings(true, true));
     write_file(p.dataFile, "in,\r\n");

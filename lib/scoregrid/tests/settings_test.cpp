@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                     3},
             BadCase{"ShortFile", {"TRUE", "TRUE", "45", "20"}, "'' is not a valid integer value", 3},
             BadCase{"EmptyFile", {}, "'' is not a valid boolean value", 0},
-            BadCase{"BinaryLine", {"TRUE", "\x01\xFF"}, "'\x01\xC3\xBF' is not a valid boolean value", 1})),
+            BadCase{"BinaryLine", {"TRUE", "\x01\xFF"}, "'\\x01\xC3\xBF' is not a valid boolean value", 1})),
     [](const auto &info) {
         return std::get<0>(info.param)->title + std::string(std::get<1>(info.param).name);
     });

@@ -1,8 +1,16 @@
 #include "textfile/textfile.h"
 
+#include <clocale>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace textfile;
 namespace fs = std::filesystem;
@@ -32,6 +40,35 @@ class TempDir : public ::testing::Test {
     }
     fs::path old_, dir_;
 };
+
+// Runs fn in a child process under another user id and returns the text it gives.
+std::string as_user(uid_t uid, std::string (*fn)()) {
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return "(no pipe)";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        std::string out = (::setgid(uid) == 0 && ::setuid(uid) == 0) ? fn() : "(no user change)";
+        (void)!::write(fds[1], out.data(), out.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buf[256];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, std::size_t(n));
+    ::close(fds[0]);
+    ::waitpid(child, nullptr, 0);
+    return out;
+}
+
+std::set<std::string> entries(const std::string &folder = ".") {
+    std::set<std::string> names;
+    for (const auto &e : fs::directory_iterator(folder))
+        names.insert(e.path().filename().string());
+    return names;
+}
 
 std::string message_of(auto &&fn) {
     try {
@@ -69,12 +106,50 @@ TEST_F(TempDir, FileErrorsCarryTheirTexts) {
     EXPECT_EQ(message_of([] { read_bytes("nodir/x.txt"); }), "The specified file was not found");
     EXPECT_EQ(message_of([] { save_bytes("nodir/x.txt", "x"); }), "The specified file was not found");
     fs::create_directory("sub");
-    EXPECT_EQ(message_of([] { save_bytes("sub", "x"); }), "I/O error " + std::to_string(EISDIR));
-    EXPECT_EQ(message_of([] { read_bytes("sub"); }), "I/O error " + std::to_string(EISDIR));
+    EXPECT_EQ(message_of([] { save_bytes("sub", "x"); }), "I/O error 21: Is a directory (\"sub\")");
+    EXPECT_EQ(message_of([] { read_bytes("sub"); }), "I/O error 21: Is a directory (\"sub\")");
     ::mkfifo("pipe", 0644);
-    EXPECT_EQ(message_of([] { read_bytes("pipe"); }), "I/O error " + std::to_string(EINVAL)) << "no hang";
+    EXPECT_EQ(message_of([] { read_bytes("pipe"); }),
+              "The file \"pipe\" is not a plain file (a pipe or a device) and is not read")
+        << "no hang";
     EXPECT_EQ(file_error_text(EACCES), "File access denied");
-    EXPECT_EQ(file_error_text(EIO), "I/O error 5");
+    EXPECT_EQ(file_error_text(EIO), "I/O error 5: Input/output error");
+    EXPECT_EQ(file_error_text(ENOSPC), "I/O error 28: No space left on device");
+    EXPECT_EQ(file_error_message(ENOSPC, "data.oxb"), "I/O error 28: No space left on device (\"data.oxb\")");
+    EXPECT_EQ(file_error_message(ENOENT, "data.oxb"), "The specified file was not found");
+}
+
+// A write that the system refuses halfway (here the file size limit, as a full disk would) names
+// the system's reason and the file, and leaves the old file and no temporary behind.
+TEST_F(TempDir, AFailedWriteSaysWhyAndWhichFile) {
+    put("f.txt", "old");
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const std::string message = message_of([] { save_bytes("f.txt", std::string(100000, 'x')); });
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(message, "I/O error 27: File too large (\"f.txt\")");
+    EXPECT_EQ(read_bytes("f.txt"), "old");
+    EXPECT_EQ(entries(), (std::set<std::string>{"f.txt"}));
+}
+
+TEST_F(TempDir, ReadersRefuseFilesAboveTheLimit) {
+    put("big.oxb", "");
+    fs::resize_file("big.oxb", kMaxFileBytes + 1); // sparse: nothing is written
+    const std::string expected = "The file \"big.oxb\" is too large to read (65 MB; at most 64 MB)";
+    EXPECT_EQ(message_of([] { read_bytes("big.oxb"); }), expected);
+    EXPECT_EQ(message_of([] { read_lines("big.oxb"); }), expected);
+    EXPECT_EQ(message_of([] { read_whole_text("big.oxb"); }), expected);
+    try {
+        read_lines("big.oxb");
+    } catch (const FileError &e) {
+        EXPECT_EQ(e.code(), EFBIG);
+        EXPECT_EQ(e.path(), "big.oxb");
+    }
 }
 
 TEST_F(TempDir, SavingOverAReadOnlyFileIsDeniedAndKeepsIt) {
@@ -93,6 +168,119 @@ TEST_F(TempDir, SaveReplacesWholeAndKeepsMode) {
     struct stat st {};
     ::stat("f.txt", &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(TempDir, SavesGoThroughSymbolicLinksToTheirTargets) {
+    fs::create_directory("synced");
+    put("synced/data.oxb", "old\r\n");
+    ::chmod("synced/data.oxb", 0640);
+    fs::create_symlink("synced/data.oxb", "data.oxb");
+    fs::create_symlink("data.oxb", "again.oxb"); // a link to a link
+    write_lines("data.oxb", {"new"});
+    EXPECT_TRUE(fs::is_symlink("data.oxb"));
+    EXPECT_EQ(read_bytes("synced/data.oxb"), "new\r\n");
+    write_lines("again.oxb", {"newer"});
+    EXPECT_TRUE(fs::is_symlink("again.oxb"));
+    EXPECT_EQ(read_bytes("synced/data.oxb"), "newer\r\n");
+    struct stat st {};
+    ::stat("synced/data.oxb", &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(entries(), (std::set<std::string>{"again.oxb", "data.oxb", "synced"}));
+    EXPECT_EQ(entries("synced"), (std::set<std::string>{"data.oxb"}));
+}
+
+TEST_F(TempDir, ADanglingLinkGivesAClearErrorAndStaysALink) {
+    fs::create_symlink("gone/data.oxb", "data.oxb");
+    EXPECT_EQ(message_of([] { write_lines("data.oxb", {"new"}); }),
+              "\"data.oxb\" is a link to \"gone/data.oxb\", which does not exist");
+    EXPECT_TRUE(fs::is_symlink("data.oxb"));
+    EXPECT_EQ(entries(), (std::set<std::string>{"data.oxb"}));
+}
+
+// The folder being writable is not enough: a file the user may not write is not replaced.
+TEST_F(TempDir, AFileTheUserMayNotWriteIsNotReplaced) {
+    put("f.txt", "old\r\n");
+    std::string message;
+    if (::geteuid() == 0) {
+        // As another user, in a folder anyone may write, on root's file with mode 0644.
+        ::chmod(".", 0777);
+        ::chmod("f.txt", 0644);
+        message = as_user(65534, [] { return message_of([] { write_lines("f.txt", {"new"}); }); });
+    } else {
+        ::chmod("f.txt", 0464); // group and others may write, the owner may not
+        message = message_of([] { write_lines("f.txt", {"new"}); });
+    }
+    EXPECT_EQ(message, "File access denied");
+    EXPECT_EQ(read_bytes("f.txt"), "old\r\n");
+    struct stat st {};
+    ::stat("f.txt", &st);
+    EXPECT_EQ(st.st_uid, ::geteuid()) << "the file keeps its owner";
+    EXPECT_EQ(entries(), (std::set<std::string>{"f.txt"}));
+}
+
+// A save killed while writing leaves the old file whole, and no temporary file stays: the next
+// save removes any that an earlier program left, but not one that a running save holds.
+TEST_F(TempDir, KilledSavesLeaveNoTemporaries) {
+    put("f.txt", "old");
+    for (int i = 0; i < 3; ++i) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            struct rlimit small {4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &small); // SIGXFSZ kills the save halfway
+            save_bytes("f.txt", std::string(1 << 20, 'x'));
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the save was to be killed";
+    }
+    EXPECT_EQ(read_bytes("f.txt"), "old");
+    put(".f.txt.save-a1B2c3", "left by a killed save");
+    put(".f.txt.save-held01", "a save in progress");
+    put(".f.txt.backup", "the user's own");
+    put(".g.txt.save-a1B2c3", "another file's");
+    const int held = ::open(".f.txt.save-held01", O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    save_bytes("f.txt", "new");
+    ::close(held);
+    EXPECT_EQ(read_bytes("f.txt"), "new");
+    EXPECT_EQ(entries(), (std::set<std::string>{"f.txt", ".f.txt.save-held01", ".f.txt.backup", ".g.txt.save-a1B2c3"}));
+}
+
+TEST_F(TempDir, LineFilesKeepTheirEncoding) {
+    struct Case {
+        const char *name;
+        std::string before;
+        std::vector<std::string> lines;
+        std::string after;
+    };
+    const std::string cafe = "caf\xC3\xA9", euro = "\xE2\x82\xACuro", snowman = "\xE2\x98\x83";
+    for (const auto &c : std::vector<Case>{
+             {"ansi.oxb", "caf\xE9\r\n\x80uro\r\n", {cafe, euro + " 2"}, "caf\xE9\r\n\x80uro 2\r\n"},
+             {"ansi-wide.oxb", "caf\xE9\r\n", {cafe, snowman}, cafe + "\r\n" + snowman + "\r\n"},
+             {"bom.oxb", "\xEF\xBB\xBF" + cafe + "\r\n", {euro}, "\xEF\xBB\xBF" + euro + "\r\n"},
+             {"utf8.oxb", cafe + "\r\n", {euro}, euro + "\r\n"},
+             {"ascii.oxb", "plain\r\n", {cafe}, cafe + "\r\n"},
+             {"new.oxb", "", {cafe}, cafe + "\r\n"}}) {
+        if (!c.before.empty())
+            put(c.name, c.before);
+        write_lines(c.name, c.lines);
+        EXPECT_EQ(read_bytes(c.name), c.after) << c.name;
+        EXPECT_EQ(read_lines(c.name), c.lines) << c.name;
+    }
+    // Texts that would not read back the same in that encoding: "ï»¿" first in Windows-1252 (a BOM's
+    // bytes), a U+FEFF first in UTF-8.
+    const std::string bomLook = "\xC3\xAF\xC2\xBB\xC2\xBF" "caf\xC3\xA9", zwnbsp = "\xEF\xBB\xBFx";
+    EXPECT_EQ(encode_lines({bomLook}, Encoding::Windows1252), bomLook + "\r\n");
+    EXPECT_EQ(split_lines(decode_ansi(encode_lines({zwnbsp}, Encoding::Utf8))), (std::vector<std::string>{zwnbsp}));
+
+    put("w.txt", "\x93q\x94\r\n");
+    LineFile f = read_line_file("w.txt");
+    EXPECT_EQ(f.encoding, Encoding::Windows1252);
+    EXPECT_EQ(f.lines, (std::vector<std::string>{"\xE2\x80\x9Cq\xE2\x80\x9D"}));
+    f.lines.push_back(cafe);
+    write_line_file("other.txt", f);
+    EXPECT_EQ(read_bytes("other.txt"), "\x93q\x94\r\ncaf\xE9\r\n");
 }
 
 TEST_F(TempDir, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
@@ -147,9 +335,38 @@ TEST(Conversions, FloatsUseTheGivenSeparator) {
                                     {" 7 ", '.', 7}, {"1e3", '.', 1000}, {"+.5", '.', 0.5}, {"5.", '.', 5}})
         EXPECT_DOUBLE_EQ(str_to_float(c.text, c.sep), c.value) << c.text;
     for (auto [text, sep] : std::vector<std::pair<const char *, char>>{
-             {"", '.'}, {"abc", '.'}, {"0,5", '.'}, {"0.5", ','}, {"1e", '.'}, {"-", '.'}, {"1 2", '.'}, {"1e999", '.'}})
+             {"", '.'}, {"abc", '.'}, {"0,5", '.'}, {"0.5", ','}, {"1e", '.'}, {"-", '.'}, {"1 2", '.'}, {"1e999", '.'},
+             {"-1e999", '.'}, {"+-1", '.'}, {"0x10", '.'}, {"inf", '.'}, {"nan", '.'}, {"1,5", '.'}})
         EXPECT_EQ(message_of([&] { str_to_float(text, sep); }),
                   std::string("'") + text + "' is not a valid floating point value");
+    EXPECT_EQ(str_to_float("1e-400", '.'), 0.0) << "too small for a double reads as zero";
+    EXPECT_DOUBLE_EQ(str_to_float("-2.5E-3", '.'), -0.0025);
+    EXPECT_DOUBLE_EQ(str_to_float("0,000001e6", ','), 1.0);
+}
+
+// The program sets the C library's locale from LANG; under a decimal-comma locale the conversions
+// and number texts must not change (CTest provides a compiled de_DE.UTF-8 through LOCPATH).
+TEST(Conversions, IgnoreTheCLibraryLocale) {
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "needs the de_DE.UTF-8 locale (LOCPATH)";
+    ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
+    EXPECT_EQ(str_to_float("2.5", '.'), 2.5);
+    EXPECT_EQ(str_to_float("2,5", ','), 2.5);
+    EXPECT_EQ(str_to_float("-1.25e2", '.'), -125);
+    EXPECT_TRUE(str_to_bool("0.5"));
+    EXPECT_FALSE(str_to_bool("0.0"));
+    EXPECT_EQ(format_general(2.5, '.'), "2.5");
+    EXPECT_EQ(format_general(-1.5e20, ','), "-1,5E20");
+    EXPECT_EQ(format_fixed2(1234.565, {',', "."}), "1.234,57");
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(Conversions, MessagesShowControlBytesEscaped) {
+    EXPECT_EQ(message_of([] { str_to_int(std::string("1\0" "2", 3)); }), "'1\\x002' is not a valid integer value");
+    EXPECT_EQ(message_of([] { str_to_bool(std::string("\0", 1)); }), "'\\x00' is not a valid boolean value");
+    EXPECT_EQ(message_of([] { str_to_float("a\tb\x1B\x7F", '.'); }),
+              "'a\\x09b\\x1B\\x7F' is not a valid floating point value");
+    EXPECT_EQ(shown_text("caf\xC3\xA9 \xC2\x81"), "caf\xC3\xA9 \\u0081");
 }
 
 TEST(Conversions, IntegersAndBooleans) {

@@ -1,0 +1,264 @@
+#include "textfile/encodings.h"
+
+namespace textfile {
+
+namespace {
+
+void append_utf8(std::string &out, char32_t cp) {
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+// Decodes one code point of valid UTF-8 at `i` and moves past it.
+char32_t next_code_point(std::string_view s, std::size_t &i) {
+    auto b = static_cast<unsigned char>(s[i]);
+    int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+    for (int k = 1; k < len && i + k < s.size(); ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    i += len;
+    return cp;
+}
+
+// Windows-1252 bytes 0x80..0x9F; 0 marks the five undefined ones (kept as C1 controls).
+constexpr char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The Windows-1252 byte of a code point, or -1 where there is none.
+int windows1252_byte(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+        return int(cp);
+    for (int k = 0; k < 32; ++k)
+        if (kCp1252High[k] == cp || (kCp1252High[k] == 0 && cp == char32_t(0x80 + k)))
+            return 0x80 + k;
+    return -1;
+}
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+bool has_bom(std::string_view bytes) { return bytes.substr(0, 3) == kBom; }
+
+} // namespace
+
+bool is_valid_utf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        auto b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int len;
+        char32_t min;
+        if ((b & 0xE0) == 0xC0) {
+            len = 2;
+            min = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            len = 3;
+            min = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            len = 4;
+            min = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + len > s.size())
+            return false;
+        char32_t cp = b & (0x3F >> (len - 1));
+        for (int k = 1; k < len; ++k) {
+            auto c = static_cast<unsigned char>(s[i + k]);
+            if ((c & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+std::string windows1252_to_utf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    for (char ch : bytes) {
+        auto b = static_cast<unsigned char>(ch);
+        if (b < 0x80)
+            out += ch;
+        else if (b < 0xA0 && kCp1252High[b - 0x80] != 0)
+            append_utf8(out, kCp1252High[b - 0x80]);
+        else
+            append_utf8(out, b);
+    }
+    return out;
+}
+
+std::string utf8_to_windows1252(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        int b = windows1252_byte(next_code_point(utf8, i));
+        out += b < 0 ? '?' : char(b);
+    }
+    return out;
+}
+
+bool fits_windows1252(std::string_view utf8) {
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        if (windows1252_byte(next_code_point(utf8, i)) < 0)
+            return false;
+    }
+    return true;
+}
+
+std::string decode_ansi(std::string_view bytes) {
+    if (has_bom(bytes))
+        bytes.remove_prefix(3);
+    if (is_valid_utf8(bytes))
+        return std::string(bytes);
+    return windows1252_to_utf8(bytes);
+}
+
+Encoding line_encoding(std::string_view bytes) {
+    const bool bom = has_bom(bytes);
+    if (!is_valid_utf8(bom ? bytes.substr(3) : bytes))
+        return Encoding::Windows1252;
+    return bom ? Encoding::Utf8Bom : Encoding::Utf8;
+}
+
+std::vector<std::string> split_lines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text.substr(start));
+            break;
+        }
+        std::size_t stop = end;
+        if (stop > start && text[stop - 1] == '\r')
+            --stop;
+        lines.emplace_back(text.substr(start, stop - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string join_lines(const std::vector<std::string> &lines) {
+    std::string out;
+    std::size_t total = 0;
+    for (const auto &l : lines)
+        total += l.size() + 2;
+    out.reserve(total);
+    for (const auto &l : lines) {
+        out += l;
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string encode_lines(const std::vector<std::string> &lines, Encoding encoding) {
+    std::string text = join_lines(lines);
+    if (encoding == Encoding::Windows1252 && fits_windows1252(text)) {
+        std::string ansi = utf8_to_windows1252(text);
+        if (!has_bom(ansi)) // "ï»¿" at the start would read back as a BOM: such a text stays UTF-8
+            return ansi;
+    }
+    // A text that itself begins with U+FEFF keeps it behind a BOM, since the first one is dropped on read.
+    if (encoding == Encoding::Utf8Bom || has_bom(text))
+        return std::string(kBom) + text;
+    return text;
+}
+
+WholeText decode_whole(std::string_view bytes) {
+    auto utf16 = [&](bool le) {
+        std::string out;
+        std::size_t i = 2;
+        auto unit = [&](std::size_t k) -> char16_t {
+            auto a = static_cast<unsigned char>(bytes[k]), b = static_cast<unsigned char>(bytes[k + 1]);
+            return le ? char16_t(a | (b << 8)) : char16_t((a << 8) | b);
+        };
+        while (i + 1 < bytes.size()) {
+            char32_t cp = unit(i);
+            i += 2;
+            if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < bytes.size()) {
+                char16_t lo = unit(i);
+                if (lo >= 0xDC00 && lo <= 0xDFFF) {
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+                    i += 2;
+                }
+            }
+            if (cp >= 0xD800 && cp <= 0xDFFF)
+                cp = 0xFFFD; // a lone surrogate cannot be written as UTF-8
+            append_utf8(out, cp);
+        }
+        return out;
+    };
+    if (has_bom(bytes))
+        return {std::string(bytes.substr(3)), Encoding::Utf8Bom};
+    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE")
+        return {utf16(true), Encoding::Utf16LE};
+    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF")
+        return {utf16(false), Encoding::Utf16BE};
+    if (is_valid_utf8(bytes))
+        return {std::string(bytes), Encoding::Utf8};
+    return {windows1252_to_utf8(bytes), Encoding::Windows1252};
+}
+
+std::string encode_whole(const WholeText &whole) {
+    const std::string &t = whole.text;
+    switch (whole.encoding) {
+    case Encoding::Utf8:
+        return t;
+    case Encoding::Utf8Bom:
+        return std::string(kBom) + t;
+    case Encoding::Windows1252:
+        return utf8_to_windows1252(t);
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE: {
+        bool le = whole.encoding == Encoding::Utf16LE;
+        std::string out = le ? "\xFF\xFE" : "\xFE\xFF";
+        auto put = [&](char16_t u) {
+            char a = char(u & 0xFF), b = char(u >> 8);
+            out += le ? a : b;
+            out += le ? b : a;
+        };
+        std::size_t i = 0;
+        while (i < t.size()) {
+            char32_t cp = next_code_point(t, i);
+            if (cp >= 0x10000) {
+                cp -= 0x10000;
+                put(char16_t(0xD800 + (cp >> 10)));
+                put(char16_t(0xDC00 + (cp & 0x3FF)));
+            } else {
+                put(char16_t(cp));
+            }
+        }
+        return out;
+    }
+    }
+    return t;
+}
+
+} // namespace textfile

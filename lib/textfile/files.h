@@ -1,0 +1,41 @@
+#pragma once
+// Reading and saving the suite's small files. Reads refuse pipes, devices and files larger than
+// kMaxFileBytes; saves write a temporary file beside the file (a link's target for a symbolic
+// link), then rename it into place, so that a failed or interrupted save leaves the old file whole.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "textfile/encodings.h"
+
+namespace textfile {
+
+// The largest file any reader takes in; a larger one is refused with a message naming it.
+inline constexpr std::uint64_t kMaxFileBytes = 64ull * 1024 * 1024;
+
+// Whole file as bytes; throws FileError.
+std::string read_bytes(const std::string &path);
+// Writes to a temporary file in the same folder, then renames it over `path`: a failed save
+// leaves the old file whole. A symbolic link is followed and its target replaced; the file's mode
+// stays. Throws FileError ("File access denied" for a file the user may not write).
+void save_bytes(const std::string &path, std::string_view bytes);
+
+// A line file read as text (see decode_ansi).
+std::vector<std::string> read_lines(const std::string &path);
+// Lines each ended by CR LF, saved safely in the encoding of the file they replace (see
+// encode_lines): a file from the Windows versions stays Windows-1252, a new file is UTF-8.
+void write_lines(const std::string &path, const std::vector<std::string> &lines);
+
+// A line file with the encoding it was read in, for callers that keep it themselves.
+struct LineFile {
+    std::vector<std::string> lines;
+    Encoding encoding = Encoding::Utf8;
+};
+LineFile read_line_file(const std::string &path);
+void write_line_file(const std::string &path, const LineFile &file);
+
+WholeText read_whole_text(const std::string &path);
+void write_whole_text(const std::string &path, const WholeText &whole);
+
+} // namespace textfile
