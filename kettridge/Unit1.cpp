@@ -108,7 +108,12 @@ void TForm1::check_updates() {
 }
 
 void TForm1::save_data() {
-    const SaveResult result = session.save_data();
+    SaveResult result;
+    try {
+        result = session.save_data();
+    } catch (const textfile::FileError &e) {
+        throw textfile::Error(cannot_create_message(e));
+    }
     if (!result.note.empty())
         forms::show_message(qs(result.note));
 }
@@ -189,7 +194,7 @@ void TForm1::open_notes() {
     try {
         notesFile_.load(Memo1, path);
     } catch (const textfile::FileError &e) {
-        forms::show_error(qs(cannot_open_message(path, e.what())));
+        forms::show_error(qs(cannot_open_message(e)));
     } catch (const std::exception &e) {
         forms::show_error(qs(e.what()));
     }
@@ -224,7 +229,7 @@ void TForm1::btn_saveMemoClick() {
     try {
         saved = notesFile_.save(Memo1, path);
     } catch (const textfile::FileError &e) {
-        throw textfile::Error(cannot_create_message(path, e.what()));
+        throw textfile::Error(cannot_create_message(e));
     }
     if (!saved.written) {
         forms::show_message(qs(saved.note));

@@ -8,6 +8,7 @@
 
 #include "kettridge/layout.h"
 #include "kettridge/rates.h"
+#include "textfile/errors.h"
 
 namespace kettridge {
 
@@ -63,11 +64,11 @@ struct NotesArea {
 
 // "data/USD.ktg" for "USD".
 std::string notes_file(std::string_view code);
-// The failures of a notes file as the user reads them, naming the file and the reason:
+// A file that could not be opened or created, as the user reads it, naming the file and the reason:
 // Cannot open file "data/EUR.ktg". The specified file was not found.
-// A reason that names the file already is the whole message.
-std::string cannot_open_message(std::string_view path, std::string_view reason);
-std::string cannot_create_message(std::string_view path, std::string_view reason);
+// An error that carries a message of its own (a backup that could not be made) is shown as it is.
+std::string cannot_open_message(const textfile::FileError &error);
+std::string cannot_create_message(const textfile::FileError &error);
 // "Data for USD saved." CR LF "File: ../data/USD.ktg"
 std::string notes_saved_message(std::string_view code);
 

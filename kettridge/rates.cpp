@@ -57,34 +57,13 @@ std::string_view next_line(std::string_view bytes, std::size_t &pos) {
     return line;
 }
 
-// A line as a message shows it: control bytes (a NUL would end the message) written as \xNN.
-std::string shown(std::string_view text) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (char c : text) {
-        auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F) {
-            out += "\\x";
-            out += hex[b >> 4];
-            out += hex[b & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 void read_data(std::string_view bytes, RateData &into) {
     std::size_t pos = 0;
     into.reserved = std::string(next_line(bytes, pos));
     const std::string line2 = textfile::decode_ansi(next_line(bytes, pos));
-    try {
-        into.checkUpdates = textfile::str_to_bool(line2);
-    } catch (const textfile::Error &) {
-        throw textfile::Error("'" + shown(line2) + "' is not a valid boolean value");
-    }
+    into.checkUpdates = textfile::str_to_bool(line2);
     textfile::IntTokenReader tokens{std::string(bytes.substr(std::min(pos, bytes.size())))};
     for (auto &state : into.states)
         state = clamp_state(tokens.next());

@@ -1,5 +1,6 @@
 #include "kettridge/session.h"
 
+#include "kettridge/board.h"
 #include "textfile/textfile.h"
 
 namespace kettridge {
@@ -15,7 +16,7 @@ LoadResult Session::load_data() {
         read_data(textfile::read_bytes(kDataFile), data);
         unread_.forget(kDataFile);
     } catch (const textfile::FileError &e) {
-        result = {false, std::string("Cannot read \"") + kDataFile + "\": " + e.what()};
+        result = {false, cannot_open_message(e)};
         unread_.read_failed(kDataFile);
     } catch (const textfile::Error &e) {
         result = {false, e.what()}; // read, but not whole

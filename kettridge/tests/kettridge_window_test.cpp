@@ -500,6 +500,7 @@ TEST_F(KettridgeWindow, ASettingsWindowThatCannotWriteStaysOpen) {
     close_settings();
     ASSERT_EQ(recorder().messages.size(), 1u);
     EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Error);
+    EXPECT_EQ(recorder().messages[0].text, "Cannot create file \"data/data.ktg\". The folder \"data\" does not exist.");
     EXPECT_TRUE(form3->isVisible());
     fs::create_directory("data");
     close_settings();
