@@ -33,6 +33,52 @@ TEST(Board, LinesLeaveOutTheirEndPixel) {
     EXPECT_EQ(px(img, 24, 24), kWhite);
 }
 
+// Rows and columns in either direction, and partly outside the bitmap, colour their start pixel and
+// not their end pixel (Qt's own line drawn right to left left out its start pixel instead).
+TEST(Board, RowsAndColumnsInEitherDirection) {
+    cv::Canvas c;
+    c.setPen(cv::rgb(10, 20, 30));
+    c.line(0, 1, 30, 1);   // 0..29
+    c.line(29, 3, 2, 3);   // 29 down to 3
+    c.line(-5, 5, 40, 5);  // the whole row
+    c.line(4, 0, 4, 20);   // 0..19
+    c.line(6, 19, 6, 2);   // 19 up to 3
+    c.line(8, -3, 8, 40);  // the whole column
+    c.line(10, 10, 11, 10); // one pixel
+    const QImage img = forms::render(c.ops(), 32, 24);
+    const QRgb ink = 0x0A141Eu;
+    auto row = [&](int y, int from, int to) { // inked from..to, white just outside
+        for (int x = from; x <= to; ++x) {
+            ASSERT_EQ(px(img, x, y), ink) << x << "," << y;
+        }
+        if (from > 0) {
+            EXPECT_EQ(px(img, from - 1, y), kWhite) << y;
+        }
+        if (to < 31) {
+            EXPECT_EQ(px(img, to + 1, y), kWhite) << y;
+        }
+    };
+    row(1, 0, 29);
+    row(3, 3, 29);
+    row(5, 0, 31);
+    EXPECT_EQ(px(img, 10, 10), ink);
+    EXPECT_EQ(px(img, 11, 10), kWhite);
+    auto column = [&](int x, int from, int to) {
+        for (int y = from; y <= to; ++y) {
+            ASSERT_EQ(px(img, x, y), ink) << x << "," << y;
+        }
+        if (from > 0) {
+            EXPECT_EQ(px(img, x, from - 1), from - 1 == 1 || from - 1 == 3 ? ink : kWhite) << x;
+        }
+        if (to < 23) {
+            EXPECT_EQ(px(img, x, to + 1), kWhite) << x;
+        }
+    };
+    column(4, 0, 19);
+    column(6, 3, 19);
+    column(8, 0, 23);
+}
+
 TEST(Board, BevelledRowsAndFilledRectangles) {
     cv::Canvas c;
     c.setPen(cv::rgb(155, 193, 74));

@@ -1,0 +1,56 @@
+#include "board/file_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <unistd.h>
+
+namespace board {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(BoardMessages, NameTheFileAndTheReason) {
+    const fs::path dir = fs::temp_directory_path() / ("board-test-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string inData = (dir / "data" / "EUR_r.dta").string();
+
+    const textfile::FileError missing(textfile::file_error_text(ENOENT), ENOENT, inData);
+    EXPECT_EQ(cannot_open_message(missing),
+              "Cannot open file \"" + inData + "\". The specified file was not found.");
+    // No folder: said so, rather than "file not found" for a file that is to be made.
+    EXPECT_EQ(cannot_create_message(missing), "Cannot create file \"" + inData + "\". The folder \"" +
+                                                  (dir / "data").string() + "\" does not exist.");
+
+    fs::create_directory(dir / "data");
+    const textfile::FileError denied(textfile::file_error_text(EACCES), EACCES, inData);
+    EXPECT_EQ(cannot_create_message(denied), "Cannot create file \"" + inData + "\". File access denied.");
+    EXPECT_EQ(cannot_open_message(denied), "Cannot open file \"" + inData + "\". File access denied.");
+    EXPECT_EQ(cannot_create_message(missing),
+              "Cannot create file \"" + inData + "\". The specified file was not found.");
+    // A bare name has no folder to speak of.
+    const textfile::FileError bare(textfile::file_error_text(ENOENT), ENOENT, "settings.sorv");
+    EXPECT_EQ(cannot_create_message(bare),
+              "Cannot create file \"settings.sorv\". The specified file was not found.");
+    // A message that already tells the whole story is not wrapped again.
+    const textfile::FileError told("The file \"x\" could not be read, so it has not been replaced.", EINVAL,
+                                   "x");
+    EXPECT_EQ(cannot_create_message(told), told.what());
+    EXPECT_EQ(cannot_open_message(told), told.what());
+    fs::remove_all(dir);
+}
+
+TEST(BoardMessages, FromAPathAndAReason) {
+    EXPECT_EQ(cannot_open_message("data/USD.ktg", "The specified file was not found"),
+              "Cannot open file \"data/USD.ktg\". The specified file was not found.");
+    EXPECT_EQ(cannot_create_message("data/USD.ktg", "File access denied."),
+              "Cannot create file \"data/USD.ktg\". File access denied.");
+    // A reason that names the file is the whole message.
+    const std::string told = "The file \"data/USD.ktg\" could not be read, so it has not been replaced.";
+    EXPECT_EQ(cannot_create_message("data/USD.ktg", told), told);
+}
+
+} // namespace
+} // namespace board

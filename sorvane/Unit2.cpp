@@ -1,0 +1,81 @@
+#include "sorvane/Unit2.h"
+
+#include "board/file_messages.h"
+#include "forms/forms.h"
+#include "forms/window.h"
+#include "sorvane/Unit1.h"
+
+namespace sorvane {
+
+TForm2::TForm2(TForm1 &form1) : form1_(form1) {
+    forms::make_secondary(this, &form1);
+    forms::place_window(this, 711, 281, 360, 246);
+    setFont(forms::font(QStringLiteral("Tahoma"), 11));
+    Button1 = forms::button(this, QStringLiteral("Set this state active"), 8, 5, 145, 17);
+    Button2 = forms::button(this, QStringLiteral("Save data"), 176, 5, 75, 17);
+    Memo1 = forms::memo(this, 0, 24, 360, 222, {.wordWrap = true, .scrollBars = forms::ScrollBars::None});
+    forms::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    forms::on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    forms::on_resize(this, [this] { FormResize(); });
+    forms::on_close(this, [this] { FormClose(); });
+    FormCreate();
+}
+
+void TForm2::FormCreate() {
+    setWindowTitle(QString::fromStdString(form1_.session.notes_caption()));
+}
+
+void TForm2::FormResize() {
+    // The memo runs under the window's border, as designed.
+    const QSize outer = forms::outer_size(this);
+    Memo1->resize(outer.width(), outer.height());
+}
+
+void TForm2::Button1Click() {
+    form1_.set_active_stage();
+}
+
+void TForm2::Button2Click() {
+    save_notes();
+}
+
+void TForm2::FormClose() {
+    const Target t = form1_.session.notes_target(form1_.currency());
+    if (t.refusal.empty() && !loadedPath_.empty() && t.path == loadedPath_ &&
+        !Memo1->document()->isModified())
+        return;
+    save_notes();
+}
+
+void TForm2::show_notes(const std::string &path) {
+    show();
+    raise();
+    activateWindow();
+    loadedPath_.clear();
+    try {
+        notesFile_.load(Memo1, path);
+        loadedPath_ = path;
+    } catch (const textfile::FileError &e) {
+        forms::show_error(board::cannot_open_message(e));
+    } catch (const textfile::Error &e) {
+        forms::show_error(std::string(e.what()));
+    }
+}
+
+void TForm2::save_notes() {
+    const Target t = form1_.session.notes_target(form1_.currency());
+    if (!t.refusal.empty())
+        throw textfile::Error(t.refusal);
+    forms::MemoFile::Saved saved;
+    try {
+        saved = notesFile_.save(Memo1, t.path);
+    } catch (const textfile::FileError &e) {
+        throw textfile::Error(board::cannot_create_message(e));
+    }
+    if (saved.written)
+        loadedPath_ = t.path;
+    if (!saved.note.empty())
+        forms::show_message(saved.note);
+}
+
+} // namespace sorvane

@@ -1,0 +1,130 @@
+#include "sorvane/session.h"
+
+#include <cerrno>
+
+#include "board/file_messages.h"
+#include "sorvane/state_files.h"
+
+namespace sorvane {
+
+namespace {
+
+bool is_missing(const textfile::FileError &e) {
+    return e.code() == ENOENT || e.code() == ENOTDIR;
+}
+
+// Saves over path, first keeping a file that could not be read as its .bak; the note about that.
+std::string save_keeping(textfile::KeepUnread &unread, const std::string &path, const std::string &bytes) {
+    std::string note = unread.before_save(path);
+    textfile::save_bytes(path, bytes);
+    return note;
+}
+
+} // namespace
+
+void Session::init_titles() {
+    app_name = "Sorvane";
+    s_ver = "1.02";
+}
+
+StartFiles Session::load_settings() {
+    StartFiles out;
+    std::string bytes;
+    try {
+        bytes = textfile::read_bytes(settingsFile);
+    } catch (const textfile::FileError &e) {
+        unread_.read_failed(settingsFile);
+        out.error = board::cannot_open_message(e);
+        return out;
+    }
+    try {
+        checkUpdates = read_check_updates(bytes);
+    } catch (const textfile::Error &e) {
+        out.error = e.what();
+        return out;
+    }
+    try {
+        textfile::WholeText whole = textfile::read_whole_text(symbolsFile);
+        symbolsEncoding_ = whole.encoding;
+        out.symbols = textfile::split_lines(whole.text);
+        symbolsRead_ = true;
+    } catch (const textfile::FileError &e) {
+        unread_.read_failed(symbolsFile);
+        out.error = board::cannot_open_message(e);
+        return out;
+    }
+    out.checkForUpdates = checkUpdates;
+    return out;
+}
+
+bool Session::currency_changed(const std::string &currency) {
+    if (currency_fault(currency))
+        return false;
+    const std::string path = active_stage_path(currency);
+    std::string bytes;
+    try {
+        bytes = textfile::read_bytes(path);
+    } catch (const textfile::FileError &e) {
+        if (is_missing(e))
+            return false;
+        throw textfile::Error(board::cannot_open_message(e));
+    }
+    ramcekActive = read_active_stage(bytes);
+    return true;
+}
+
+Target Session::stage_click(int number, Point labelPlace, const std::string &currency) {
+    if (auto fault = currency_fault(currency))
+        return {currency_fault_message(*fault), {}};
+    ramcekX = labelPlace.x;
+    ramcekY = labelPlace.y;
+    ramcekSelected = number;
+    f_index = std::to_string(number);
+    return {{}, notes_path(currency, f_index)};
+}
+
+Target Session::notes_target(const std::string &currency) const {
+    if (auto fault = currency_fault(currency))
+        return {currency_fault_message(*fault), {}};
+    if (f_index.empty())
+        return {"Click a stage first.", {}};
+    return {{}, notes_path(currency, f_index)};
+}
+
+std::string Session::set_active(const std::string &currency) {
+    if (auto fault = currency_fault(currency))
+        return currency_fault_message(*fault);
+    ramcekActive = ramcekSelected;
+    try {
+        textfile::save_bytes(active_stage_path(currency), active_stage_text(ramcekActive));
+    } catch (const textfile::FileError &e) {
+        throw textfile::Error(board::cannot_create_message(e));
+    }
+    return {};
+}
+
+std::string Session::save_settings(const std::vector<std::string> &list) {
+    std::string notes;
+    auto add = [&](const std::string &note) {
+        if (!note.empty())
+            notes += (notes.empty() ? "" : "\r\n") + note;
+    };
+    try {
+        add(save_keeping(unread_, settingsFile, settings_text(checkUpdates)));
+        if (symbolsRead_ || symbolsSaved_)
+            add(save_keeping(unread_, symbolsFile,
+                             textfile::encode_whole({textfile::join_lines(list), symbolsEncoding_})));
+    } catch (const textfile::FileError &e) {
+        throw textfile::Error(board::cannot_create_message(e));
+    }
+    return notes;
+}
+
+Point Session::update_anchor(const Board &board) {
+    const Point a = frame_anchor(ramcekActive, board, {ramcekX, ramcekY});
+    ramcekX = a.x;
+    ramcekY = a.y;
+    return a;
+}
+
+} // namespace sorvane

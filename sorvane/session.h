@@ -1,0 +1,84 @@
+#pragma once
+// One run of sorvane without its windows: the board's state (active and selected stage, the frame's
+// anchor, the update preference, title and version) and the file steps of its operations, with the
+// rules that keep the user's files: a currency text that cannot name a file is refused before any file
+// is opened, and the symbol file is written only when it was read at start-up or the user saved the
+// list in this run. The notes themselves are read and written by the notes window's memo.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sorvane/cycle_board.h"
+#include "textfile/textfile.h"
+#include "textfile/unread.h"
+
+namespace sorvane {
+
+// What load_settings found.
+struct StartFiles {
+    std::string error;                               // "" when both files were read
+    std::optional<std::vector<std::string>> symbols; // the symbol list, when it was read
+    bool checkForUpdates = false;                    // run the version check now
+};
+
+// A file an operation is to use, or the plain message that refuses the operation.
+struct Target {
+    std::string refusal; // "" when the operation goes on
+    std::string path;
+};
+
+class Session {
+  public:
+    // The window's state; all zero or empty until init_titles.
+    std::int32_t ramcekActive = 0;
+    std::int32_t ramcekSelected = 0;
+    std::string f_index;
+    std::int32_t ramcekX = 0, ramcekY = 0;
+    bool checkUpdates = false;
+    std::string app_name;
+    std::string s_ver;
+
+    void init_titles();
+    std::string caption() const { return app_name + ", v. " + s_ver; }
+    std::string notes_caption() const { return app_name + ", notes:"; }
+    std::string settings_caption() const { return app_name + ", settings:"; }
+
+    // settings.sorv, then symbols.sorv. Each failure ends the step with its message.
+    StartFiles load_settings();
+
+    // The lookup at each change of the currency text: true when an active-stage file was read into
+    // ramcekActive (the board is then redrawn). A text that cannot name a file, or one without an
+    // active-stage file, changes nothing. Throws textfile::Error when the file cannot be read or holds
+    // no number ("Invalid numeric input").
+    bool currency_changed(const std::string &currency);
+
+    // A click on stage `number` whose label is at `labelPlace`: selects the stage and anchors the frame
+    // at the label; the notes file to load. An unusable currency text is refused before anything changes.
+    Target stage_click(int number, Point labelPlace, const std::string &currency);
+
+    // The notes file of the currency and the stage clicked last, for saving.
+    Target notes_target(const std::string &currency) const;
+
+    // "Set this state active": the stage last clicked becomes the active one and is stored. Returns a
+    // refusal ("" when done); throws textfile::Error when the file cannot be written (ramcekActive has
+    // then already changed).
+    std::string set_active(const std::string &currency);
+
+    // The user saved the symbol list in the settings window: symbols.sorv is written at the next close.
+    void symbol_list_saved() { symbolsSaved_ = true; }
+    // settings.sorv, then symbols.sorv when it is to be written. Returns notes for the user about old
+    // files kept as .bak ("" when none). Throws textfile::Error.
+    std::string save_settings(const std::vector<std::string> &list);
+
+    // The frame's anchor after a redraw of `board`, stored as draw_ramcek does.
+    Point update_anchor(const Board &board);
+
+  private:
+    textfile::Encoding symbolsEncoding_ = textfile::Encoding::Utf8;
+    bool symbolsRead_ = false;
+    bool symbolsSaved_ = false;
+    textfile::KeepUnread unread_; // settings.sorv and symbols.sorv when they exist but could not be read
+};
+
+} // namespace sorvane

@@ -1,0 +1,78 @@
+#include "sorvane/settings.h"
+
+#include "forms/forms.h"
+#include "forms/memo.h"
+#include "forms/window.h"
+#include "sorvane/Unit1.h"
+
+namespace sorvane {
+
+TForm3::TForm3(TForm1 &form1) : form1_(form1) {
+    forms::make_secondary(this, &form1);
+    forms::place_window(this, 439, 274, 340, 205);
+    setFont(forms::font(QStringLiteral("Tahoma"), 11));
+
+    const common::InternetSettings internet = common::internet_settings_panel(this, 8, 8);
+    Panel1 = internet.Panel1;
+    Label1 = internet.Label1;
+    cb_checkUpdates = internet.cb_checkUpdates;
+    btn_downloadNewVersion = internet.btn_downloadNewVersion;
+
+    Panel3 = forms::panel(this, 199, 8, 142, 189);
+    Label6 = forms::auto_label(Panel3, QStringLiteral("Data:"), 55, 2, common::panel_caption_font());
+    Label7 = forms::auto_label(Panel3, QStringLiteral("Symbol management:"), 10, 22, font());
+    Memo1 = forms::memo(Panel3, 10, 41, 113, 107);
+    btn_saveSymbolList = forms::button(Panel3, QStringLiteral("Save"), 30, 154, 75, 25);
+
+    forms::on(cb_checkUpdates, &QCheckBox::clicked, this, [this] { cb_checkUpdatesClick(); });
+    forms::on(btn_downloadNewVersion, &QPushButton::clicked, this, [this] { btn_downloadNewVersionClick(); });
+    forms::on(btn_saveSymbolList, &QPushButton::clicked, this, [this] { btn_saveSymbolListClick(); });
+    forms::on_show(this, [this] { FormShow(); });
+    forms::on_close(this, [this] { FormClose(); });
+    FormCreate();
+}
+
+void TForm3::FormCreate() {
+    setWindowTitle(QString::fromStdString(form1_.session.settings_caption()));
+}
+
+void TForm3::FormShow() {
+    std::vector<std::string> list;
+    for (const QString &s : form1_.symbols())
+        list.push_back(s.toStdString());
+    forms::set_memo_lines(Memo1, list);
+    cb_checkUpdates->setChecked(form1_.session.checkUpdates);
+    btn_downloadNewVersion->setEnabled(form1_.version.updateAvailable);
+}
+
+void TForm3::cb_checkUpdatesClick() {
+    form1_.session.checkUpdates = cb_checkUpdates->isChecked();
+}
+
+void TForm3::btn_saveSymbolListClick() {
+    QStringList list;
+    for (const std::string &s : forms::memo_lines(Memo1))
+        list << QString::fromStdString(s);
+    form1_.ComboBox1->setItems(list);
+    form1_.session.symbol_list_saved();
+    forms::show_message(QStringLiteral("Saved"));
+}
+
+void TForm3::btn_downloadNewVersionClick() {
+    form1_.version.download();
+}
+
+void TForm3::FormClose() {
+    save_settings();
+}
+
+void TForm3::save_settings() {
+    std::vector<std::string> list;
+    for (const QString &s : form1_.symbols())
+        list.push_back(s.toStdString());
+    const std::string notes = form1_.session.save_settings(list);
+    if (!notes.empty())
+        forms::show_message(notes);
+}
+
+} // namespace sorvane

@@ -1,0 +1,44 @@
+#pragma once
+// The settings window: the "Internet settings:" panel (update preference, "Download new version")
+// and the symbol list offered by the board window's currency box. It copies the preference and the
+// list in when it opens and back when its controls are used; closing it writes the files.
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include "common/version_check.h"
+
+namespace sorvane {
+
+class TForm1;
+
+class TForm3 : public QWidget {
+  public:
+    explicit TForm3(TForm1 &form1);
+
+    QFrame *Panel1;
+    QLabel *Label1;
+    QCheckBox *cb_checkUpdates;
+    QPushButton *btn_downloadNewVersion;
+    QFrame *Panel3;
+    QLabel *Label6;
+    QLabel *Label7;
+    QPlainTextEdit *Memo1;
+    QPushButton *btn_saveSymbolList;
+
+    void FormCreate();
+    void FormShow();
+    void cb_checkUpdatesClick();
+    void btn_saveSymbolListClick();
+    void btn_downloadNewVersionClick();
+    void FormClose();
+    void save_settings();
+
+  private:
+    TForm1 &form1_;
+};
+
+} // namespace sorvane

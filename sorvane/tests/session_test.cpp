@@ -1,0 +1,303 @@
+#include "sorvane/session.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include "sorvane/state_files.h"
+#include "support.h"
+#include "textfile/textfile.h"
+
+namespace sorvane {
+namespace {
+
+using namespace sorvane::testing;
+namespace fs = std::filesystem;
+
+TEST(SorvaneFiles, NamesInTheDataFolder) {
+    EXPECT_EQ(active_stage_path("EUR"), "data/EUR_r.dta");
+    EXPECT_EQ(notes_path("EUR", "11"), "data/EUR11.dta");
+    // Letter case and spaces are kept.
+    EXPECT_EQ(notes_path("my eur", "3"), "data/my eur3.dta");
+}
+
+TEST(SorvaneFiles, CurrencyTextsThatCannotNameAFile) {
+    struct Case {
+        std::string text;
+        std::optional<CurrencyFault> fault;
+    } cases[] = {
+        {"EUR", std::nullopt},
+        {"eur", std::nullopt},
+        {"my eur ", std::nullopt},
+        {"Zürich", std::nullopt},
+        {".", std::nullopt},
+        {"a.b", std::nullopt},
+        {"", CurrencyFault::Empty},
+        {"../EUR", CurrencyFault::BadCharacters},
+        {"..", CurrencyFault::BadCharacters},
+        {"EUR/x", CurrencyFault::BadCharacters},
+        {"EUR\\x", CurrencyFault::BadCharacters},
+        {std::string("EU\0R", 4), CurrencyFault::BadCharacters},
+        {"EUR\n", CurrencyFault::BadCharacters},
+        {"E\tUR", CurrencyFault::BadCharacters},
+        {"E\x7FUR", CurrencyFault::BadCharacters},
+        {"E\xC2\x85UR", CurrencyFault::BadCharacters}, // U+0085, a C1 control
+        {std::string(249, 'E'), std::nullopt},
+        {std::string(250, 'E'), CurrencyFault::TooLong},
+        {std::string(300, 'E'), CurrencyFault::TooLong},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(currency_fault(c.text), c.fault) << c.text;
+    EXPECT_EQ(currency_fault_message(CurrencyFault::Empty), "Choose currency...");
+}
+
+TEST(SorvaneFiles, ActiveStageTokens) {
+    struct Case {
+        std::string bytes;
+        std::int32_t value;
+    } cases[] = {
+        {"11\r\n", 11}, {"", 0},        {"   \r\n\t ", 0}, {"\r\n  7 junk", 7},
+        {"0", 0},       {"13\r\n", 13}, {"-5\r\n", -5},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(read_active_stage(c.bytes), c.value) << c.bytes;
+    for (std::string bad : {"junk", "12abc", "99999999999999999999", "1.5", "\x01\x02\xFF"}) {
+        try {
+            read_active_stage(bad);
+            ADD_FAILURE() << bad;
+        } catch (const textfile::Error &e) {
+            EXPECT_STREQ(e.what(), "Invalid numeric input");
+        }
+    }
+    EXPECT_EQ(active_stage_text(11), "11\r\n");
+}
+
+TEST(SorvaneFiles, SettingsFlag) {
+    struct Case {
+        std::string bytes;
+        bool value;
+    } cases[] = {{"TRUE\r\n", true},
+                 {"false\r\n", false},
+                 {"0\r\n", false},
+                 {"1\r\n", true},
+                 {"-1", true},
+                 {"True\r\nFALSE\r\n", true},
+                 {"\xEF\xBB\xBFTRUE\r\n", true}};
+    for (const Case &c : cases)
+        EXPECT_EQ(read_check_updates(c.bytes), c.value) << c.bytes;
+    try {
+        read_check_updates("maybe\r\n");
+        ADD_FAILURE();
+    } catch (const textfile::Error &e) {
+        EXPECT_STREQ(e.what(), "'maybe' is not a valid boolean value");
+    }
+    try {
+        read_check_updates("");
+        ADD_FAILURE();
+    } catch (const textfile::Error &e) {
+        EXPECT_STREQ(e.what(), "'' is not a valid boolean value");
+    }
+    EXPECT_EQ(settings_text(false), "FALSE\r\n");
+}
+
+TEST(SorvaneFiles, ShippedDefaults) {
+    const fs::path dist(SORVANE_DIST_DIR);
+    EXPECT_EQ(read_file((dist / "settings.sorv").string()), "TRUE\r\n");
+    EXPECT_EQ(read_file((dist / "symbols.sorv").string()),
+              "EUR\r\nUSD\r\nGBP\r\nJPY\r\nAUD\r\nNZD\r\nCHF\r\nCAD\r\nCNY\r\n");
+    EXPECT_TRUE(fs::is_directory(dist / "data"));
+}
+
+class SorvaneSession : public ::testing::Test {
+  protected:
+    CurrentTempDir dir;
+    Session s;
+    void SetUp() override { s.init_titles(); }
+};
+
+TEST_F(SorvaneSession, TitlesAndCaptions) {
+    EXPECT_EQ(s.caption(), "Sorvane, v. 1.02");
+    EXPECT_EQ(s.notes_caption(), "Sorvane, notes:");
+    EXPECT_EQ(s.settings_caption(), "Sorvane, settings:");
+}
+
+TEST_F(SorvaneSession, StartUpReadsBothFiles) {
+    write_file("settings.sorv", "TRUE\r\n");
+    write_file("symbols.sorv", "EUR\r\nCAD\r\n");
+    StartFiles f = s.load_settings();
+    EXPECT_EQ(f.error, "");
+    EXPECT_TRUE(s.checkUpdates);
+    EXPECT_TRUE(f.checkForUpdates);
+    EXPECT_EQ(f.symbols, (std::vector<std::string>{"EUR", "CAD"}));
+}
+
+TEST_F(SorvaneSession, StartUpFailures) {
+    // No settings file: its message, no symbols, no check.
+    StartFiles f = s.load_settings();
+    EXPECT_EQ(f.error, "Cannot open file \"settings.sorv\". The specified file was not found.");
+    EXPECT_FALSE(f.symbols);
+    EXPECT_FALSE(f.checkForUpdates);
+
+    write_file("settings.sorv", "yes\r\n");
+    f = Session().load_settings();
+    EXPECT_EQ(f.error, "'yes' is not a valid boolean value");
+
+    // Settings read, symbols missing: the preference stays read, no check runs.
+    write_file("settings.sorv", "1\r\n");
+    Session t;
+    f = t.load_settings();
+    EXPECT_EQ(f.error, "Cannot open file \"symbols.sorv\". The specified file was not found.");
+    EXPECT_TRUE(t.checkUpdates);
+    EXPECT_FALSE(f.checkForUpdates);
+}
+
+// Without settings the symbol file was never read: closing the settings window must not put the
+// built-in list over it.
+TEST_F(SorvaneSession, SymbolsNotReadAreNotOverwritten) {
+    write_file("symbols.sorv", "EUR\r\nSEK\r\n");
+    s.load_settings();
+    s.checkUpdates = true;
+    s.save_settings(builtInSymbols);
+    EXPECT_EQ(read_file("settings.sorv"), "TRUE\r\n");
+    EXPECT_EQ(read_file("symbols.sorv"), "EUR\r\nSEK\r\n");
+    // After "Save" in the settings window the list is written.
+    s.symbol_list_saved();
+    s.save_settings({"EUR", "NOK"});
+    EXPECT_EQ(read_file("symbols.sorv"), "EUR\r\nNOK\r\n");
+}
+
+// A symbol file that exists but cannot be read (a folder here, since the tests may run as root,
+// who reads every file) is not replaced after "Save" without keeping it.
+TEST_F(SorvaneSession, UnreadableSymbolsAreKeptAsBak) {
+    write_file("settings.sorv", "TRUE\r\n");
+    ASSERT_EQ(::mkfifo("symbols.sorv", 0644), 0);
+    StartFiles f = s.load_settings();
+    EXPECT_NE(f.error, "");
+    s.symbol_list_saved();
+    // The pipe cannot be copied aside, so the save is refused and the pipe stays.
+    EXPECT_THROW(s.save_settings({"EUR"}), textfile::Error);
+    EXPECT_TRUE(fs::is_fifo("symbols.sorv"));
+}
+
+TEST_F(SorvaneSession, SymbolsRoundTripInTheirEncoding) {
+    struct Case {
+        std::string bytes, written;
+    } cases[] = {
+        {"\xEF\xBB\xBF"
+         "EUR\r\nZ\xC3\xBCR\r\n",
+         "\xEF\xBB\xBF"
+         "EUR\r\nZ\xC3\xBCR\r\nNOK\r\n"},
+        {std::string("\xFF\xFE"
+                     "E\0U\0\r\0\n\0",
+                     10),
+         std::string("\xFF\xFE"
+                     "E\0U\0\r\0\n\0N\0O\0K\0\r\0\n\0",
+                     20)},
+        {"EUR\nZ\xFCR", "EUR\r\nZ\xFCR\r\nNOK\r\n"}, // Windows-1252 stays Windows-1252
+    };
+    for (const Case &c : cases) {
+        write_file("settings.sorv", "FALSE\r\n");
+        write_file("symbols.sorv", c.bytes);
+        Session t;
+        StartFiles f = t.load_settings();
+        ASSERT_TRUE(f.symbols);
+        auto list = *f.symbols;
+        list.push_back("NOK");
+        t.save_settings(list);
+        EXPECT_EQ(read_file("symbols.sorv"), c.written);
+    }
+}
+
+TEST_F(SorvaneSession, CurrencyLookup) {
+    write_file("data/EUR_r.dta", "11\r\n");
+    write_file("data/JNK_r.dta", "junk\r\n");
+    EXPECT_TRUE(s.currency_changed("EUR"));
+    EXPECT_EQ(s.ramcekActive, 11);
+    // A currency without a file keeps the stage.
+    EXPECT_FALSE(s.currency_changed("E"));
+    EXPECT_EQ(s.ramcekActive, 11);
+    // Texts that cannot name a file are skipped without a word.
+    for (std::string t : std::vector<std::string>{"", "..", "../data/EUR", std::string(300, 'x')})
+        EXPECT_FALSE(s.currency_changed(t)) << t;
+    try {
+        s.currency_changed("JNK");
+        ADD_FAILURE();
+    } catch (const textfile::Error &e) {
+        EXPECT_STREQ(e.what(), "Invalid numeric input");
+    }
+    EXPECT_EQ(s.ramcekActive, 11);
+    // No data folder at all: nothing found.
+    fs::remove_all("data");
+    EXPECT_FALSE(s.currency_changed("EUR"));
+}
+
+TEST_F(SorvaneSession, StageClickAndSetActive) {
+    Target t = s.stage_click(11, {100, 50}, "EUR");
+    EXPECT_EQ(t.refusal, "");
+    EXPECT_EQ(t.path, "data/EUR11.dta");
+    EXPECT_EQ(s.ramcekSelected, 11);
+    EXPECT_EQ(s.f_index, "11");
+    EXPECT_EQ(s.ramcekX, 100);
+    EXPECT_EQ(s.ramcekY, 50);
+    EXPECT_EQ(s.ramcekActive, 0);
+    // Saving goes to the currency in the box at that moment and the stage clicked last.
+    EXPECT_EQ(s.notes_target("USD").path, "data/USD11.dta");
+
+    EXPECT_EQ(s.set_active("EUR"), "");
+    EXPECT_EQ(s.ramcekActive, 11);
+    EXPECT_EQ(read_file("data/EUR_r.dta"), "11\r\n");
+    s.stage_click(3, {0, 0}, "EUR");
+    s.set_active("EUR");
+    EXPECT_EQ(read_file("data/EUR_r.dta"), "3\r\n");
+}
+
+TEST_F(SorvaneSession, RefusedCurrencyTextsTouchNoFile) {
+    for (std::string bad : std::vector<std::string>{"", "../x", "a/b", "a\\b", std::string("a\0b", 3),
+                                                    "tab\there", std::string(300, 'E')}) {
+        Target t = s.stage_click(4, {9, 9}, bad);
+        EXPECT_NE(t.refusal, "") << bad;
+        EXPECT_EQ(t.path, "");
+        EXPECT_EQ(s.ramcekSelected, 0);
+        EXPECT_EQ(s.ramcekX, 0);
+        EXPECT_NE(s.notes_target(bad).refusal, "");
+        EXPECT_NE(s.set_active(bad), "");
+        EXPECT_EQ(s.ramcekActive, 0);
+    }
+    EXPECT_EQ(s.stage_click(4, {9, 9}, "").refusal, "Choose currency...");
+    EXPECT_EQ(s.notes_target("EUR").refusal, "Click a stage first.");
+    EXPECT_TRUE(fs::is_empty("data"));
+    EXPECT_FALSE(fs::exists("x_r.dta"));
+}
+
+TEST_F(SorvaneSession, WritesFailWithTheirMessages) {
+    s.stage_click(2, {0, 0}, "EUR");
+    fs::remove_all("data");
+    try {
+        s.set_active("EUR");
+        ADD_FAILURE();
+    } catch (const textfile::Error &e) {
+        EXPECT_STREQ(e.what(), "Cannot create file \"data/EUR_r.dta\". The folder \"data\" does not exist.");
+    }
+    // The stage is the active one already; the board shows it at the next redraw.
+    EXPECT_EQ(s.ramcekActive, 2);
+    EXPECT_FALSE(fs::exists("data"));
+}
+
+TEST_F(SorvaneSession, AnchorFollowsTheActiveStage) {
+    const Board b = board_layout(655, 363);
+    // Start-up: around the top-left corner.
+    EXPECT_EQ(s.update_anchor(b), (Point{0, 0}));
+    // A click with no active stage: the clicked label's unadjusted place.
+    s.stage_click(12, b.stageLabels[11], "EUR");
+    EXPECT_EQ(s.update_anchor(b), (Point{278, 40}));
+    s.set_active("EUR");
+    EXPECT_EQ(s.update_anchor(b), (Point{258, 40}));
+    // A currency whose file holds 13 keeps the last anchor.
+    write_file("data/USD_r.dta", "13\r\n");
+    s.currency_changed("USD");
+    EXPECT_EQ(s.update_anchor(b), (Point{258, 40}));
+}
+
+} // namespace
+} // namespace sorvane
