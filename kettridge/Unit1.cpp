@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QTextDocument>
 
+#include "board/file_messages.h"
 #include "forms/controls.h"
 #include "forms/forms.h"
 #include "forms/window.h"
@@ -112,7 +113,7 @@ void TForm1::save_data() {
     try {
         result = session.save_data();
     } catch (const textfile::FileError &e) {
-        throw textfile::Error(cannot_create_message(e));
+        throw textfile::Error(board::cannot_create_message(e));
     }
     if (!result.note.empty())
         forms::show_message(qs(result.note));
@@ -194,7 +195,7 @@ void TForm1::open_notes() {
     try {
         notesFile_.load(Memo1, path);
     } catch (const textfile::FileError &e) {
-        forms::show_error(qs(cannot_open_message(e)));
+        forms::show_error(qs(board::cannot_open_message(e)));
     } catch (const std::exception &e) {
         forms::show_error(qs(e.what()));
     }
@@ -229,7 +230,7 @@ void TForm1::btn_saveMemoClick() {
     try {
         saved = notesFile_.save(Memo1, path);
     } catch (const textfile::FileError &e) {
-        throw textfile::Error(cannot_create_message(e));
+        throw textfile::Error(board::cannot_create_message(e));
     }
     if (!saved.written) {
         forms::show_message(qs(saved.note));

@@ -1,9 +1,5 @@
 #include "kettridge/board.h"
 
-#include <cerrno>
-#include <filesystem>
-#include <system_error>
-
 namespace kettridge {
 
 const Layout &Board::draw_board(int W, int H) {
@@ -57,30 +53,6 @@ void NotesArea::toggle(int W, int H) {
 }
 
 std::string notes_file(std::string_view code) { return "data/" + std::string(code) + ".ktg"; }
-
-namespace {
-
-std::string file_message(std::string_view verb, const textfile::FileError &error) {
-    if (error.what() != textfile::file_error_message(error.code(), error.path()))
-        return error.what();
-    return std::string(verb) + " file \"" + error.path() + "\". " + textfile::file_error_text(error.code()) + ".";
-}
-
-} // namespace
-
-std::string cannot_open_message(const textfile::FileError &error) { return file_message("Cannot open", error); }
-
-std::string cannot_create_message(const textfile::FileError &error) {
-    namespace fs = std::filesystem;
-    if (error.code() == ENOENT || error.code() == ENOTDIR) {
-        const fs::path folder = fs::path(error.path()).parent_path();
-        std::error_code ec;
-        if (!folder.empty() && !fs::is_directory(folder, ec) &&
-            error.what() == textfile::file_error_message(error.code(), error.path()))
-            return "Cannot create file \"" + error.path() + "\". The folder \"" + folder.string() + "\" does not exist.";
-    }
-    return file_message("Cannot create", error);
-}
 
 std::string notes_saved_message(std::string_view code) {
     return "Data for " + std::string(code) + " saved.\r\nFile: ../data/" + std::string(code) + ".ktg";

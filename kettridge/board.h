@@ -8,7 +8,6 @@
 
 #include "kettridge/layout.h"
 #include "kettridge/rates.h"
-#include "textfile/errors.h"
 
 namespace kettridge {
 
@@ -64,11 +63,6 @@ struct NotesArea {
 
 // "data/USD.ktg" for "USD".
 std::string notes_file(std::string_view code);
-// A file that could not be opened or created, as the user reads it, naming the file and the reason:
-// Cannot open file "data/EUR.ktg". The specified file was not found.
-// An error that carries a message of its own (a backup that could not be made) is shown as it is.
-std::string cannot_open_message(const textfile::FileError &error);
-std::string cannot_create_message(const textfile::FileError &error);
 // "Data for USD saved." CR LF "File: ../data/USD.ktg"
 std::string notes_saved_message(std::string_view code);
 

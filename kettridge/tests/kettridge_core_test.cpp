@@ -309,22 +309,6 @@ TEST(KettridgeNotes, CollapsedAndExpandedPlaces) {
     EXPECT_TRUE(n.memoExpanded);
     EXPECT_EQ(notes_file("USD"), "data/USD.ktg");
     EXPECT_EQ(notes_saved_message("USD"), "Data for USD saved.\r\nFile: ../data/USD.ktg");
-    EXPECT_EQ(cannot_open_message(textfile::FileError(textfile::file_error_message(ENOENT, "data/EUR.ktg"), ENOENT,
-                                                      "data/EUR.ktg")),
-              "Cannot open file \"data/EUR.ktg\". The specified file was not found.");
-    EXPECT_EQ(cannot_create_message(textfile::FileError(textfile::file_error_message(EACCES, "data/EUR.ktg"), EACCES,
-                                                        "data/EUR.ktg")),
-              "Cannot create file \"data/EUR.ktg\". File access denied.");
-    const std::string isDir = cannot_open_message(
-        textfile::FileError(textfile::file_error_message(EISDIR, "data/EUR.ktg"), EISDIR, "data/EUR.ktg"));
-    EXPECT_EQ(isDir.rfind("Cannot open file \"data/EUR.ktg\". I/O error 21", 0), 0u) << isDir;
-    EXPECT_EQ(isDir.find("data/EUR.ktg", 20), std::string::npos) << isDir; // named once
-    EXPECT_EQ(cannot_create_message(textfile::FileError(textfile::file_error_message(ENOENT, "nowhere/EUR.ktg"), ENOENT,
-                                                        "nowhere/EUR.ktg")),
-              "Cannot create file \"nowhere/EUR.ktg\". The folder \"nowhere\" does not exist.");
-    EXPECT_EQ(cannot_create_message(textfile::FileError("The file \"data/EUR.ktg\" could not be kept.", EISDIR,
-                                                        "data/EUR.ktg")),
-              "The file \"data/EUR.ktg\" could not be kept.");
 }
 
 // ---- Moving ----------------------------------------------------------------------------------
