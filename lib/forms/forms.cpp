@@ -36,6 +36,21 @@ class QtDialogs final : public DialogSeam {
             return std::nullopt;
         return name;
     }
+    Answer question(const QString &text) override {
+        QWidget *parent = QApplication::activeWindow();
+        QMessageBox box(QMessageBox::Question, application_title(), screenful(text),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        switch (box.exec()) {
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+        }
+    }
     std::optional<QString> save_file(QWidget *parent) override {
         // The dialog does not ask before overwriting: the caller's file name rules decide.
         QString name = QFileDialog::getSaveFileName(parent, QString(), QDir::currentPath(), QString(), nullptr,
@@ -185,6 +200,7 @@ QString screenful(const QString &text, int maxLines, int maxColumns) {
 void show_message(const QString &text) { seam().message(MessageKind::Plain, screenful(text)); }
 void show_error(const QString &text) { seam().message(MessageKind::Error, screenful(text)); }
 std::optional<QString> open_file_dialog(QWidget *parent) { return seam().open_file(parent); }
+Answer ask(const QString &text) { return seam().question(text); }
 std::optional<QString> save_file_dialog(QWidget *parent) { return seam().save_file(parent); }
 
 bool guard(const std::function<void()> &handler) {

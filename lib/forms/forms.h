@@ -40,6 +40,8 @@ char decimal_separator();
 
 // ---- Messages and dialogs (the seam) ---------------------------------------------------------
 enum class MessageKind { Plain, Error };
+// The answer to a question box: its Yes, No or Cancel button (closing the box is Cancel).
+enum class Answer { Yes, No, Cancel };
 
 class DialogSeam {
   public:
@@ -49,6 +51,8 @@ class DialogSeam {
     // The chosen file name, or nothing when the user cancels.
     virtual std::optional<QString> open_file(QWidget *parent) = 0;
     virtual std::optional<QString> save_file(QWidget *parent) = 0;
+    // A modal question with the buttons Yes, No and Cancel, captioned with the application title.
+    virtual Answer question(const QString &text) = 0;
 };
 
 // The seam in force (the real Qt dialogs unless a test has put in its own); returns the old one.
@@ -66,6 +70,8 @@ void show_error(const QString &text);
 inline void show_message(const std::string &text) { show_message(QString::fromStdString(text)); }
 inline void show_error(const std::string &text) { show_error(QString::fromStdString(text)); }
 std::optional<QString> open_file_dialog(QWidget *parent);
+// Asks the user; Yes, No or Cancel.
+Answer ask(const QString &text);
 std::optional<QString> save_file_dialog(QWidget *parent);
 
 // ---- The guard -------------------------------------------------------------------------------

@@ -36,11 +36,22 @@ std::optional<QString> Recorder::save_file(QWidget *) {
     return next_answer(saveAnswers);
 }
 
+Answer Recorder::question(const QString &text) {
+    questions.push_back(text);
+    if (askAnswers.empty())
+        return Answer::Cancel;
+    const Answer a = askAnswers.front();
+    askAnswers.pop_front();
+    return a;
+}
+
 void Recorder::clear() {
     messages.clear();
     openAnswers.clear();
     saveAnswers.clear();
     openAsked = saveAsked = 0;
+    questions.clear();
+    askAnswers.clear();
     whileOpen = nullptr;
 }
 

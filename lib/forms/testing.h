@@ -20,6 +20,7 @@ class Recorder final : public DialogSeam {
     void message(MessageKind kind, const QString &text) override;
     std::optional<QString> open_file(QWidget *parent) override;
     std::optional<QString> save_file(QWidget *parent) override;
+    Answer question(const QString &text) override;
 
     // Called inside each message box, while it is "open" (for code that must behave while a box shows).
     std::function<void(const Message &)> whileOpen;
@@ -28,6 +29,9 @@ class Recorder final : public DialogSeam {
     // Answers for the next dialogs; an empty queue (or nullopt) answers "cancel".
     std::deque<std::optional<QString>> openAnswers, saveAnswers;
     int openAsked = 0, saveAsked = 0;
+    // The questions asked, and the answers for the next ones; an empty queue answers Cancel.
+    std::vector<QString> questions;
+    std::deque<Answer> askAnswers;
 
     void clear();
     std::vector<QString> texts() const;

@@ -34,6 +34,15 @@ TEST(BoardMessages, NameTheFileAndTheReason) {
     const textfile::FileError bare(textfile::file_error_text(ENOENT), ENOENT, "settings.sorv");
     EXPECT_EQ(cannot_create_message(bare),
               "Cannot create file \"settings.sorv\". The specified file was not found.");
+    // An "I/O error" names the file in its own message; the box names it once, in front.
+    const textfile::FileError isDir(textfile::file_error_message(EISDIR, inData), EISDIR, inData);
+    const std::string open = cannot_open_message(isDir);
+    EXPECT_EQ(open.rfind("Cannot open file \"" + inData + "\". I/O error " + std::to_string(EISDIR), 0), 0u) << open;
+    EXPECT_EQ(open.find(inData, 20), std::string::npos) << open;
+    EXPECT_EQ(open.back(), '.');
+    const std::string create = cannot_create_message(isDir);
+    EXPECT_EQ(create.rfind("Cannot create file \"" + inData + "\". I/O error", 0), 0u) << create;
+    EXPECT_EQ(create.find(inData, 22), std::string::npos) << create;
     // A message that already tells the whole story is not wrapped again.
     const textfile::FileError told("The file \"x\" could not be read, so it has not been replaced.", EINVAL,
                                    "x");

@@ -1,4 +1,7 @@
+#include <QAbstractButton>
 #include <QLocale>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPainter>
 #include <QMouseEvent>
 #include <QTest>
@@ -42,6 +45,42 @@ TEST(Dialogs, AnswersComeFromTheQueuesAndCancelWhenEmpty) {
     EXPECT_EQ(forms::open_file_dialog(nullptr), std::nullopt);
     EXPECT_EQ(recorder().saveAsked, 2);
     EXPECT_EQ(recorder().openAsked, 1);
+}
+
+TEST(Dialogs, QuestionsAreRecordedAndAnsweredCancelWhenNoAnswerIsQueued) {
+    recorder().askAnswers = {forms::Answer::Yes, forms::Answer::No};
+    EXPECT_EQ(forms::ask("Save?"), forms::Answer::Yes);
+    EXPECT_EQ(forms::ask("Really?"), forms::Answer::No);
+    EXPECT_EQ(forms::ask("Again?"), forms::Answer::Cancel);
+    EXPECT_EQ(recorder().questions, (std::vector<QString>{"Save?", "Really?", "Again?"}));
+    EXPECT_TRUE(recorder().messages.empty());
+}
+
+// The real question box: three buttons, captioned with the application title, each giving its answer.
+TEST(Dialogs, TheQuestionBoxAnswersByItsButtons) {
+    forms::DialogSeam *test = forms::set_seam(nullptr);
+    forms::DialogSeam &real = forms::seam();
+    forms::set_seam(test);
+    const struct {
+        QMessageBox::StandardButton button;
+        forms::Answer answer;
+    } cases[] = {{QMessageBox::Yes, forms::Answer::Yes},
+                 {QMessageBox::No, forms::Answer::No},
+                 {QMessageBox::Cancel, forms::Answer::Cancel}};
+    for (const auto &c : cases) {
+        QString title;
+        int buttons = 0;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            buttons = int(box->buttons().size());
+            box->button(c.button)->click();
+        });
+        EXPECT_EQ(real.question("Save the changes?"), c.answer);
+        EXPECT_EQ(title, forms::application_title());
+        EXPECT_EQ(buttons, 3);
+    }
 }
 
 TEST(Captions, AmpersandsFollowTheClassicRule) {

@@ -1,0 +1,74 @@
+#pragma once
+// The rate diagram at a given size: its geometry, the anchor of each state on the lower half circle,
+// where every label stands, and the painting as a list of operations that the window replays on its
+// bitmap (forms/canvas.h, Qt-free). Also the notes area's two places. No Qt here.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "forms/canvas.h"
+#include "kettridge/rates.h"
+
+namespace kettridge {
+
+struct Point {
+    int x = 0, y = 0;
+    bool operator==(const Point &) const = default;
+};
+
+struct Rect {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const Rect &) const = default;
+};
+
+// The half circle hangs from the horizontal through (cx, cy) with radius R; a1, b1, a2, b2 set the
+// anchors of states 1, 2, 4 and 5. All rounded half to even.
+struct Geometry {
+    int R = 0, cx = 0, cy = 0, a1 = 0, b1 = 0, a2 = 0, b2 = 0;
+};
+Geometry geometry(int W, int H);
+
+// The state labels, each a named control on the diagram.
+enum StateLabel {
+    lbl_hike,
+    lbl_imminentHike,
+    lbl_positiveCooling,
+    lbl_positiveCooling2,
+    lbl_cut,
+    lbl_imminentCut,
+    lbl_negativeCooling,
+    lbl_negativeCooling2,
+    kStateLabelCount
+};
+struct StateLabelInfo {
+    const char *caption;
+    bool hikeSide; // green on the hike side, maroon on the cut side
+};
+const std::array<StateLabelInfo, kStateLabelCount> &state_labels();
+
+// The program title set over the three title labels, one consecutive part each.
+const std::array<const char *, 3> &title_parts();
+
+// Everything draw_board decides for one size and one set of states.
+struct Layout {
+    int W = 0, H = 0;
+    Geometry g;
+    std::array<std::int32_t, kStateCount> posX{}, posY{}, posCount{};
+    std::array<Point, kStateLabelCount> stateLabels{};
+    std::array<Point, kCurrencyCount> currencyLabels{}; // in the currency table's order
+    std::array<Point, 3> titleLabels{};
+    forms::canvas::Ops ops; // the painting, on a fresh W x H bitmap
+};
+
+// The diagram for a bitmap of W x H (the window's outer size) with these states (each 0..6).
+Layout draw_board(int W, int H, const States &states);
+
+// The background column colours alone (one per x), as the painting builds them.
+std::vector<forms::canvas::Rgb> gradient_columns(int W);
+
+// The notes memo's place: collapsed at the bottom, or expanded over most of the diagram.
+Rect memo_rect(int W, int H, bool expanded);
+// The three notes buttons beside the memo: expand, save, close.
+std::array<Point, 3> memo_button_places(const Rect &memo);
+
+} // namespace kettridge

@@ -1,0 +1,41 @@
+#include "kettridge/settings.h"
+
+#include "common/version_check.h"
+#include "forms/forms.h"
+#include "forms/window.h"
+#include "kettridge/Unit1.h"
+
+namespace kettridge {
+
+TForm3::TForm3(TForm1 &form1) : Form1(form1) {
+    forms::make_secondary(this, &form1);
+    setFont(forms::font("Tahoma", 11));
+    const common::InternetSettings panel = common::internet_settings_panel(this, 8, 8);
+    Panel1 = panel.Panel1;
+    Label1 = panel.Label1;
+    cb_checkUpdates = panel.cb_checkUpdates;
+    btn_downloadNewVersion = panel.btn_downloadNewVersion;
+    forms::place_window(this, 470, 281, 199, 205);
+    forms::fix_client_size(this, 199, 205);
+
+    forms::on(cb_checkUpdates, &QCheckBox::clicked, this, [this] { cb_checkUpdatesClick(); });
+    forms::on(btn_downloadNewVersion, &QPushButton::clicked, this, [this] { btn_downloadNewVersionClick(); });
+    forms::on_show(this, [this] { FormShow(); });
+    forms::on_close(this, [this] { FormClose(); });
+    forms::guard([this] { FormCreate(); });
+}
+
+void TForm3::FormCreate() { setWindowTitle("Settings:"); }
+
+void TForm3::FormShow() {
+    cb_checkUpdates->setChecked(Form1.session.data.checkUpdates);
+    btn_downloadNewVersion->setEnabled(Form1.versionCheck.updateAvailable);
+}
+
+void TForm3::cb_checkUpdatesClick() { Form1.session.data.checkUpdates = cb_checkUpdates->isChecked(); }
+
+void TForm3::btn_downloadNewVersionClick() { Form1.versionCheck.download(); }
+
+void TForm3::FormClose() { Form1.save_data(); }
+
+} // namespace kettridge

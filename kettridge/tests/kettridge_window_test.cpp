@@ -1,0 +1,652 @@
+// The rate board's windows under the offscreen platform: the diagram as a person sees it, selecting
+// and moving currencies, the notes area and its file, the settings window and its writing of the data
+// file, the question when the program closes with unsaved moves, and the version check at start-up.
+#include "kettridge/Unit1.h"
+#include "kettridge/settings.h"
+
+#include "common/tests/test_support.h"
+#include "common/update_check.h"
+#include "forms/testing.h"
+
+#include <QImage>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+using namespace kettridge;
+using forms::testing::recorder;
+namespace fs = std::filesystem;
+
+namespace {
+
+using common_test::RawSocket;
+using common_test::ScopedEnv;
+
+enum : int { USD, EUR, GBP, CHF, AUD, NZD, JPY, CNY, CAD };
+
+std::string file_bytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const std::string &path, const std::string &bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string crlf(const std::vector<std::string> &lines) {
+    std::string s;
+    for (const auto &l : lines)
+        s += l + "\r\n";
+    return s;
+}
+
+const std::string kNineStates = crlf({"x", "TRUE", "0", "1", "2", "3", "4", "5", "6", "0", "6"});
+
+QRgb rgb_at(const QImage &img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
+
+// Each test: a fresh current directory with a data folder, its own config home (no update site
+// unless a test sets one).
+class KettridgeWindow : public ::testing::Test {
+  protected:
+    forms::testing::TempCurrentDir dir;
+    ScopedEnv xdg{"XDG_CONFIG_HOME", dir.path() + "/config"};
+    ScopedEnv noProxy{"no_proxy", "127.0.0.1"};
+    std::unique_ptr<TForm1> form1;
+    TForm3 *form3 = nullptr;
+
+    KettridgeWindow() {
+        fs::create_directory("data");
+        set_site("");
+    }
+    ~KettridgeWindow() override {
+        if (form1)
+            form1->session.data = {}; // nothing to ask about when the test's window goes
+        delete form3;
+    }
+    void set_site(const std::string &site) {
+        fs::create_directories(dir.path() + "/config/ninefold");
+        std::ofstream(dir.path() + "/config/ninefold/update-site", std::ios::binary) << site << "\n";
+    }
+    // The program's windows, the main one shown with the outer size W x H.
+    void start(int W = 700, int H = 400) {
+        form1 = std::make_unique<TForm1>();
+        form3 = new TForm3(*form1);
+        form1->Form3 = form3;
+        form1->show();
+        forms::testing::process_events();
+        resize_outer(W, H);
+    }
+    void resize_outer(int W, int H) {
+        const QSize extra = form1->outerSize() - form1->size();
+        form1->resize(W - extra.width(), H - extra.height());
+        forms::testing::process_events();
+        ASSERT_EQ(form1->outerSize(), QSize(W, H));
+    }
+    forms::Label *label(int c) const { return form1->currencyLabels[std::size_t(c)]; }
+    void click(int c) { QTest::mouseClick(label(c), Qt::LeftButton, {}, QPoint(5, 5)); }
+    void right_click(int c) { QTest::mousePress(label(c), Qt::RightButton, {}, QPoint(5, 5)); }
+    QPoint at(const QWidget *w) const { return w->pos(); }
+    void close_settings() {
+        form3->close();
+        forms::testing::process_events();
+    }
+};
+
+// ---- Start-up --------------------------------------------------------------------------------
+
+TEST_F(KettridgeWindow, StartUpReadsTheStatesAndSetsTheCaption) {
+    write_file(kDataFile, kNineStates);
+    start();
+    EXPECT_EQ(form1->windowTitle(), "Kettridge, 1.02");
+    EXPECT_TRUE(recorder().messages.empty());
+    const struct {
+        int currency;
+        QPoint place;
+    } cases[] = {
+        {USD, {173, 62}},  {CNY, {143, 62}}, // "Cut": USD is placed before CNY
+        {EUR, {193, 136}}, {GBP, {244, 207}}, {CHF, {340, 234}}, {AUD, {436, 207}}, {NZD, {487, 136}},
+        {CAD, {507, 62}},  {JPY, {537, 62}}, // "Hike": CAD is placed before JPY
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(label(c.currency)->pos(), c.place) << currencies()[std::size_t(c.currency)].code;
+    EXPECT_EQ(form1->stateLabels[lbl_hike]->pos(), QPoint(517, 47));
+    EXPECT_EQ(form1->stateLabels[lbl_negativeCooling]->pos(), QPoint(89, 170));
+    EXPECT_EQ(form1->titleLabels[0]->pos(), QPoint(290, 17));
+    EXPECT_EQ(form3->windowTitle(), "Settings:");
+    EXPECT_FALSE(form3->isVisible());
+    EXPECT_FALSE(form1->btn_shiftLeft->isVisible());
+    EXPECT_FALSE(form1->Memo1->isVisible());
+}
+
+TEST_F(KettridgeWindow, LabelsHaveTheirFontsAndColours) {
+    write_file(kDataFile, kNineStates);
+    start();
+    auto colour = [](const forms::Label *l) { return l->colour(); };
+    EXPECT_EQ(colour(label(USD)), QColor(0, 0, 255));
+    EXPECT_EQ(label(USD)->font().pixelSize(), 13);
+    EXPECT_TRUE(label(USD)->font().bold());
+    EXPECT_EQ(label(USD)->caption(), "USD");
+    EXPECT_EQ(colour(form1->stateLabels[lbl_hike]), QColor(0, 128, 0));
+    EXPECT_EQ(colour(form1->stateLabels[lbl_negativeCooling2]), QColor(128, 0, 0));
+    EXPECT_EQ(form1->stateLabels[lbl_cut]->font().pixelSize(), 16);
+    EXPECT_TRUE(form1->stateLabels[lbl_cut]->font().bold());
+    EXPECT_EQ(form1->titleLabels[1]->font().pixelSize(), 19);
+    EXPECT_FALSE(form1->titleLabels[1]->font().bold());
+    QString title;
+    for (auto *l : form1->titleLabels)
+        title += l->caption();
+    EXPECT_EQ(title, "Kettridge");
+}
+
+TEST_F(KettridgeWindow, AMissingDataFileIsReportedAndTheStartStops) {
+    start();
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Error);
+    EXPECT_TRUE(recorder().messages[0].text.contains("data/data.ktg")) << recorder().messages[0].text.toStdString();
+    EXPECT_EQ(form1->windowTitle(), "Form1");
+    EXPECT_EQ(label(CNY)->pos(), QPoint(173 - 8 * 30, 62)); // all nine at "Cut"
+}
+
+TEST_F(KettridgeWindow, ABadStateLineStopsTheStartWithWhatWasReadBefore) {
+    write_file(kDataFile, crlf({"", "TRUE", "6", "5", "4", "zz", "1"}));
+    start();
+    ASSERT_EQ(recorder().texts(), std::vector<QString>{"Invalid numeric input"});
+    EXPECT_EQ(form1->windowTitle(), "Form1");
+    EXPECT_EQ(label(USD)->pos(), QPoint(507, 62));
+    EXPECT_EQ(label(AUD)->pos(), QPoint(173, 62)); // not read: at "Cut", placed first there
+    EXPECT_EQ(label(CHF)->pos(), QPoint(83, 62));
+}
+
+TEST_F(KettridgeWindow, StatesOutsideTheScaleStandAtItsEnds) {
+    write_file(kDataFile, crlf({"", "FALSE", "99", "-4", "3", "3", "3", "3", "3", "3", "3"}));
+    start();
+    EXPECT_TRUE(recorder().messages.empty());
+    EXPECT_EQ(label(USD)->pos(), QPoint(507, 62));
+    EXPECT_EQ(label(EUR)->pos(), QPoint(173, 62));
+}
+
+// ---- What a person sees ----------------------------------------------------------------------
+
+TEST_F(KettridgeWindow, TheDiagramShowsTheGradientTheTicksAndTheBlueCurrencies) {
+    write_file(kDataFile, kNineStates);
+    start();
+    const QImage bitmap = form1->Image1->bitmap();
+    ASSERT_EQ(bitmap.size(), QSize(700, 400));
+    EXPECT_EQ(rgb_at(bitmap, 0, 390), 0xFF015Au);   // red at the left edge
+    EXPECT_EQ(rgb_at(bitmap, 350, 390), 0xFFFD5Au); // yellow in the middle
+    EXPECT_EQ(rgb_at(bitmap, 699, 390), 0x05FF5Au); // green at the right edge
+
+    const QImage seen = form1->centralWidget()->grab().toImage();
+    EXPECT_EQ(rgb_at(seen, 0, 300), 0xFF015Au);
+    for (int x = 193; x < 213; ++x) // the tick of "Cut", centred on the circle's left end
+        EXPECT_EQ(rgb_at(seen, x, 57), 0u) << x;
+    EXPECT_NE(rgb_at(seen, 213, 57) , 0u);
+    for (int y = 196; y < 212; ++y) // the neutral tick, vertical through the bottom
+        EXPECT_EQ(rgb_at(seen, 350, y), 0u) << y;
+    // The half circle passes just above its bottom (cy + R = 204) at x = 360, and nowhere else there.
+    auto black_rows = [&](int x, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            n += rgb_at(seen, x, y) == 0u;
+        return n;
+    };
+    EXPECT_EQ(black_rows(360, 200, 206), 1);
+    EXPECT_EQ(black_rows(360, 150, 200), 0);
+    EXPECT_EQ(black_rows(250, 40, 190), 1); // on the circle's lower left
+    EXPECT_EQ(black_rows(250, 0, 40), 0);   // no upper half
+
+    auto blue_pixels = [&](const QWidget *w) {
+        int n = 0;
+        for (int y = w->y(); y < w->y() + w->height(); ++y)
+            for (int x = w->x(); x < w->x() + w->width(); ++x) {
+                const QColor c = seen.pixelColor(x, y);
+                n += c.blue() > 200 && c.red() < 90 && c.green() < 90;
+            }
+        return n;
+    };
+    for (int c = 0; c < kCurrencyCount; ++c)
+        EXPECT_GT(blue_pixels(label(c)), 20) << currencies()[std::size_t(c)].code;
+    // No background of their own: the gradient shows around the letters.
+    EXPECT_EQ(rgb_at(seen, label(CHF)->x(), label(CHF)->y()), rgb_at(bitmap, label(CHF)->x(), label(CHF)->y()));
+}
+
+TEST_F(KettridgeWindow, OddSizesLayOutWithoutTrouble) {
+    write_file(kDataFile, kNineStates);
+    start();
+    for (auto [W, H] : {std::pair{200, 150}, std::pair{3000, 2000}, std::pair{700, 400}}) {
+        resize_outer(W, H);
+        EXPECT_EQ(form1->Image1->bitmap().size(), QSize(W, H));
+        const Layout L = kettridge::draw_board(W, H, form1->session.data.states);
+        EXPECT_EQ(label(CHF)->pos(), QPoint(L.currencyLabels[CHF].x, L.currencyLabels[CHF].y)) << W;
+    }
+    EXPECT_TRUE(recorder().messages.empty());
+}
+
+// ---- Moving ----------------------------------------------------------------------------------
+
+TEST_F(KettridgeWindow, ArrowsBesideTheLabelAreHiddenAtTheEnds) {
+    write_file(kDataFile, kNineStates);
+    start();
+    click(USD); // at "Cut"
+    EXPECT_EQ(form1->board.selectedCurrency, "USD");
+    EXPECT_FALSE(form1->btn_shiftLeft->isVisible());
+    EXPECT_TRUE(form1->btn_shiftRight->isVisible());
+    EXPECT_EQ(form1->btn_shiftRight->geometry(), QRect(173 + 32, 62 - 5, 30, 24));
+    click(JPY); // at "Hike"
+    EXPECT_TRUE(form1->btn_shiftLeft->isVisible());
+    EXPECT_FALSE(form1->btn_shiftRight->isVisible());
+    EXPECT_EQ(form1->btn_shiftLeft->geometry(), QRect(537 - 40, 62 - 5, 30, 24));
+    click(AUD);
+    EXPECT_TRUE(form1->btn_shiftLeft->isVisible());
+    EXPECT_TRUE(form1->btn_shiftRight->isVisible());
+    click(AUD); // again: deselected
+    EXPECT_EQ(form1->board.selectedCurrency, "nil");
+    EXPECT_FALSE(form1->btn_shiftLeft->isVisible());
+    EXPECT_FALSE(form1->btn_shiftRight->isVisible());
+}
+
+TEST_F(KettridgeWindow, TheArrowsAreGreenPictures) {
+    write_file(kDataFile, kNineStates);
+    start();
+    click(AUD);
+    for (QPushButton *b : {form1->btn_shiftLeft, form1->btn_shiftRight}) {
+        const QImage img = b->grab().toImage();
+        int green = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                green += img.pixelColor(x, y) == QColor(0, 128, 0);
+        EXPECT_GT(green, 15);
+        EXPECT_TRUE(b->text().isEmpty());
+    }
+}
+
+TEST_F(KettridgeWindow, MovingStepsTheStateRepaintsAndKeepsTheSelection) {
+    write_file(kDataFile, crlf({"", "TRUE", "3", "4", "3", "3", "4", "3", "3", "3", "3"}));
+    start();
+    click(GBP);
+    form1->btn_shiftRight->click(); // GBP joins EUR and AUD at state 4, between them
+    EXPECT_EQ(label(EUR)->pos(), QPoint(436, 207));
+    EXPECT_EQ(label(GBP)->pos(), QPoint(466, 207));
+    EXPECT_EQ(label(AUD)->pos(), QPoint(496, 207));
+    EXPECT_EQ(form1->btn_shiftLeft->pos(), QPoint(426, 202));
+    form1->btn_shiftRight->click();
+    form1->btn_shiftRight->click();
+    EXPECT_EQ(form1->session.data.states[GBP], 6);
+    EXPECT_FALSE(form1->btn_shiftRight->isVisible());
+    EXPECT_TRUE(form1->btn_shiftLeft->isVisible());
+    EXPECT_EQ(label(GBP)->pos(), QPoint(507, 62));
+    EXPECT_EQ(file_bytes(kDataFile), crlf({"", "TRUE", "3", "4", "3", "3", "4", "3", "3", "3", "3"}));
+    // A resize leaves the buttons where they were.
+    resize_outer(800, 500);
+    EXPECT_EQ(form1->btn_shiftLeft->pos(), QPoint(507 - 40, 57));
+}
+
+// ---- Notes -----------------------------------------------------------------------------------
+
+TEST_F(KettridgeWindow, NotesOpenOnTheRightButtonAndSaveWithTheirMessage) {
+    write_file(kDataFile, kNineStates);
+    write_file("data/USD.ktg", "rates on hold\r\nnext meeting\r\n");
+    start();
+    right_click(USD);
+    EXPECT_TRUE(recorder().messages.empty());
+    EXPECT_TRUE(form1->Memo1->isVisible());
+    EXPECT_EQ(form1->Memo1->toPlainText(), "rates on hold\nnext meeting");
+    EXPECT_EQ(form1->Memo1->geometry(), QRect(35, 220, 630, 115));
+    EXPECT_EQ(form1->btn_expandMemo->geometry(), QRect(3, 220, 30, 28));
+    EXPECT_EQ(form1->btn_saveMemo->geometry(), QRect(3, 250, 30, 28));
+    EXPECT_EQ(form1->btn_closeMemo->geometry(), QRect(3, 280, 30, 28));
+    EXPECT_EQ(form1->board.selectedCurrency, ""); // the right button does not select
+
+    form1->Memo1->setPlainText("cut expected\nin March");
+    form1->btn_saveMemo->click();
+    EXPECT_EQ(file_bytes("data/USD.ktg"), "cut expected\r\nin March\r\n");
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Plain);
+    EXPECT_EQ(recorder().messages[0].text, "Data for USD saved.\r\nFile: ../data/USD.ktg");
+    EXPECT_EQ(file_bytes(kDataFile), kNineStates);
+}
+
+TEST_F(KettridgeWindow, AMissingNotesFileOpensEmptyAndTheFirstSaveCreatesIt) {
+    write_file(kDataFile, kNineStates);
+    write_file("data/USD.ktg", "usd\r\n");
+    start();
+    right_click(USD);
+    right_click(EUR);
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Error);
+    EXPECT_TRUE(recorder().messages[0].text.contains("data/EUR.ktg")) << recorder().messages[0].text.toStdString();
+    EXPECT_TRUE(form1->Memo1->isVisible());
+    EXPECT_EQ(form1->Memo1->toPlainText(), "");
+    QTest::keyClicks(form1->Memo1, "ecb");
+    form1->btn_saveMemo->click();
+    EXPECT_EQ(file_bytes("data/EUR.ktg"), "ecb\r\n");
+    EXPECT_EQ(file_bytes("data/USD.ktg"), "usd\r\n");
+}
+
+TEST_F(KettridgeWindow, NotesKeepTheirEncoding) {
+    write_file(kDataFile, kNineStates);
+    const struct {
+        std::string bytes, after; // after typing "!" at the end of the first line
+    } cases[] = {
+        {"\xEF\xBB\xBF" "caf\xC3\xA9\r\n", "\xEF\xBB\xBF" "caf\xC3\xA9!\r\n"},
+        {"caf\xE9\r\n", "caf\xE9!\r\n"},
+        {std::string("\xFF\xFE" "c\0\r\0\n\0", 8), std::string("\xFF\xFE" "c\0!\0\r\0\n\0", 10)},
+    };
+    start();
+    for (const auto &c : cases) {
+        write_file("data/GBP.ktg", c.bytes);
+        right_click(GBP);
+        QTextCursor cursor = form1->Memo1->textCursor();
+        cursor.movePosition(QTextCursor::Start);
+        cursor.movePosition(QTextCursor::EndOfLine);
+        form1->Memo1->setTextCursor(cursor);
+        QTest::keyClicks(form1->Memo1, "!");
+        form1->btn_saveMemo->click();
+        EXPECT_EQ(file_bytes("data/GBP.ktg"), c.after);
+    }
+}
+
+TEST_F(KettridgeWindow, LargeAndBinaryNotesOpenAndSaveBack) {
+    write_file(kDataFile, kNineStates);
+    std::string big;
+    while (big.size() < 10 * 1024 * 1024)
+        big += "line " + std::to_string(big.size()) + " of a long history of rate decisions\r\n";
+    write_file("data/JPY.ktg", big);
+    const char binary[] = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\xFF\xD8";
+    write_file("data/CNY.ktg", std::string(binary, sizeof binary - 1));
+    start();
+    right_click(JPY);
+    EXPECT_TRUE(recorder().messages.empty());
+    form1->btn_saveMemo->click();
+    EXPECT_EQ(file_bytes("data/JPY.ktg"), big);
+    recorder().clear();
+    right_click(CNY);
+    EXPECT_TRUE(recorder().messages.empty());
+    EXPECT_TRUE(form1->Memo1->isVisible());
+}
+
+TEST_F(KettridgeWindow, ANotesFileThatCannotBeReadIsNotReplaced) {
+    write_file(kDataFile, kNineStates);
+    fs::create_directory("data/AUD.ktg"); // something there that is no readable file
+    start();
+    right_click(AUD);
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    EXPECT_TRUE(recorder().messages[0].text.startsWith("Cannot open file \"data/AUD.ktg\"."))
+        << recorder().messages[0].text.toStdString();
+    EXPECT_EQ(form1->Memo1->toPlainText(), "");
+    recorder().clear();
+    form1->btn_saveMemo->click(); // unedited: left as it is, and said so
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    EXPECT_FALSE(recorder().messages[0].text.contains("saved."));
+    QTest::keyClicks(form1->Memo1, "rba");
+    recorder().clear();
+    form1->btn_saveMemo->click(); // edited: its old contents cannot be kept, so nothing is replaced
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Error);
+    EXPECT_TRUE(fs::is_directory("data/AUD.ktg"));
+}
+
+TEST_F(KettridgeWindow, ExpandShrinkCloseAndResize) {
+    write_file(kDataFile, kNineStates);
+    start();
+    right_click(NZD);
+    form1->btn_expandMemo->click();
+    EXPECT_TRUE(form1->notes.memoExpanded);
+    EXPECT_EQ(form1->Memo1->geometry(), QRect(35, 10, 630, 325));
+    EXPECT_EQ(form1->btn_closeMemo->pos(), QPoint(3, 70));
+    form1->btn_expandMemo->click();
+    EXPECT_EQ(form1->Memo1->geometry(), QRect(35, 220, 630, 115));
+    form1->btn_expandMemo->click();
+    resize_outer(800, 500); // collapsed again, still open
+    EXPECT_FALSE(form1->notes.memoExpanded);
+    EXPECT_TRUE(form1->Memo1->isVisible());
+    EXPECT_EQ(form1->Memo1->geometry(), QRect(35, 320, 730, 115));
+    form1->btn_expandMemo->click(); // a new expansion
+    EXPECT_EQ(form1->Memo1->geometry(), QRect(35, 10, 730, 425));
+
+    QTest::keyClicks(form1->Memo1, "not kept");
+    form1->btn_closeMemo->click();
+    EXPECT_FALSE(form1->Memo1->isVisible());
+    EXPECT_FALSE(form1->btn_expandMemo->isVisible());
+    EXPECT_FALSE(form1->btn_saveMemo->isVisible());
+    EXPECT_FALSE(form1->btn_closeMemo->isVisible());
+    EXPECT_FALSE(form1->notes.memoExpanded);
+    EXPECT_FALSE(fs::exists("data/NZD.ktg"));
+    EXPECT_TRUE(recorder().questions.empty());
+}
+
+TEST_F(KettridgeWindow, ALeftClickWhileTheNotesAreOpenSelectsAndLeavesThem) {
+    write_file(kDataFile, kNineStates);
+    write_file("data/CHF.ktg", "snb\r\n");
+    start();
+    right_click(CHF);
+    click(CAD);
+    EXPECT_EQ(form1->board.selectedCurrency, "CAD");
+    EXPECT_EQ(form1->Memo1->toPlainText(), "snb");
+    EXPECT_EQ(form1->notes.notesCurrency, "CHF");
+}
+
+TEST_F(KettridgeWindow, EditedNotesAreAskedAboutBeforeAnotherCurrencyReplacesThem) {
+    write_file(kDataFile, kNineStates);
+    write_file("data/CHF.ktg", "snb\r\n");
+    write_file("data/CAD.ktg", "boc\r\n");
+    start();
+    right_click(CHF);
+    QTest::keyClicks(form1->Memo1, "x");
+    recorder().askAnswers = {forms::Answer::Cancel};
+    right_click(CAD);
+    ASSERT_EQ(recorder().questions.size(), 1u);
+    EXPECT_TRUE(recorder().questions[0].contains("CHF"));
+    EXPECT_EQ(form1->notes.notesCurrency, "CHF"); // kept on screen
+    EXPECT_EQ(form1->Memo1->toPlainText(), "xsnb");
+    recorder().askAnswers = {forms::Answer::Yes};
+    right_click(CAD);
+    EXPECT_EQ(file_bytes("data/CHF.ktg"), "xsnb\r\n");
+    EXPECT_EQ(form1->Memo1->toPlainText(), "boc");
+    right_click(CHF); // unedited: no question
+    EXPECT_EQ(recorder().questions.size(), 2u);
+}
+
+TEST_F(KettridgeWindow, NotesThatCannotBeWrittenAreNotReportedSaved) {
+    write_file(kDataFile, kNineStates);
+    start();
+    right_click(USD);
+    recorder().clear();
+    fs::remove_all("data");
+    QTest::keyClicks(form1->Memo1, "lost?");
+    form1->btn_saveMemo->click();
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Error);
+    EXPECT_FALSE(recorder().messages[0].text.contains("saved"));
+    EXPECT_EQ(form1->Memo1->toPlainText(), "lost?");
+}
+
+// ---- Settings window ---------------------------------------------------------------------------
+
+TEST_F(KettridgeWindow, ClosingTheSettingsWindowWritesTheDataFile) {
+    write_file(kDataFile, kNineStates);
+    start();
+    click(GBP);
+    form1->btn_shiftRight->click(); // GBP from 2 to 3
+    form1->Opensettings1->trigger();
+    EXPECT_TRUE(form3->isVisible());
+    EXPECT_TRUE(form3->cb_checkUpdates->isChecked());
+    EXPECT_FALSE(form3->btn_downloadNewVersion->isEnabled());
+    EXPECT_EQ(file_bytes(kDataFile), kNineStates); // not before it closes
+    close_settings();
+    EXPECT_FALSE(form3->isVisible());
+    EXPECT_EQ(file_bytes(kDataFile), crlf({"x", "TRUE", "0", "1", "3", "3", "4", "5", "6", "0", "6"}));
+
+    form1->Opensettings1->trigger();
+    form3->cb_checkUpdates->click();
+    EXPECT_FALSE(form1->session.data.checkUpdates);
+    close_settings();
+    EXPECT_EQ(file_bytes(kDataFile), crlf({"x", "FALSE", "0", "1", "3", "3", "4", "5", "6", "0", "6"}));
+    EXPECT_TRUE(recorder().messages.empty());
+}
+
+TEST_F(KettridgeWindow, ASettingsWindowThatCannotWriteStaysOpen) {
+    write_file(kDataFile, kNineStates);
+    start();
+    form1->Opensettings1->trigger();
+    fs::remove_all("data");
+    close_settings();
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Error);
+    EXPECT_EQ(recorder().messages[0].text, "Cannot create file \"data/data.ktg\". The folder \"data\" does not exist.");
+    EXPECT_TRUE(form3->isVisible());
+    fs::create_directory("data");
+    close_settings();
+    EXPECT_FALSE(form3->isVisible());
+    EXPECT_EQ(file_bytes(kDataFile), kNineStates);
+}
+
+TEST_F(KettridgeWindow, AFileReadPartWayIsKeptAsBakAtTheFirstSave) {
+    const std::string old = crlf({"", "TRUE", "1", "2", "3", "4", "junk", "6", "0", "1", "2"});
+    write_file(kDataFile, old);
+    start();
+    recorder().clear();
+    form1->Opensettings1->trigger();
+    close_settings();
+    EXPECT_EQ(file_bytes("data/data.ktg.bak"), old);
+    EXPECT_EQ(file_bytes(kDataFile), crlf({"", "TRUE", "1", "2", "3", "4", "0", "0", "0", "0", "0"}));
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    EXPECT_TRUE(recorder().messages[0].text.contains("data/data.ktg.bak"));
+    form1->Opensettings1->trigger();
+    close_settings();
+    EXPECT_EQ(recorder().messages.size(), 1u); // told once
+    EXPECT_EQ(file_bytes("data/data.ktg.bak"), old);
+}
+
+// ---- Closing the program ---------------------------------------------------------------------
+
+TEST_F(KettridgeWindow, ClosingWithUnsavedMovesAsks) {
+    const struct {
+        forms::Answer answer;
+        bool closed;
+        std::string file;
+    } cases[] = {
+        {forms::Answer::Yes, true, crlf({"x", "TRUE", "1", "1", "2", "3", "4", "5", "6", "0", "6"})},
+        {forms::Answer::No, true, kNineStates},
+        {forms::Answer::Cancel, false, kNineStates},
+    };
+    for (const auto &c : cases) {
+        write_file(kDataFile, kNineStates);
+        start();
+        click(USD);
+        form1->btn_shiftRight->click();
+        recorder().askAnswers = {c.answer};
+        form1->close();
+        forms::testing::process_events();
+        EXPECT_EQ(recorder().questions.size(), 1u);
+        EXPECT_EQ(form1->isVisible(), !c.closed);
+        EXPECT_EQ(file_bytes(kDataFile), c.file);
+        recorder().clear();
+        form1->session.data = {};
+        delete form3;
+        form3 = nullptr;
+        form1.reset();
+    }
+}
+
+TEST_F(KettridgeWindow, ClosingWithNothingChangedAsksNothingAndWritesNothing) {
+    write_file(kDataFile, kNineStates);
+    start();
+    click(USD);
+    form1->btn_shiftRight->click();
+    form1->btn_shiftLeft->click(); // back where it was
+    const auto before = fs::last_write_time(kDataFile);
+    form1->close();
+    EXPECT_TRUE(recorder().questions.empty());
+    EXPECT_FALSE(form1->isVisible());
+    EXPECT_EQ(file_bytes(kDataFile), kNineStates);
+    EXPECT_EQ(fs::last_write_time(kDataFile), before);
+}
+
+TEST_F(KettridgeWindow, AFailedSaveOnClosingKeepsTheWindowOpen) {
+    write_file(kDataFile, kNineStates);
+    start();
+    click(EUR);
+    form1->btn_shiftLeft->click();
+    fs::remove_all("data");
+    recorder().askAnswers = {forms::Answer::Yes};
+    form1->close();
+    EXPECT_TRUE(form1->isVisible());
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Error);
+    // The next close asks again; the user may let the moves go.
+    recorder().askAnswers = {forms::Answer::No};
+    form1->close();
+    EXPECT_FALSE(form1->isVisible());
+    EXPECT_EQ(recorder().questions.size(), 2u);
+}
+
+TEST_F(KettridgeWindow, ASettingsChangeNotYetWrittenIsAskedAboutToo) {
+    write_file(kDataFile, kNineStates);
+    start();
+    form1->Opensettings1->trigger();
+    form3->cb_checkUpdates->click();
+    recorder().askAnswers = {forms::Answer::Yes};
+    form1->close();
+    EXPECT_EQ(recorder().questions.size(), 1u);
+    EXPECT_FALSE(form3->isVisible());
+    EXPECT_EQ(file_bytes(kDataFile), crlf({"x", "FALSE", "0", "1", "2", "3", "4", "5", "6", "0", "6"}));
+}
+
+// ---- Version check ---------------------------------------------------------------------------
+
+struct VersionServer : common_test::TestServer {
+    explicit VersionServer(const std::string &body) { serve("/software/kettridge/ver.info", body); }
+};
+
+TEST_F(KettridgeWindow, ANewVersionEnablesTheDownloadButtonInTheSettings) {
+    VersionServer server("1.03");
+    set_site(server.site());
+    write_file(kDataFile, kNineStates);
+    std::string opened;
+    common::Opener old = common::set_opener([&](const std::string &url) { opened = url; });
+    start();
+    EXPECT_EQ(server.paths(), std::vector<std::string>{"/software/kettridge/ver.info"});
+    ASSERT_EQ(recorder().texts(),
+              std::vector<QString>{"New version is available.\r\n\r\nYour version: 1.02\r\nActual version: 1.03"});
+    EXPECT_TRUE(form1->versionCheck.updateAvailable);
+    form1->Opensettings1->trigger();
+    EXPECT_TRUE(form3->btn_downloadNewVersion->isEnabled());
+    form3->btn_downloadNewVersion->click();
+    EXPECT_EQ(opened, server.site() + "/software/src/kettridge.exe");
+    common::set_opener(old);
+}
+
+TEST_F(KettridgeWindow, AFailedCheckIsAPlainBoxAndTheStartGoesOn) {
+    RawSocket refusing(false);
+    set_site(refusing.site());
+    write_file(kDataFile, kNineStates);
+    start();
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Plain);
+    EXPECT_TRUE(recorder().messages[0].text.startsWith("Updates check:\r\n")) << recorder().messages[0].text.toStdString();
+    EXPECT_GT(recorder().messages[0].text.size(), QString("Updates check:\r\n").size());
+    EXPECT_EQ(form1->windowTitle(), "Kettridge, 1.02");
+    EXPECT_FALSE(form1->versionCheck.updateAvailable);
+}
+
+TEST_F(KettridgeWindow, TheUpdatePreferenceDecidesTheStartUpCheck) {
+    VersionServer server("1.03");
+    set_site(server.site());
+    write_file(kDataFile, crlf({"x", "false", "0", "1", "2", "3", "4", "5", "6", "0", "6"}));
+    start();
+    EXPECT_TRUE(server.paths().empty());
+    EXPECT_TRUE(recorder().messages.empty());
+    form1->Opensettings1->trigger();
+    EXPECT_FALSE(form3->cb_checkUpdates->isChecked());
+    EXPECT_FALSE(form3->btn_downloadNewVersion->isEnabled());
+}
+
+} // namespace
