@@ -19,6 +19,8 @@ class Series {
   public:
     void clear();
     void addXY(double x, double y);
+    // Appends the points (firstX, ys[0]), (firstX + 1, ys[1]), ... at once: a run's sums by toss.
+    void addYs(double firstX, const double *ys, std::size_t count);
     int count() const;
     double x(int index) const;
     double y(int index) const;

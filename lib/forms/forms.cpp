@@ -9,6 +9,11 @@
 #include <QFontDatabase>
 #include <QLocale>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <memory>
+#include <new>
+#include <system_error>
+#include <typeinfo>
 #include <fontconfig/fontconfig.h>
 
 namespace forms {
@@ -39,6 +44,26 @@ class QtDialogs final : public DialogSeam {
             return std::nullopt;
         return name;
     }
+    bool progress(const QString &text, std::int64_t done, std::int64_t total) override {
+        if (!box_) {
+            box_ = std::make_unique<QProgressDialog>(text, QStringLiteral("Cancel"), 0, kSteps,
+                                                     QApplication::activeWindow());
+            box_->setWindowTitle(application_title());
+            box_->setWindowModality(Qt::ApplicationModal);
+            box_->setMinimumDuration(0);
+            box_->setAutoClose(false);
+            box_->setAutoReset(false);
+        }
+        box_->setLabelText(text);
+        box_->setValue(total > 0 ? int(double(std::clamp<std::int64_t>(done, 0, total)) / double(total) * kSteps) : 0);
+        QCoreApplication::processEvents();
+        return !box_->wasCanceled();
+    }
+    void progress_end() override { box_.reset(); }
+
+  private:
+    static constexpr int kSteps = 1000;
+    std::unique_ptr<QProgressDialog> box_;
 };
 
 QtDialogs g_qtDialogs;
@@ -127,13 +152,46 @@ void show_error(const QString &text) { seam().message(MessageKind::Error, text);
 std::optional<QString> open_file_dialog(QWidget *parent) { return seam().open_file(parent); }
 std::optional<QString> save_file_dialog(QWidget *parent) { return seam().save_file(parent); }
 
+bool DialogSeam::progress(const QString &, std::int64_t, std::int64_t) { return true; }
+void DialogSeam::progress_end() {}
+
+LongOperation::LongOperation(QString text, std::int64_t total, std::chrono::milliseconds delay)
+    : text_(std::move(text)), total_(total), showAt_(std::chrono::steady_clock::now() + delay) {}
+
+LongOperation::~LongOperation() {
+    if (shown_)
+        seam().progress_end();
+}
+
+bool LongOperation::step(std::int64_t done) {
+    if (!shown_ && std::chrono::steady_clock::now() < showAt_)
+        return true;
+    shown_ = true;
+    return seam().progress(text_, done, total_);
+}
+
+namespace {
+const QString kInternalError = QStringLiteral("The operation could not be completed because of an internal error.");
+}
+
 void guard(const std::function<void()> &handler) {
     try {
         handler();
-    } catch (const std::exception &e) {
+    } catch (const std::bad_alloc &) {
+        show_error(QStringLiteral("Not enough memory to complete the operation."));
+    } catch (const textfile::Error &e) {
         show_error(QString::fromUtf8(e.what()));
+    } catch (const std::system_error &e) {
+        show_error(QString::fromUtf8(e.what())); // the system's reason
+    } catch (const std::runtime_error &e) {
+        // A plain runtime error carries a message written for the user; the library's own kinds
+        // (range and overflow errors, regex and format errors) carry the library's words.
+        if (typeid(e) == typeid(std::runtime_error))
+            show_error(QString::fromUtf8(e.what()));
+        else
+            show_error(kInternalError);
     } catch (...) {
-        show_error(QStringLiteral("Unknown error"));
+        show_error(kInternalError);
     }
 }
 

@@ -2,7 +2,9 @@
 // For window tests: a seam that records every message box and answers file dialogs from queues,
 // so that no test ever blocks on a modal window. forms_testmain installs one for every test.
 #include <QString>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -20,6 +22,8 @@ class Recorder final : public DialogSeam {
     void message(MessageKind kind, const QString &text) override;
     std::optional<QString> open_file(QWidget *parent) override;
     std::optional<QString> save_file(QWidget *parent) override;
+    bool progress(const QString &text, std::int64_t done, std::int64_t total) override;
+    void progress_end() override;
 
     // Called inside each message box, while it is "open" (for code that must behave while a box shows).
     std::function<void(const Message &)> whileOpen;
@@ -28,6 +32,12 @@ class Recorder final : public DialogSeam {
     // Answers for the next dialogs; an empty queue (or nullopt) answers "cancel".
     std::deque<std::optional<QString>> openAnswers, saveAnswers;
     int openAsked = 0, saveAsked = 0;
+    // The `done` of every progress step shown; the box "presses" Cancel once done reaches
+    // cancelProgressAt (never when negative). whileProgress runs at each step, as the message loop would.
+    std::vector<std::int64_t> progressSteps;
+    std::int64_t cancelProgressAt = -1;
+    bool progressOpen = false;
+    std::function<void()> whileProgress;
 
     void clear();
     std::vector<QString> texts() const;
