@@ -1,6 +1,7 @@
 // The score-grid readers on arbitrary bytes, for both programs' tables: a data file fills the
 // judgement cells without a crash and loads back the same after a save; a settings file either reads
 // or fails with an error, and the start-up form always leaves usable settings.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +14,27 @@
 #include "textfile/textfile.h"
 
 namespace {
+
+// The settings as read (a failed read keeps the lines before the failure) set up the table, the
+// buttons press on it, and the sizes add up as the grid adds them: no overflow anywhere.
+void check_geometry(const scoregrid::Profile &p, scoregrid::Settings settings) {
+    scoregrid::Table table;
+    scoregrid::setup_table(table, p, settings);
+    for (int delta : {+1, -1}) {
+        scoregrid::change_row_heights(table, settings, p, delta);
+        scoregrid::change_pair_col_width(table, settings, delta);
+        scoregrid::change_col0_width(table, settings, delta);
+        scoregrid::change_col1_width(table, settings, delta);
+    }
+    int width = 0, height = 0;
+    for (int w : table.colWidths)
+        width += std::max(0, w) + table.gridLineWidth;
+    for (int h : table.rowHeights)
+        height += std::max(0, h) + table.gridLineWidth;
+    const scoregrid::Rect cell{0, 0, width, height};
+    for (int c = 0; c < table.cols(); ++c)
+        scoregrid::draw_cell_ops(p, settings.textOffset, table.rows(), c, 0, cell, table.cell(c, 0));
+}
 
 void check_profile(const scoregrid::Profile &p, const std::vector<std::string> &lines) {
     scoregrid::Settings settings;
@@ -41,6 +63,7 @@ void check_profile(const scoregrid::Profile &p, const std::vector<std::string> &
             __builtin_trap();
     } catch (const textfile::Error &) {
     }
+    check_geometry(p, read);
 }
 
 } // namespace

@@ -5,7 +5,8 @@
 // the program's draw-cell handler with a small canvas. The cell editor holds one line (a pasted text
 // goes in up to its first line break). The set-edit-text handler runs after the grid
 // has stored the editor's text: on every keystroke, deletion and paste, and when the editor closes.
-// Both handlers run through the guard. Sizes of zero or less show as nothing.
+// Both handlers run through the guard. Sizes of zero or less show as nothing; sizes and the line
+// width are kept within 10,000 pixels either way.
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>

@@ -1,5 +1,7 @@
 #include "scoregrid/settings.h"
 
+#include <algorithm>
+
 #include "textfile/textfile.h"
 
 namespace scoregrid {
@@ -41,11 +43,15 @@ void read_fields(const std::vector<Field> &all, const std::vector<std::string> &
         if (all[stored].flag)
             settings.*all[stored].flag = textfile::str_to_bool(line);
         else
-            settings.*all[stored].number = textfile::str_to_int(line);
+            settings.*all[stored].number = clamp_geometry(textfile::str_to_int(line));
     }
 }
 
 } // namespace
+
+int clamp_geometry(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, -kMaxGeometry, kMaxGeometry));
+}
 
 std::vector<std::string> settings_lines(const Profile &profile, const Settings &settings) {
     std::vector<std::string> lines;

@@ -22,6 +22,11 @@ struct Settings {
     bool operator==(const Settings &) const = default;
 };
 
+// Geometry values (sizes and the text offset) are kept within +/- kMaxGeometry pixels: read from
+// a file and changed by the buttons, so no size sum can overflow. Below zero shows as nothing.
+inline constexpr int kMaxGeometry = 10000;
+int clamp_geometry(long long value);
+
 // The lines of the settings file, in order.
 std::vector<std::string> settings_lines(const Profile &profile, const Settings &settings);
 
