@@ -12,7 +12,13 @@ void Session::init_titles() {
 }
 
 std::string Session::load_settings() {
-    return load_settings_or_defaults(profile, vars.settings, profile.settingsFile);
+    keptSettingLines_.clear();
+    return load_settings_or_defaults(profile, vars.settings, profile.settingsFile, &keptSettingLines_);
+}
+
+void Session::settings_changed(std::initializer_list<Setting> changed) {
+    for (Setting s : changed)
+        keptSettingLines_.erase(s);
 }
 
 void Session::setup_table() {
@@ -33,7 +39,7 @@ void Session::load_startup_data() {
 CloseResult Session::close() {
     CloseResult result;
     try {
-        save_settings(profile, vars.settings, profile.settingsFile);
+        save_settings(profile, vars.settings, profile.settingsFile, keptSettingLines_);
     } catch (const std::exception &e) {
         result.settingsError = e.what();
     }

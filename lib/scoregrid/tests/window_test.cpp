@@ -478,6 +478,33 @@ TEST_P(Window, GeometryButtonsActOnTheGridAtOnce) {
     EXPECT_EQ(read_file(p.settingsFile), crlf(settings_lines(p, expected)));
 }
 
+TEST_P(Window, ABadSettingsLineLeavesTheLinesAfterItAsTheyWereUnlessChangedInTheSettingsWindow) {
+    auto file = [&](std::vector<std::string> eight) {
+        if (!p.hasTextOffset)
+            eight.erase(eight.begin() + 6);
+        return crlf(eight);
+    };
+    write_file(p.settingsFile, file({"FALSE", "TRUE", "99999999999", "22", "3", "201", "1", "FALSE"}));
+    write_data({});
+    start();
+    EXPECT_EQ(recorder().texts(), std::vector<QString>{"'99999999999' is not a valid integer value"});
+    settings().btn_2ndColWidthPlus->click();
+    settings().cb_loadOnStartup->click(); // a line that was read: written as it is now
+    ASSERT_TRUE(form().close());
+    const std::string pair = std::to_string(p.reset.pairColWidth);
+    EXPECT_EQ(read_file(p.settingsFile), file({"FALSE", "FALSE", pair, "22", "3", std::to_string(p.reset.col1Width + 1), "1", "FALSE"}));
+
+    windows.reset();
+    write_file(p.settingsFile, file({"FALSE", "TRUE", "x", "22", "3", "201", "1", "FALSE"}));
+    start();
+    settings().btn_resetTableSettingsToDefault->click();
+    ASSERT_TRUE(form().close());
+    Settings expected;
+    reset_settings(p, expected);
+    EXPECT_EQ(read_file(p.settingsFile), crlf(settings_lines(p, expected, {{Setting::CheckForUpdates, "FALSE"}})))
+        << "the reset changes every table setting; the update check's line stays";
+}
+
 // ---- Resizing and closing --------------------------------------------------------------------
 
 TEST_P(Window, TheGridFollowsTheOuterSize) {
