@@ -518,6 +518,22 @@ TEST_P(Window, TheGridFollowsTheOuterSize) {
     EXPECT_EQ(grid().geometry(), QRect(16, 24, 550, 300));
 }
 
+TEST_P(Window, TheFirstLayoutFollowsTheOuterSizeToo) {
+    write_settings({});
+    write_data({});
+    start();
+    const QSize outer = forms::outer_size(&form());
+    ASSERT_GT(outer.width(), form().width()) << "the frame is known";
+    EXPECT_EQ(grid().geometry(), QRect(16, 24, outer.width() - 50, outer.height() - 100));
+
+    // A window manager adds its frame after the window is shown: the window moves by the frame
+    // while its client size stays, and the layout follows the outer size it has now.
+    grid().resize(10, 10);
+    form().move(form().pos() + QPoint(1, 25));
+    forms::testing::process_events();
+    EXPECT_EQ(grid().geometry(), QRect(16, 24, outer.width() - 50, outer.height() - 100));
+}
+
 TEST_P(Window, ClosingWritesTheSettingsAndTheDataWhenSoSet) {
     write_settings({.saveOnAppClose = false, .pairColWidth = 50, .rowHeight = 22, .textOffset = 1});
     const std::string settingsBytes = read_file(p.settingsFile);
