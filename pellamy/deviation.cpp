@@ -50,8 +50,8 @@ Statistics list_records(const std::vector<std::string> &fileLines, int pocetZazn
         const std::string &actual = line_at(base + 3);
         const std::string &forecast = line_at(base + 4);
         const std::string &prev = line_at(base + 5);
-        const double c1 = read_value(actual);
-        const double c2 = read_value(forecast);
+        const double c1 = read_value(actual, decimalSeparator);
+        const double c2 = read_value(forecast, decimalSeparator);
         const double delta = std::fabs(c1 - c2);
         listing.push_back(listing_line({month, date, year, actual, forecast, prev}, space,
                                        textfile::format_general(delta, decimalSeparator)));
@@ -79,7 +79,7 @@ Results step3(const std::string &newsName, std::string_view forecastText, const 
               textfile::Separators separators) {
     const std::string &U = symbolAfterValue;
     const std::string &S = space;
-    const double forecastThisNews = read_value(forecastText);
+    const double forecastThisNews = read_value(forecastText, separators.decimal);
     const double high = stats.dev + forecastThisNews;
     const double low = forecastThisNews - stats.dev;
     auto fixed2 = [&](double v) { return textfile::format_fixed2(v, separators); };
