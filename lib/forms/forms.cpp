@@ -1,5 +1,7 @@
 #include "forms/forms.h"
 
+#include "forms/first_paint.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFrame>
@@ -74,6 +76,7 @@ DialogSeam *g_seam = &g_qtDialogs;
 void init_application(const QString &title) {
     set_application_title(title);
     register_fonts();
+    FirstPaintProbe::install_if_asked();
 }
 
 QString application_title() { return g_title.isEmpty() ? QApplication::applicationName() : g_title; }
@@ -84,6 +87,23 @@ void set_application_title(const QString &title) {
     QApplication::setApplicationDisplayName(QString());
 }
 
+namespace {
+const char *const kWineFonts = "/usr/share/wine/fonts";
+
+// Qt's fontconfig database leaves bitmap faces out; its own loader takes this one. Registered when
+// first asked for, since loading it populates Qt's whole font database, a cost at every start of
+// the programs that never use it.
+void register_ms_sans_serif() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const QString msSans = QString::fromLatin1(kWineFonts) + "/ms_sans_serif.ttf";
+    if (QFile::exists(msSans))
+        QFontDatabase::addApplicationFont(msSans);
+}
+} // namespace
+
 void register_fonts() {
     static bool done = false;
     if (done)
@@ -93,14 +113,9 @@ void register_fonts() {
     // matches "Tahoma" bold to the regular face. Only the regular face is registered: the bold
     // one in fonts-wine has strokes hardly heavier than regular, while Qt's emboldening of the
     // regular face reads as bold the way the classic one does.
-    const char *dir = "/usr/share/wine/fonts";
-    const QString tahoma = QString::fromLatin1(dir) + "/tahoma.ttf";
+    const QString tahoma = QString::fromLatin1(kWineFonts) + "/tahoma.ttf";
     if (QFile::exists(tahoma))
         FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(tahoma.toLocal8Bit().constData()));
-    // Qt's fontconfig database leaves bitmap faces out; its own loader takes this one.
-    QString msSans = QString::fromLatin1(dir) + "/ms_sans_serif.ttf";
-    if (QFile::exists(msSans))
-        QFontDatabase::addApplicationFont(msSans);
 }
 
 namespace {
@@ -120,6 +135,7 @@ QFont font(const QString &family, int pixelHeight, int style) {
         // character height), in the regular style. Other heights and styles take Tahoma, the
         // face that succeeded it.
         if (pixelHeight == 11 && style == Regular) {
+            register_ms_sans_serif();
             QFont f = make_font(family, 13, style);
             QFontInfo info(f);
             if (info.family() == family && info.pixelSize() == 13)
