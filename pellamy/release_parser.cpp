@@ -277,10 +277,14 @@ ParsedTable parse_lines(const std::vector<std::string> &lines) {
 
     if (!is_integer_text(table.s)) {
         table.symbolAfterValue = table.s;
+        auto cut = [](std::string &field) {
+            if (!field.empty())
+                field.resize(last_char_start(field));
+        };
         for (Record &r : table.records) {
-            r.actual = without_last_char(r.actual);
-            r.forecast = without_last_char(r.forecast);
-            r.prev = without_last_char(r.prev);
+            cut(r.actual);
+            cut(r.forecast);
+            cut(r.prev);
         }
     }
     return table;
@@ -306,7 +310,20 @@ void save_pasted(const std::string &path, const std::vector<std::string> &lines)
 
 ParsedTable cleanUp_data(const std::string &path) {
     ParsedTable table = parse_lines(textfile::read_lines(path));
-    textfile::write_lines(path, record_lines(table.records));
+    // The record form's bytes at once: six lines a record, each ended by CR LF, as write_lines
+    // writes them, without a list of every line between.
+    std::size_t size = 0;
+    for (const Record &r : table.records)
+        size += r.month.size() + r.date.size() + r.year.size() + r.actual.size() + r.forecast.size() +
+                r.prev.size() + 12;
+    std::string bytes;
+    bytes.reserve(size);
+    for (const Record &r : table.records)
+        for (const std::string *field : {&r.month, &r.date, &r.year, &r.actual, &r.forecast, &r.prev}) {
+            bytes += *field;
+            bytes += "\r\n";
+        }
+    textfile::save_bytes(path, bytes);
     return table;
 }
 
