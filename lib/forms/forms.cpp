@@ -1,5 +1,6 @@
 #include "forms/forms.h"
 
+#include "forms/error_text.h"
 #include "forms/first_paint.h"
 
 #include <QCheckBox>
@@ -13,9 +14,6 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <memory>
-#include <new>
-#include <system_error>
-#include <typeinfo>
 #include <fontconfig/fontconfig.h>
 
 namespace forms {
@@ -186,28 +184,13 @@ bool LongOperation::step(std::int64_t done) {
     return seam().progress(text_, done, total_);
 }
 
-namespace {
-const QString kInternalError = QStringLiteral("The operation could not be completed because of an internal error.");
-}
-
 void guard(const std::function<void()> &handler) {
     try {
         handler();
-    } catch (const std::bad_alloc &) {
-        show_error(QStringLiteral("Not enough memory to complete the operation."));
-    } catch (const textfile::Error &e) {
-        show_error(QString::fromUtf8(e.what()));
-    } catch (const std::system_error &e) {
-        show_error(QString::fromUtf8(e.what())); // the system's reason
-    } catch (const std::runtime_error &e) {
-        // A plain runtime error carries a message written for the user; the library's own kinds
-        // (range and overflow errors, regex and format errors) carry the library's words.
-        if (typeid(e) == typeid(std::runtime_error))
-            show_error(QString::fromUtf8(e.what()));
-        else
-            show_error(kInternalError);
+    } catch (const std::exception &e) {
+        show_error(QString::fromStdString(error_text(e)));
     } catch (...) {
-        show_error(kInternalError);
+        show_error(QString::fromLatin1(kInternalErrorText));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "forms/error_text.h"
 #include "textfile/textfile.h"
 
 namespace scoregrid {
@@ -41,7 +42,7 @@ CloseResult Session::close() {
     try {
         save_settings(profile, vars.settings, profile.settingsFile, keptSettingLines_);
     } catch (const std::exception &e) {
-        result.settingsError = e.what();
+        result.settingsError = forms::error_text(e);
     }
     if (!vars.settings.saveOnAppClose || !tableReady_)
         return result;
@@ -52,7 +53,7 @@ CloseResult Session::close() {
             save_data(table, profile, profile.dataFile);
             return result;
         } catch (const std::exception &e) {
-            result.dataError = e.what();
+            result.dataError = forms::error_text(e);
         }
     }
     // The judgements are nowhere else: give the user one chance to save them under another name.

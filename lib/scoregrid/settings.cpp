@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forms/error_text.h"
 #include "textfile/textfile.h"
 
 namespace scoregrid {
@@ -102,7 +103,7 @@ std::string load_settings_or_defaults(const Profile &profile, Settings &settings
             else
                 settings.*all[i].number = fallback.*all[i].number;
         }
-        return e.what();
+        return forms::error_text(e);
     }
 }
 
