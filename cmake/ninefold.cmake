@@ -27,6 +27,9 @@ function(ninefold_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${NINEFOLD_WARNINGS})
+  # Only the shared libraries the program calls are loaded at its start (no chart library in a
+  # program without a chart): each one costs start-up time.
+  target_link_options(${name} PRIVATE -Wl,--as-needed)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   ninefold_install_program(${name})
 endfunction()

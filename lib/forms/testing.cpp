@@ -45,8 +45,22 @@ Answer Recorder::question(const QString &text) {
     return a;
 }
 
+bool Recorder::progress(const QString &, std::int64_t done, std::int64_t) {
+    progressSteps.push_back(done);
+    progressOpen = true;
+    if (whileProgress)
+        whileProgress();
+    return cancelProgressAt < 0 || done < cancelProgressAt;
+}
+
+void Recorder::progress_end() { progressOpen = false; }
+
 void Recorder::clear() {
     messages.clear();
+    progressSteps.clear();
+    cancelProgressAt = -1;
+    progressOpen = false;
+    whileProgress = nullptr;
     openAnswers.clear();
     saveAnswers.clear();
     openAsked = saveAsked = 0;

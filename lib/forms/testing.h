@@ -2,7 +2,9 @@
 // For window tests: a seam that records every message box and answers file dialogs from queues,
 // so that no test ever blocks on a modal window. forms_testmain installs one for every test.
 #include <QString>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,6 +23,8 @@ class Recorder final : public DialogSeam {
     std::optional<QString> open_file(QWidget *parent) override;
     std::optional<QString> save_file(QWidget *parent) override;
     Answer question(const QString &text) override;
+    bool progress(const QString &text, std::int64_t done, std::int64_t total) override;
+    void progress_end() override;
 
     // Called inside each message box, while it is "open" (for code that must behave while a box shows).
     std::function<void(const Message &)> whileOpen;
@@ -32,6 +36,12 @@ class Recorder final : public DialogSeam {
     // The questions asked, and the answers for the next ones; an empty queue answers Cancel.
     std::vector<QString> questions;
     std::deque<Answer> askAnswers;
+    // The `done` of every progress step shown; the box "presses" Cancel once done reaches
+    // cancelProgressAt (never when negative). whileProgress runs at each step, as the message loop would.
+    std::vector<std::int64_t> progressSteps;
+    std::int64_t cancelProgressAt = -1;
+    bool progressOpen = false;
+    std::function<void()> whileProgress;
 
     void clear();
     std::vector<QString> texts() const;

@@ -393,14 +393,28 @@ TEST_F(PellamyWindow, DecimalCommaLocale) {
     paste_and_save({"Jan 05, 2018;1,5K;1250.5K;1K", "Feb 05, 2018;1300.25K;1250.5K;1K"});
     const QStringList listing = lines_of(form->Memo1);
     ASSERT_EQ(listing.size(), 7);
-    // "1,5" is not a clean number: the digits before the comma read as 1.
-    EXPECT_EQ(listing[2], "Jan;05;2018;1,5;1250.5;1;;1249,5");
+    // A decimal comma and a decimal point both read as written.
+    EXPECT_EQ(listing[2], "Jan;05;2018;1,5;1250.5;1;;1249");
     EXPECT_EQ(listing[3], "Feb;05;2018;1300.25;1250.5;1;;49,75");
-    calculate("Claims", "1000.5");
-    EXPECT_EQ(form->lbl_deviationFinal->text(), "Deviation: 649,63 (649,625)K");
-    EXPECT_EQ(form->lbl_highReading->text(), "High reading: 1.650,13 (1650,125)K");
-    EXPECT_EQ(form->lbl_lowReading->text(), "Low reading: 350,88 (350,875)K");
-    EXPECT_EQ(form->lbl_info->text(), "Sum: 1299,25;;;Number of records: 2;");
+    calculate("Claims", "1000,5");
+    EXPECT_EQ(form->lbl_deviationFinal->text(), "Deviation: 649,38 (649,375)K");
+    EXPECT_EQ(form->lbl_highReading->text(), "High reading: 1.649,88 (1649,875)K");
+    EXPECT_EQ(form->lbl_lowReading->text(), "Low reading: 351,13 (351,125)K");
+    EXPECT_EQ(form->lbl_info->text(), "Sum: 1298,75;;;Number of records: 2;");
+}
+
+TEST_F(PellamyWindow, APasteEndingWithABlankLineCountsItsReleasesOnly) {
+    make();
+    QStringList pasted;
+    for (int i = 0; i < 12; ++i)
+        pasted.push_back("Jan 05, 2018\t0.3%\t0.2%\t0.1%");
+    pasted.push_back("");
+    pasted.push_back("  ");
+    paste_and_save(pasted);
+    EXPECT_EQ(lines_of(form->Memo1).back(), "Number of records: 12");
+    calculate("CPI", "0.2% ");
+    EXPECT_EQ(form->lbl_info->text(), "Sum: 1.2;\t\tNumber of records: 12;");
+    EXPECT_EQ(form->lbl_highReading->text(), "High reading: 0.30 (0.3)%");
 }
 
 TEST_F(PellamyWindow, EmptyPasteSaysSoAndStaysInStepTwo) {
