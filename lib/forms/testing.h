@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "forms/forms.h"
+#include "testing/files.h"
 
 namespace forms::testing {
 
@@ -50,17 +51,10 @@ class Recorder final : public DialogSeam {
 // The recorder that forms_testmain installed.
 Recorder &recorder();
 
-// Makes a fresh temporary directory the current one for the life of the object.
-class TempCurrentDir {
+// A fresh temporary folder made the current one for the life of the object, its path as a string.
+class TempCurrentDir : public ninefold::testing::CurrentTempDir {
   public:
-    TempCurrentDir();
-    ~TempCurrentDir();
-    TempCurrentDir(const TempCurrentDir &) = delete;
-    TempCurrentDir &operator=(const TempCurrentDir &) = delete;
-    std::string path() const { return path_; }
-
-  private:
-    std::string old_, path_;
+    std::string path() const { return CurrentTempDir::path().string(); }
 };
 
 // Runs posted events (deferred repaints, queued signals) without waiting.
