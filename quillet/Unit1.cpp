@@ -32,9 +32,7 @@ TForm1::TForm1(RandomSource source, QWidget *parent) : QWidget(parent), engine_(
     lbl_resultsHeads = forms::auto_label(Panel2, "Heads:", 18, 34, tahoma);
     lbl_resultsTails = forms::auto_label(Panel2, "Tails:", 18, 58, tahoma);
     lbl_resultsSum = forms::auto_label(Panel2, "Sum:", 18, 82, tahoma);
-    QPalette blue = lbl_resultsSum->palette();
-    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    lbl_resultsSum->setPalette(blue);
+    forms::set_font_colour(lbl_resultsSum, QColor(0, 0, 255));
 
     Panel3 = forms::panel(this, 402, 8, 288, 121);
     Label4 = forms::auto_label(Panel3, "Automatization:", 10, 8, bold);

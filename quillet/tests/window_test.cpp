@@ -53,6 +53,7 @@ TEST_F(Window, StartsWithTheDesignState) {
     EXPECT_EQ(form->size(), QSize(698, 441));
     EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "not resizable";
     EXPECT_EQ(labels(), (QStringList{"Heads:", "Tails:", "Sum:"}));
+    EXPECT_EQ(form->lbl_resultsSum->palette().color(QPalette::WindowText), QColor(0, 0, 255)) << "the sum in blue";
     EXPECT_EQ(form->edit_probab->text(), "50");
     EXPECT_FALSE(form->cb_visualization->isChecked());
     EXPECT_EQ(form->TrackBar1->value(), 1);
