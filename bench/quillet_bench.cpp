@@ -1,7 +1,6 @@
 // A fixed run of a million tosses with visualization on, through the window's own handler, against
 // the bare limit measured beside it: the same draws and sums pushed into a vector. And the chart's
 // full redraw (Reset zoom) with its million points.
-#include <chrono>
 #include <vector>
 
 #include "bench/main.h"
@@ -9,15 +8,14 @@
 
 namespace {
 
-constexpr int kTosses = 1000000;
+using bench::Clock;
+using bench::seconds_since;
 
-double seconds_since(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+constexpr int kTosses = 1000000;
 
 // The bare limit: the same million draws (the program's generator) and sums pushed into a vector.
 double bare_run(quillet::RandomSource &source) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = Clock::now();
     std::vector<double> sums;
     double sum = 0;
     for (int i = 0; i < kTosses; ++i) {
@@ -55,7 +53,7 @@ void WindowFixedRun(benchmark::State &state) {
     for (auto _ : state) {
         form.btn_resetClick(); // outside the timed interval: the chart starts empty
         bare += bare_run(source);
-        const auto t0 = std::chrono::steady_clock::now();
+        const auto t0 = Clock::now();
         form.btn_autoCyclesClick();
         form.Chart1->refresh(); // the run ends with the chart drawn
         const double s = seconds_since(t0);

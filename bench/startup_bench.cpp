@@ -3,7 +3,6 @@
 // floor for a window with text: Qt's font database through fontconfig), measured side by side. Every process starts in its own
 // folder seeded with the program's shipped files, with no update site, under the platform in force
 // (offscreen unless QT_QPA_PLATFORM says otherwise), and quits itself after its first paint.
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -21,7 +20,7 @@ extern char **environ;
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 struct Program {
     const char *name;
@@ -31,12 +30,9 @@ struct Program {
 
 // A folder per program with its shipped files; an empty config home, so no update site is set.
 fs::path folder_for(const std::string &name) {
-    static const fs::path root = [] {
-        fs::path p = fs::temp_directory_path() / ("startup-bench-" + std::to_string(::getpid()));
-        fs::create_directories(p / "config");
-        return p;
-    }();
-    const fs::path dir = root / name;
+    static const ninefold::testing::TempDir root;
+    fs::create_directories(root.path() / "config");
+    const fs::path dir = root.path() / name;
     if (!fs::exists(dir)) {
         fs::create_directories(dir);
         const fs::path shipped = fs::path(NINEFOLD_DIST_DIR) / name;
@@ -83,7 +79,7 @@ double time_to_first_paint(const Program &program) {
     char buf[64];
     for (ssize_t n; got.find("painted") == std::string::npos && (n = ::read(out[0], buf, sizeof buf)) > 0;)
         got.append(buf, std::size_t(n));
-    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    const double seconds = bench::seconds_since(t0);
     ::close(out[0]);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
@@ -130,7 +126,5 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::error_code ec;
-    fs::remove_all(fs::temp_directory_path() / ("startup-bench-" + std::to_string(::getpid())), ec);
     return 0;
 }

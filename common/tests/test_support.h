@@ -126,7 +126,7 @@ class SiteFixture : public ::testing::Test {
 
     void write_site_file(const std::string &content) {
         fs::create_directories(config.path() / "ninefold");
-        std::ofstream(config.path() / "ninefold" / "update-site", std::ios::binary) << content;
+        ninefold::testing::write_file(config.path() / "ninefold" / "update-site", content);
     }
 };
 

@@ -8,14 +8,15 @@
 #include <clocale>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
+
+#include "testing/files.h"
 
 namespace pellamy {
 namespace {
 
 namespace fs = std::filesystem;
+using ninefold::testing::read_file;
+using ninefold::testing::write_file;
 
 // ---- read_value ------------------------------------------------------------------------------
 
@@ -424,30 +425,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- The data file ---------------------------------------------------------------------------
 
-std::string file_bytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Each test runs in a fresh temporary folder made the current directory.
 class PellamyDataFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        old_ = fs::current_path();
-        std::string tmpl = (fs::temp_directory_path() / "pellamy_core_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(old_);
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
-    fs::path old_, dir_;
+    ninefold::testing::CurrentTempDir dir;
 };
 
 TEST_F(PellamyDataFileTest, PastedFormThenRecordFormThenListing) {
@@ -458,7 +439,7 @@ TEST_F(PellamyDataFileTest, PastedFormThenRecordFormThenListing) {
     std::string expectedPasted;
     for (int i = 0; i < 12; ++i)
         expectedPasted += "Jan 05, 2018\t0.3%\t0.2%\t0.1%\r\n";
-    EXPECT_EQ(file_bytes(dataFileName), expectedPasted);
+    EXPECT_EQ(read_file(dataFileName), expectedPasted);
 
     ParsedTable t = cleanUp_data(dataFileName);
     EXPECT_EQ(t.pocetZaznamov, 11);
@@ -466,7 +447,7 @@ TEST_F(PellamyDataFileTest, PastedFormThenRecordFormThenListing) {
     std::string expectedRecords;
     for (int i = 0; i < 12; ++i)
         expectedRecords += "Jan\r\n05\r\n2018\r\n0.3\r\n0.2\r\n0.1\r\n";
-    EXPECT_EQ(file_bytes(dataFileName), expectedRecords);
+    EXPECT_EQ(read_file(dataFileName), expectedRecords);
 
     std::vector<std::string> listing;
     Statistics st = step2(dataFileName, t.pocetZaznamov, t.space, '.', listing);
@@ -485,7 +466,7 @@ TEST_F(PellamyDataFileTest, EmptyPasteRewritesAnEmptyFile) {
     save_pasted(dataFileName, {});
     ParsedTable t = cleanUp_data(dataFileName);
     EXPECT_EQ(t.pocetZaznamov, -1);
-    EXPECT_EQ(file_bytes(dataFileName), "");
+    EXPECT_EQ(read_file(dataFileName), "");
     std::vector<std::string> listing;
     Statistics st = step2(dataFileName, t.pocetZaznamov, t.space, '.', listing);
     EXPECT_EQ(st.count, 0);
@@ -493,10 +474,7 @@ TEST_F(PellamyDataFileTest, EmptyPasteRewritesAnEmptyFile) {
 }
 
 TEST_F(PellamyDataFileTest, Windows1252PasteIsReadAsText) {
-    {
-        std::ofstream out(dataFileName, std::ios::binary);
-        out << "M\xE4r 05, 2018;1.5\xB0;1.0\xB0;0.5\xB0\r\nApr 05, 2018;2.0\xB0;1.5\xB0;1.0\xB0\r\n";
-    }
+    write_file(dataFileName, "M\xE4r 05, 2018;1.5\xB0;1.0\xB0;0.5\xB0\r\nApr 05, 2018;2.0\xB0;1.5\xB0;1.0\xB0\r\n");
     ParsedTable t = cleanUp_data(dataFileName);
     EXPECT_EQ(t.space, ";");
     EXPECT_EQ(t.symbolAfterValue, "\xC2\xB0"); // the degree sign, as UTF-8
@@ -512,7 +490,7 @@ TEST_F(PellamyDataFileTest, ReadOnlyFileKeepsThePastedForm) {
     } catch (const textfile::FileError &e) {
         EXPECT_STREQ(e.what(), "File access denied");
     }
-    EXPECT_EQ(file_bytes(dataFileName), "Jan 05, 2018\t1%\t2%\t3%\r\n");
+    EXPECT_EQ(read_file(dataFileName), "Jan 05, 2018\t1%\t2%\t3%\r\n");
 }
 
 TEST_F(PellamyDataFileTest, MissingFileIsAFileError) {
