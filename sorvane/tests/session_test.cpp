@@ -43,8 +43,8 @@ TEST(SorvaneFiles, CurrencyTextsThatCannotNameAFile) {
         {"E\tUR", CurrencyFault::BadCharacters},
         {"E\x7FUR", CurrencyFault::BadCharacters},
         {"E\xC2\x85UR", CurrencyFault::BadCharacters}, // U+0085, a C1 control
-        {std::string(249, 'E'), std::nullopt},
-        {std::string(250, 'E'), CurrencyFault::TooLong},
+        {std::string(236, 'E'), std::nullopt},
+        {std::string(237, 'E'), CurrencyFault::TooLong},
         {std::string(300, 'E'), CurrencyFault::TooLong},
     };
     for (const Case &c : cases)
@@ -268,6 +268,19 @@ TEST_F(SorvaneSession, RefusedCurrencyTextsTouchNoFile) {
     EXPECT_EQ(s.notes_target("EUR").refusal, "Click a stage first.");
     EXPECT_TRUE(fs::is_empty("data"));
     EXPECT_FALSE(fs::exists("x_r.dta"));
+}
+
+// Every currency text that is not refused as too long can have its files written: the save's
+// temporary name beside each file is longer than the file's own.
+TEST_F(SorvaneSession, TheLongestAcceptedCurrencyKeepsItsFiles) {
+    std::string longest(1, 'E');
+    while (!currency_fault(longest + 'E'))
+        longest += 'E';
+    s.stage_click(12, {0, 0}, longest);
+    EXPECT_EQ(s.set_active(longest), "");
+    EXPECT_EQ(read_file(active_stage_path(longest)), "12\r\n");
+    textfile::save_bytes(s.notes_target(longest).path, "notes\r\n");
+    EXPECT_EQ(read_file("data/" + longest + "12.dta"), "notes\r\n");
 }
 
 TEST_F(SorvaneSession, WritesFailWithTheirMessages) {
