@@ -207,6 +207,12 @@ TEST_F(SorvaneSession, SymbolsRoundTripInTheirEncoding) {
         t.save_settings(list);
         EXPECT_EQ(read_file("symbols.sorv"), c.written);
     }
+    // A symbol that Windows-1252 cannot hold: the list is written as UTF-8 rather than lose it.
+    write_file("symbols.sorv", "EUR\r\nZ\xFCR\r\n");
+    Session t;
+    ASSERT_TRUE(t.load_settings().symbols);
+    t.save_settings({"EUR", "Z\xC3\xBCR", "\xD0\xAF"});
+    EXPECT_EQ(read_file("symbols.sorv"), "EUR\r\nZ\xC3\xBCR\r\n\xD0\xAF\r\n");
 }
 
 TEST_F(SorvaneSession, CurrencyLookup) {
