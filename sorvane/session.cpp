@@ -111,9 +111,14 @@ std::string Session::save_settings(const std::vector<std::string> &list) {
     };
     try {
         add(save_keeping(unread_, settingsFile, settings_text(checkUpdates)));
-        if (symbolsRead_ || symbolsSaved_)
-            add(save_keeping(unread_, symbolsFile,
-                             textfile::encode_whole({textfile::join_lines(list), symbolsEncoding_})));
+        if (symbolsRead_ || symbolsSaved_) {
+            textfile::WholeText whole{textfile::join_lines(list), symbolsEncoding_};
+            // A symbol the code page cannot hold is written as UTF-8 rather than lost.
+            if (whole.encoding == textfile::Encoding::Windows1252 && !textfile::fits_windows1252(whole.text))
+                whole.encoding = textfile::Encoding::Utf8;
+            add(save_keeping(unread_, symbolsFile, textfile::encode_whole(whole)));
+            symbolsEncoding_ = whole.encoding;
+        }
     } catch (const textfile::FileError &e) {
         throw textfile::Error(board::cannot_create_message(e));
     }

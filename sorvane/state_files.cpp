@@ -6,8 +6,8 @@ namespace sorvane {
 
 namespace {
 // The longest name made from a currency: the notes file of stage 10 to 12 ("<c>12.dta") and the
-// active-stage file ("<c>_r.dta") both add six bytes.
-constexpr std::size_t nameMax = 255;
+// active-stage file ("<c>_r.dta") both add six bytes. It must leave room for the save's temporary name.
+constexpr std::size_t nameMax = textfile::kMaxSavedNameBytes;
 constexpr std::size_t longestSuffix = 6;
 } // namespace
 

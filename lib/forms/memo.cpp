@@ -55,6 +55,25 @@ std::vector<std::string> memo_lines(const QPlainTextEdit *memo) {
     return lines;
 }
 
+namespace {
+
+// Qt breaks a wrapped line at a blank first and tries that again for every row a word wider than the
+// memo fills, so a long run without a blank costs time growing with the square of its length (a
+// 10 MB run would hang the window for hours). A text holding such a run is broken anywhere instead.
+constexpr std::size_t kLongRun = 4096;
+
+bool has_long_run(const std::string &text) {
+    std::size_t run = 0;
+    for (char c : text) {
+        run = (c == ' ' || c == '\t' || c == '\n' || c == '\r') ? 0 : run + 1;
+        if (run > kLongRun)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void set_memo_lines(QPlainTextEdit *memo, const std::vector<std::string> &lines) {
     std::string text;
     std::size_t size = 0;
@@ -66,6 +85,9 @@ void set_memo_lines(QPlainTextEdit *memo, const std::vector<std::string> &lines)
             text += '\n';
         text += lines[i];
     }
+    if (memo->lineWrapMode() != QPlainTextEdit::NoWrap)
+        memo->setWordWrapMode(has_long_run(text) ? QTextOption::WrapAnywhere
+                                                 : QTextOption::WrapAtWordBoundaryOrAnywhere);
     memo->setPlainText(QString::fromStdString(text));
 }
 

@@ -33,6 +33,8 @@ void classic_tab_stops(QPlainTextEdit *memo);
 // A memo's lines as a classic memo holds them: one per line (a soft line break starts one too), an
 // empty last line not counted.
 std::vector<std::string> memo_lines(const QPlainTextEdit *memo);
+// A wrapping memo given a text with a run of thousands of characters without a blank breaks its rows
+// anywhere (breaking at blanks first would take minutes on a run of megabytes).
 void set_memo_lines(QPlainTextEdit *memo, const std::vector<std::string> &lines);
 
 // A memo's lines as a whole-text file's text: each line followed by CR LF, the last one too; an empty

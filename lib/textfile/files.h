@@ -14,6 +14,10 @@ namespace textfile {
 // The largest file any reader takes in; a larger one is refused with a message naming it.
 inline constexpr std::uint64_t kMaxFileBytes = 64ull * 1024 * 1024;
 
+// The longest file name (in bytes) save_bytes can write: its temporary file beside the target is
+// named ".<name>.save-XXXXXX", 13 bytes longer, and a name holds at most 255 bytes.
+inline constexpr std::size_t kMaxSavedNameBytes = 255 - 13;
+
 // Whole file as bytes; throws FileError.
 std::string read_bytes(const std::string &path);
 // Writes to a temporary file in the same folder, then renames it over `path`: a failed save

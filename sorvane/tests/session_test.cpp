@@ -43,8 +43,8 @@ TEST(SorvaneFiles, CurrencyTextsThatCannotNameAFile) {
         {"E\tUR", CurrencyFault::BadCharacters},
         {"E\x7FUR", CurrencyFault::BadCharacters},
         {"E\xC2\x85UR", CurrencyFault::BadCharacters}, // U+0085, a C1 control
-        {std::string(249, 'E'), std::nullopt},
-        {std::string(250, 'E'), CurrencyFault::TooLong},
+        {std::string(236, 'E'), std::nullopt},
+        {std::string(237, 'E'), CurrencyFault::TooLong},
         {std::string(300, 'E'), CurrencyFault::TooLong},
     };
     for (const Case &c : cases)
@@ -207,6 +207,12 @@ TEST_F(SorvaneSession, SymbolsRoundTripInTheirEncoding) {
         t.save_settings(list);
         EXPECT_EQ(read_file("symbols.sorv"), c.written);
     }
+    // A symbol that Windows-1252 cannot hold: the list is written as UTF-8 rather than lose it.
+    write_file("symbols.sorv", "EUR\r\nZ\xFCR\r\n");
+    Session t;
+    ASSERT_TRUE(t.load_settings().symbols);
+    t.save_settings({"EUR", "Z\xC3\xBCR", "\xD0\xAF"});
+    EXPECT_EQ(read_file("symbols.sorv"), "EUR\r\nZ\xC3\xBCR\r\n\xD0\xAF\r\n");
 }
 
 TEST_F(SorvaneSession, CurrencyLookup) {
@@ -268,6 +274,19 @@ TEST_F(SorvaneSession, RefusedCurrencyTextsTouchNoFile) {
     EXPECT_EQ(s.notes_target("EUR").refusal, "Click a stage first.");
     EXPECT_TRUE(fs::is_empty("data"));
     EXPECT_FALSE(fs::exists("x_r.dta"));
+}
+
+// Every currency text that is not refused as too long can have its files written: the save's
+// temporary name beside each file is longer than the file's own.
+TEST_F(SorvaneSession, TheLongestAcceptedCurrencyKeepsItsFiles) {
+    std::string longest(1, 'E');
+    while (!currency_fault(longest + 'E'))
+        longest += 'E';
+    s.stage_click(12, {0, 0}, longest);
+    EXPECT_EQ(s.set_active(longest), "");
+    EXPECT_EQ(read_file(active_stage_path(longest)), "12\r\n");
+    textfile::save_bytes(s.notes_target(longest).path, "notes\r\n");
+    EXPECT_EQ(read_file("data/" + longest + "12.dta"), "notes\r\n");
 }
 
 TEST_F(SorvaneSession, WritesFailWithTheirMessages) {

@@ -2,7 +2,9 @@
 
 #include <QImage>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -293,6 +295,24 @@ TEST_F(SorvaneWindow, LargeAndBinaryNotes) {
     f2->close();
     EXPECT_EQ(read_file("data/EUR10.dta"), "\xEF\xBB\xBF"
                                            "caf\xC3\xA9\r\nnext!\r\n");
+}
+
+// Ten megabytes without a blank or a line break: shown whole, broken at the memo's width, and kept.
+TEST_F(SorvaneWindow, NotesWithoutBlanksAreShownWhole) {
+    const std::string run(10 * 1024 * 1024, 'x');
+    write_file("data/EUR7.dta", run);
+    start();
+    choose("EUR");
+    click_stage(7);
+    EXPECT_TRUE(recorder().messages.empty());
+    const QTextBlock first = f2->Memo1->document()->firstBlock();
+    EXPECT_EQ(first.length(), int(run.size()) + 1);
+    ASSERT_NE(first.layout(), nullptr);
+    EXPECT_GT(first.layout()->lineCount(), 1);
+    f2->Memo1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(f2->Memo1, "!");
+    f2->close();
+    EXPECT_EQ(read_file("data/EUR7.dta"), run + "!\r\n");
 }
 
 // A notes file that exists but cannot be read (a pipe here; the tests may run as root, who reads
