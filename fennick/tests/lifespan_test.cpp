@@ -134,7 +134,9 @@ TEST(CountSteps, RefusesInputsThatWouldNeverEndTheCount) {
                                            {"1000", "0.000000001", "1", kTooManyTrades},
                                            {"1000", "1e-20", "999", kTooManyTrades},
                                            {"1000", "1e-320", "999", kTooManyTrades},
-                                           {"1000", "1e-323", "999", kRiskNotAboveZero}}) { // 0 once in hundredths
+                                           {"1000", "1e-323", "999", kRiskNotAboveZero}, // 0 once in hundredths
+                                           // Too small a risk to move a balance of 1 at all.
+                                           {"1", "1e-15", "0.99999999", kTooManyTrades}}) {
         Count r = count(c.balance, c.risk, c.stop);
         EXPECT_EQ(r.steps, -1) << c.balance << " / " << c.risk << " / " << c.stop;
         EXPECT_EQ(r.message, c.message) << c.balance << " / " << c.risk << " / " << c.stop;
@@ -146,4 +148,23 @@ TEST(CountSteps, ALargeCountWithinRangeIsCountedExactly) {
     Count r = count_trades(1000, 1e-7, 1);
     ASSERT_EQ(r.message, "");
     EXPECT_NEAR(double(r.steps), std::log(1000.0) / 1e-7, 1e3);
+}
+
+TEST(CountSteps, ACountAtTheMostTradesIsGivenAndOneMoreIsRefused) {
+    // The end values that one trade after the limit, and one more, reach.
+    const double balance = 1000, risk = 2e-7;
+    double b = balance;
+    for (std::int32_t i = 0; i <= kMaxTrades; ++i)
+        b = after_trade(b, risk);
+    const double endAtLimit = b;
+    const double endBeyond = after_trade(b, risk);
+
+    Count atLimit = count_trades(balance, risk, endAtLimit);
+    EXPECT_EQ(atLimit.steps, kMaxTrades);
+    EXPECT_EQ(atLimit.message, "");
+    Count beyond = count_trades(balance, risk, endBeyond);
+    EXPECT_EQ(beyond.steps, -1);
+    EXPECT_EQ(beyond.message, kTooManyTrades);
+    EXPECT_NE(std::string(kTooManyTrades).find(std::to_string(kMaxTrades)), std::string::npos)
+        << "the message names the limit";
 }
