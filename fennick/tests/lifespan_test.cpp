@@ -38,6 +38,21 @@ TEST(CountSteps, CountsTheTradesThatStayAboveTheEndValue) {
     }
 }
 
+TEST(CountSteps, ATradeThatLandsExactlyOnTheEndValueEndsTheCount) {
+    // 100 less 71 % is 29 once the loss is rounded before it is taken off; a multiply-subtract in
+    // one rounding would leave 29.000000000000004, above the end value.
+    struct Case {
+        std::string balance, risk, stop;
+        std::int32_t steps;
+    };
+    for (const auto &c : std::vector<Case>{{"100", "71", "29", 0}, {"100", "72", "28", 0}, {"100", "79", "21", 0}}) {
+        Calculation calc;
+        EXPECT_EQ(countSteps({c.balance, c.risk, c.stop}, calc).steps, c.steps)
+            << c.balance << " / " << c.risk << " / " << c.stop;
+        EXPECT_EQ(after_trade(calc.initialBalance, calc.riskRatio), calc.endBalance);
+    }
+}
+
 TEST(CountSteps, StoresTheCalculationState) {
     Calculation calc;
     countSteps({"1000", "10", "500"}, calc);
