@@ -2,10 +2,6 @@
 // full draw_board of the window (layout, a new bitmap painted, every label moved) at 700 x 400 and at
 // 1920 x 1080, and the diagram alone (layout and painting, no window).
 #include <QImage>
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 #include "bench/main.h"
 #include "forms/board.h"
@@ -15,38 +11,17 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::run;
+using bench::seconds_since;
+using bench::size_name;
 
-double seconds_since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-template <class F> double run(benchmark::State &state, F &&once) {
-    double total = 0;
-    for (auto _ : state) {
-        const double s = once();
-        state.SetIterationTime(s);
-        total += s;
-    }
-    return state.iterations() ? total / static_cast<double>(state.iterations()) : 0;
-}
-
-std::string size_name(int W, int H) { return std::to_string(W) + "x" + std::to_string(H); }
-
-// A folder with a data file, made current, and no update site.
-struct Folder {
+// A working folder with a data file.
+struct Folder : bench::WorkFolder {
     Folder() {
-        path = fs::temp_directory_path() / ("kettridge-bench-" + std::to_string(::getpid()));
-        fs::create_directories(path / "data");
-        old = fs::current_path();
-        fs::current_path(path);
-        ::setenv("XDG_CONFIG_HOME", path.c_str(), 1);
-        std::ofstream("data/data.ktg", std::ios::binary) << "\r\nFALSE\r\n0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n0\r\n6\r\n";
+        std::filesystem::create_directories("data");
+        ninefold::testing::write_file("data/data.ktg", "\r\nFALSE\r\n0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n0\r\n6\r\n");
     }
-    ~Folder() {
-        fs::current_path(old);
-        fs::remove_all(path);
-    }
-    fs::path path, old;
 };
 
 // A new image of the size filled with one colour: the least any repaint of that size costs.

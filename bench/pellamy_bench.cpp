@@ -2,12 +2,8 @@
 // rewritten in record form, read back, the listing put into the memo) and the same work in the core
 // alone, against the bare limit of reading that pasted file line by line (std::getline and
 // textfile::read_lines) in the same run.
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "bench/main.h"
@@ -18,7 +14,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using bench::Clock;
+using bench::run;
+using bench::seconds_since;
 constexpr int kLines = 100000;
 
 std::vector<std::string> paste_lines() {
@@ -34,27 +32,9 @@ std::vector<std::string> paste_lines() {
     return lines;
 }
 
-// The benchmarks run in a temporary folder made the current directory, as the program runs in its own.
-struct WorkDir {
-    WorkDir() {
-        old = fs::current_path();
-        std::string tmpl = (fs::temp_directory_path() / "pellamy_bench_XXXXXX").string();
-        if (!::mkdtemp(tmpl.data()))
-            std::abort();
-        path = tmpl;
-        fs::current_path(path);
-        // Stray settings must not make the window ask a server at start.
-        fs::create_directories(path / "config" / "ninefold");
-        std::ofstream(path / "config" / "ninefold" / "update-site") << "\n";
-        ::setenv("XDG_CONFIG_HOME", (path / "config").c_str(), 1);
-        textfile::write_lines("pasted.txt", paste_lines());
-    }
-    ~WorkDir() {
-        fs::current_path(old);
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path old, path;
+// The benchmarks run in a working folder that holds the pasted lines, made once for the whole run.
+struct WorkDir : bench::WorkFolder {
+    WorkDir() { textfile::write_lines("pasted.txt", paste_lines()); }
 };
 
 WorkDir &work() {
@@ -62,36 +42,28 @@ WorkDir &work() {
     return dir;
 }
 
-double seconds_since(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 void BareGetline(benchmark::State &state) {
     work();
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+    bench::baselines()["getline"] = run(state, [] {
+        const auto t0 = Clock::now();
         std::ifstream in("pasted.txt", std::ios::binary);
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);)
             lines.push_back(line);
         benchmark::DoNotOptimize(lines.data());
-        const double s = seconds_since(t0);
-        state.SetIterationTime(s);
-        bench::baselines()["getline"] = s;
-    }
+        return seconds_since(t0);
+    });
 }
 BENCHMARK(BareGetline)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void BareReadLines(benchmark::State &state) {
     work();
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+    bench::baselines()["read_lines"] = run(state, [] {
+        const auto t0 = Clock::now();
         std::vector<std::string> lines = textfile::read_lines("pasted.txt");
         benchmark::DoNotOptimize(lines.data());
-        const double s = seconds_since(t0);
-        state.SetIterationTime(s);
-        bench::baselines()["read_lines"] = s;
-    }
+        return seconds_since(t0);
+    });
 }
 BENCHMARK(BareReadLines)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
@@ -99,20 +71,18 @@ BENCHMARK(BareReadLines)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterat
 void CoreParseAndList(benchmark::State &state) {
     work();
     const std::vector<std::string> lines = paste_lines();
-    double last = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+    const double mean = run(state, [&] {
+        const auto t0 = Clock::now();
         pellamy::save_pasted(pellamy::dataFileName, lines);
         pellamy::ParsedTable table = pellamy::cleanUp_data(pellamy::dataFileName);
         std::vector<std::string> listing;
         pellamy::Statistics stats =
             pellamy::step2(pellamy::dataFileName, table.pocetZaznamov, table.space, '.', listing);
         benchmark::DoNotOptimize(stats.dev);
-        last = seconds_since(t0);
-        state.SetIterationTime(last);
-    }
-    bench::report_ratio(state, "getline", last);
-    bench::report_ratio(state, "read_lines", last);
+        return seconds_since(t0);
+    });
+    bench::report_ratio(state, "getline", mean);
+    bench::report_ratio(state, "read_lines", mean);
 }
 BENCHMARK(CoreParseAndList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
@@ -125,21 +95,20 @@ void WindowSaveData(benchmark::State &state) {
     const QString text = QString::fromStdString(pasted);
     pellamy::TForm1 form;
     form.show();
-    double last = 0;
-    for (auto _ : state) {
+    const double mean = run(state, [&] {
         form.btn_resetClick();
         form.Memo1->setPlainText(text);
         QApplication::processEvents();
-        auto t0 = std::chrono::steady_clock::now();
+        const auto t0 = Clock::now();
         form.btn_SaveDataClick();
         QApplication::processEvents(); // the memo lays out and paints what it shows
-        last = seconds_since(t0);
-        state.SetIterationTime(last);
+        const double s = seconds_since(t0);
         if (form.Memo1->document()->blockCount() != kLines + 5)
             state.SkipWithError("the listing does not hold every record");
-    }
-    bench::report_ratio(state, "getline", last);
-    bench::report_ratio(state, "read_lines", last);
+        return s;
+    });
+    bench::report_ratio(state, "getline", mean);
+    bench::report_ratio(state, "read_lines", mean);
 }
 BENCHMARK(WindowSaveData)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

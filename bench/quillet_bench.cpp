@@ -1,7 +1,6 @@
 // A fixed run of a million tosses with visualization on, through the window's own handler, against
-// the bare limit: the same draws and sums pushed into a vector. And the chart's full redraw
-// (Reset zoom) with its million points.
-#include <chrono>
+// the bare limit measured beside it: the same draws and sums pushed into a vector. And the chart's
+// full redraw (Reset zoom) with its million points.
 #include <vector>
 
 #include "bench/main.h"
@@ -9,23 +8,30 @@
 
 namespace {
 
+using bench::Clock;
+using bench::seconds_since;
+
 constexpr int kTosses = 1000000;
+
+// The bare limit: the same million draws (the program's generator) and sums pushed into a vector.
+double bare_run(quillet::RandomSource &source) {
+    const auto t0 = Clock::now();
+    std::vector<double> sums;
+    double sum = 0;
+    for (int i = 0; i < kTosses; ++i) {
+        sum += source() < 50 ? 2.0 : -1.0;
+        sums.push_back(sum);
+    }
+    benchmark::DoNotOptimize(sums.data());
+    return seconds_since(t0);
+}
 
 void Bare(benchmark::State &state) {
     auto source = quillet::entropy_seeded_source();
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        std::vector<double> sums;
-        double sum = 0;
-        for (int i = 0; i < kTosses; ++i) {
-            sum += source() < 50 ? 2.0 : -1.0;
-            sums.push_back(sum);
-        }
-        benchmark::DoNotOptimize(sums.data());
-        bench::baselines()["bare"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
+    for (auto _ : state)
+        state.SetIterationTime(bare_run(source));
 }
-BENCHMARK(Bare)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Bare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A shown window set for a million-toss run with visualization on.
 void prepare(quillet::TForm1 &form) {
@@ -36,20 +42,27 @@ void prepare(quillet::TForm1 &form) {
     form.cb_visualization->click();
 }
 
+// Each iteration times the bare loop and then the run through the window's handler (from the
+// click to the chart drawn); the time column is the run's, the ratio the runs' total over the bare
+// loops' total, so both measure the same interval.
 void WindowFixedRun(benchmark::State &state) {
     quillet::TForm1 form;
     prepare(form);
-    double last = 0;
+    auto source = quillet::entropy_seeded_source();
+    double runs = 0, bare = 0;
     for (auto _ : state) {
-        form.btn_resetClick();
-        auto t0 = std::chrono::steady_clock::now();
+        form.btn_resetClick(); // outside the timed interval: the chart starts empty
+        bare += bare_run(source);
+        const auto t0 = Clock::now();
         form.btn_autoCyclesClick();
         form.Chart1->refresh(); // the run ends with the chart drawn
-        last = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double s = seconds_since(t0);
+        state.SetIterationTime(s);
+        runs += s;
     }
-    bench::report_ratio(state, "bare", last);
+    state.counters["x_bare"] = runs / bare;
 }
-BENCHMARK(WindowFixedRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(WindowFixedRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void ChartRedrawMillionPoints(benchmark::State &state) {
     quillet::TForm1 form;

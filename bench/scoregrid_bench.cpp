@@ -6,11 +6,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTableWidget>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
+#include <memory>
 
 #include "bench/main.h"
 #include "dallowen/profile.h"
@@ -20,53 +16,30 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::run;
+using bench::seconds_since;
+using ninefold::testing::write_file;
 
-double seconds_since(Clock::time_point t0) {
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-// A folder with the shipped files, made current, and no update site (no request at start-up).
-struct Folder {
+// A working folder with the shipped files.
+struct Folder : bench::WorkFolder {
     Folder() {
-        path = fs::temp_directory_path() / ("scoregrid-bench-" + std::to_string(::getpid()));
-        fs::create_directories(path);
-        old = fs::current_path();
-        fs::current_path(path);
-        ::setenv("XDG_CONFIG_HOME", path.c_str(), 1);
-        std::ofstream("settings.oxb", std::ios::binary)
-            << "TRUE\r\nTRUE\r\n45\r\n20\r\n2\r\n180\r\n0\r\nTRUE\r\n";
-        std::ofstream("settings.dlw", std::ios::binary)
-            << "TRUE\r\nTRUE\r\n45\r\n20\r\n85\r\n170\r\nTRUE\r\n";
-        std::ofstream data("data.oxb", std::ios::binary), dlw("data.dlw", std::ios::binary);
+        write_file("settings.oxb", "TRUE\r\nTRUE\r\n45\r\n20\r\n2\r\n180\r\n0\r\nTRUE\r\n");
+        write_file("settings.dlw", "TRUE\r\nTRUE\r\n45\r\n20\r\n85\r\n170\r\nTRUE\r\n");
+        std::string data, dlw;
         for (int i = 0; i < 9; ++i) {
-            data << "in,out,,In,OUT,,,in,,\r\n";
-            dlw << "bull,bear,,Bulls,BEARS,,,bull,,,x,,,,\r\n";
+            data += "in,out,,In,OUT,,,in,,\r\n";
+            dlw += "bull,bear,,Bulls,BEARS,,,bull,,,x,,,,\r\n";
         }
+        write_file("data.oxb", data);
+        write_file("data.dlw", dlw);
     }
-    ~Folder() {
-        fs::current_path(old);
-        fs::remove_all(path);
-    }
-    fs::path path, old;
 };
 
 // Shown and painted: under the offscreen platform the expose that showing brings paints the window.
 void show_and_paint(QWidget &w) {
     w.show();
     QApplication::processEvents();
-}
-
-// Every iteration's own time, the mean kept as this run's baseline or compared with one.
-template <class F> double run(benchmark::State &state, F &&once) {
-    double total = 0;
-    for (auto _ : state) {
-        const double s = once();
-        state.SetIterationTime(s);
-        total += s;
-    }
-    return state.iterations() ? total / static_cast<double>(state.iterations()) : 0;
 }
 
 // The grid's viewport size in the shown dallowen window.
@@ -79,8 +52,14 @@ QSize dallowen_grid_size() {
     return size;
 }
 
-QImage grab_image(QWidget *w) {
-    return w->grab().toImage();
+// The mean seconds of grabbing the widget to an image, one grab an iteration.
+double grab_time(benchmark::State &state, QWidget *w) {
+    return run(state, [&] {
+        const auto t0 = Clock::now();
+        QImage image = w->grab().toImage();
+        benchmark::DoNotOptimize(image.bits());
+        return seconds_since(t0);
+    });
 }
 
 // A blank widget of the grid's size: the cost of any grab of that size.
@@ -90,12 +69,7 @@ void BareGrab(benchmark::State &state) {
     blank.resize(dallowen_grid_size());
     blank.show();
     QApplication::processEvents();
-    bench::baselines()["bare_grab"] = run(state, [&] {
-        const auto t0 = Clock::now();
-        QImage image = grab_image(&blank);
-        benchmark::DoNotOptimize(image.bits());
-        return seconds_since(t0);
-    });
+    bench::baselines()["bare_grab"] = grab_time(state, &blank);
 }
 BENCHMARK(BareGrab)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 
@@ -121,12 +95,7 @@ void BareTable(benchmark::State &state) {
     table.resize(dallowen_grid_size() + QSize(4, 4));
     table.show();
     QApplication::processEvents();
-    bench::baselines()["bare_table"] = run(state, [&] {
-        const auto t0 = Clock::now();
-        QImage image = grab_image(table.viewport());
-        benchmark::DoNotOptimize(image.bits());
-        return seconds_since(t0);
-    });
+    bench::baselines()["bare_table"] = grab_time(state, table.viewport());
 }
 BENCHMARK(BareTable)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 
@@ -137,12 +106,7 @@ void GridRepaint11x17(benchmark::State &state) {
     form.show();
     QApplication::processEvents();
     QWidget *viewport = form.StringGrid1->viewport();
-    const double mean = run(state, [&] {
-        const auto t0 = Clock::now();
-        QImage image = grab_image(viewport);
-        benchmark::DoNotOptimize(image.bits());
-        return seconds_since(t0);
-    });
+    const double mean = grab_time(state, viewport);
     bench::report_ratio(state, "bare_grab", mean);
     bench::report_ratio(state, "bare_table", mean);
 }

@@ -2,9 +2,6 @@
 // board painted on the recording canvas and replayed on a new bitmap (draw_board + draw_ramcek), and
 // the same through the board window, labels moved, at the smallest window and at 1920 x 1080.
 #include <QImage>
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 #include "bench/main.h"
 #include "forms/board.h"
@@ -13,11 +10,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string size_name(int W, int H) {
-    return std::to_string(W) + "x" + std::to_string(H);
-}
+using bench::size_name;
 
 void BM_Fill(benchmark::State &state) {
     const int W = int(state.range(0)), H = int(state.range(1));
@@ -59,21 +52,14 @@ void BM_BoardAndFrame(benchmark::State &state) {
 
 // The board window's draw_ramcek: a new bitmap of the window's outer size, the frame, the labels moved.
 void BM_WindowRepaint(benchmark::State &state) {
-    const fs::path folder = fs::temp_directory_path() / ("sorvane-bench-" + std::to_string(::getpid()));
-    fs::create_directories(folder / "data");
-    const fs::path old = fs::current_path();
-    fs::current_path(folder);
-    ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    std::ofstream("settings.sorv", std::ios::binary) << "FALSE\r\n";
-    std::ofstream("symbols.sorv", std::ios::binary) << "EUR\r\n";
-    {
-        sorvane::TForm1 form;
-        form.image_bg->resize(int(state.range(0)), int(state.range(1)));
-        form.session.ramcekActive = 12;
-        measured(state, [&](int, int) { form.draw_ramcek(); });
-    }
-    fs::current_path(old);
-    fs::remove_all(folder);
+    bench::WorkFolder folder;
+    std::filesystem::create_directories("data");
+    ninefold::testing::write_file("settings.sorv", "FALSE\r\n");
+    ninefold::testing::write_file("symbols.sorv", "EUR\r\n");
+    sorvane::TForm1 form;
+    form.image_bg->resize(int(state.range(0)), int(state.range(1)));
+    form.session.ramcekActive = 12;
+    measured(state, [&](int, int) { form.draw_ramcek(); });
 }
 
 void sizes(benchmark::internal::Benchmark *b) {

@@ -27,6 +27,9 @@ function(ninefold_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${NINEFOLD_WARNINGS})
+  # Only the shared libraries the program calls are loaded at its start (no chart library in a
+  # program without a chart): each one costs start-up time.
+  target_link_options(${name} PRIVATE -Wl,--as-needed)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   ninefold_install_program(${name})
 endfunction()
@@ -78,7 +81,8 @@ endif()
 # ninefold_test(<name> SOURCES ... [DEPS ...] [GUI])
 # GUI tests run under Qt's offscreen platform, so no display is needed. Every test runs under the
 # C.UTF-8 locale; GUI tests run a second time (prefix <name>.de_DE.) under de_DE.UTF-8, as the
-# users' desktops have it, so that no number depends on the C library's locale.
+# users' desktops have it, so that no number depends on the C library's locale. Every test links the
+# shared file helpers (ninefold_test_files: "testing/files.h").
 # Without BUILD_TESTING the test is not built: a library that nothing builds (and that refuses to be
 # built) stands in under its name, so a folder's own settings for the test, such as
 # target_compile_definitions, still apply without GoogleTest.
@@ -90,7 +94,7 @@ function(ninefold_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${NINEFOLD_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} ninefold_test_files GTest::gtest GTest::gmock)
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE forms_testmain)
   else()
@@ -135,7 +139,7 @@ function(ninefold_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${NINEFOLD_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} ninefold_test_files benchmark::benchmark)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 

@@ -1,6 +1,8 @@
 // The release parser and the statistics on arbitrary pasted bytes, as the data file would hand them
-// over: no crash, no loop, one record per line, six lines per record, a listing line per record, and
-// fields that stay valid UTF-8 (a cut never splits a character).
+// over: no crash, no loop, one record per line that is not blank, six lines per record that read
+// back as the same records, a listing line per record, and fields that stay valid UTF-8 (a cut never
+// splits a character).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::vector<std::string> lines = textfile::split_lines(textfile::decode_ansi(bytes));
 
     pellamy::ParsedTable table = pellamy::parse_lines(lines);
-    if (table.records.size() != lines.size() || table.pocetZaznamov != static_cast<int>(lines.size()) - 1)
+    const auto records = static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [](const std::string &l) { return !pellamy::is_blank_line(l); }));
+    if (table.records.size() != records || table.pocetZaznamov != static_cast<int>(records) - 1)
         __builtin_trap();
     auto valid = [](const std::string &s) { return textfile::is_valid_utf8(s); };
     if (!valid(table.space) || !valid(table.symbolAfterValue))
@@ -25,20 +29,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             !valid(r.prev))
             __builtin_trap();
 
-    // The record form as written and read back.
+    // The record form as written and read back gives the records.
     const std::vector<std::string> fileLines =
         textfile::split_lines(textfile::join_lines(pellamy::record_lines(table.records)));
+    if (fileLines.size() != records * 6)
+        __builtin_trap();
+    for (std::size_t r = 0; r < records; ++r) {
+        const pellamy::Record back{fileLines[r * 6],     fileLines[r * 6 + 1], fileLines[r * 6 + 2],
+                                   fileLines[r * 6 + 3], fileLines[r * 6 + 4], fileLines[r * 6 + 5]};
+        if (!(back == table.records[r]))
+            __builtin_trap();
+    }
     std::vector<std::string> listing = pellamy::listing_header(table.space);
     const pellamy::Statistics stats =
         pellamy::list_records(fileLines, table.pocetZaznamov, table.space, ',', listing);
-    if (stats.count != static_cast<int>(lines.size()) || listing.size() != lines.size() + 5)
+    if (stats.count != static_cast<int>(records) || listing.size() != records + 5)
         __builtin_trap();
 
     // The typed forecast goes through the same reader; any line will do as one.
     const std::string forecast = lines.empty() ? std::string() : lines.front();
     pellamy::step3("news", forecast, stats, table.space, table.symbolAfterValue, {',', "."});
     for (const std::string &line : lines) {
-        pellamy::read_value(line);
+        pellamy::read_value(line, '.');
+        pellamy::read_value(line, ',');
         pellamy::is_integer_text(line);
     }
     return 0;

@@ -1,6 +1,8 @@
 // The score-grid readers on arbitrary bytes, for both programs' tables: a data file fills the
 // judgement cells without a crash and loads back the same after a save; a settings file either reads
-// or fails with an error, and settings written then read are the same settings.
+// or fails with an error (leaving usable settings for the table), and settings written then read are
+// the same settings.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +15,27 @@
 #include "textfile/textfile.h"
 
 namespace {
+
+// The settings as read (a failed read keeps the lines before the failure) set up the table, the
+// buttons press on it, and the sizes add up as the grid adds them: no overflow anywhere.
+void check_geometry(const scoregrid::Profile &p, scoregrid::Settings settings) {
+    scoregrid::Table table;
+    scoregrid::setup_table(table, p, settings);
+    for (int delta : {+1, -1}) {
+        scoregrid::change_row_heights(table, settings, p, delta);
+        scoregrid::change_pair_col_width(table, settings, delta);
+        scoregrid::change_col0_width(table, settings, delta);
+        scoregrid::change_col1_width(table, settings, delta);
+    }
+    int width = 0, height = 0;
+    for (int w : table.colWidths)
+        width += std::max(0, w) + table.gridLineWidth;
+    for (int h : table.rowHeights)
+        height += std::max(0, h) + table.gridLineWidth;
+    const scoregrid::Rect cell{0, 0, width, height};
+    for (int c = 0; c < table.cols(); ++c)
+        scoregrid::draw_cell_ops(p, settings.textOffset, table.rows(), c, 0, cell, table.cell(c, 0));
+}
 
 void check_profile(const scoregrid::Profile &p, const std::vector<std::string> &lines) {
     scoregrid::Settings settings;
@@ -37,6 +60,7 @@ void check_profile(const scoregrid::Profile &p, const std::vector<std::string> &
     try {
         scoregrid::read_settings_lines(p, lines, read);
     } catch (const textfile::Error &) {
+        check_geometry(p, read); // what a failed read leaves is still used for the table
         return;
     }
     // Settings written then read are the same settings.
@@ -47,6 +71,7 @@ void check_profile(const scoregrid::Profile &p, const std::vector<std::string> &
     scoregrid::read_settings_lines(p, textfile::split_lines(textfile::join_lines(written)), back);
     if (!(back == read))
         __builtin_trap();
+    check_geometry(p, read);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "kettridge/board.h"
 #include "textfile/textfile.h"
 
+#include <utility>
+
 namespace kettridge {
 
 void Session::set_ver() {
@@ -31,11 +33,12 @@ LoadResult Session::load_data() {
 }
 
 SaveResult Session::save_data() {
-    SaveResult result;
-    result.note = unread_.before_save(kDataFile);
+    const std::string note = unread_.before_save(kDataFile);
+    if (!note.empty())
+        backupNote_ = note; // told by the save that first replaces the file, also when this one fails
     textfile::save_bytes(kDataFile, write_data(data));
     stored_ = data;
-    return result;
+    return {std::exchange(backupNote_, {})};
 }
 
 } // namespace kettridge

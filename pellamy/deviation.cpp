@@ -2,6 +2,7 @@
 
 #include "pellamy/release_parser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <string_view>
@@ -32,11 +33,14 @@ std::vector<std::string> listing_header(const std::string &space) {
     };
 }
 
-Statistics list_records(const std::vector<std::string> &fileLines, int pocetZaznamov,
-                        const std::string &space, char decimalSeparator, std::vector<std::string> &listing) {
-    static const std::string none;
-    auto line_at = [&](std::size_t index) -> const std::string & {
-        return index < fileLines.size() ? fileLines[index] : none;
+namespace {
+
+// The records of the file's lines (strings or views into the file's text), listed and summed.
+template <class Line>
+Statistics list_lines(const std::vector<Line> &fileLines, int pocetZaznamov, const std::string &space,
+                      char decimalSeparator, std::vector<std::string> &listing) {
+    auto line_at = [&](std::size_t index) -> std::string_view {
+        return index < fileLines.size() ? std::string_view(fileLines[index]) : std::string_view();
     };
     Statistics stats;
     const std::size_t count = pocetZaznamov < 0 ? 0 : static_cast<std::size_t>(pocetZaznamov) + 1;
@@ -44,17 +48,11 @@ Statistics list_records(const std::vector<std::string> &fileLines, int pocetZazn
     double dev = 0.0;
     for (std::size_t r = 0; r < count; ++r) {
         const std::size_t base = r * 6;
-        const std::string &month = line_at(base);
-        const std::string &date = line_at(base + 1);
-        const std::string &year = line_at(base + 2);
-        const std::string &actual = line_at(base + 3);
-        const std::string &forecast = line_at(base + 4);
-        const std::string &prev = line_at(base + 5);
-        const double c1 = read_value(actual);
-        const double c2 = read_value(forecast);
-        const double delta = std::fabs(c1 - c2);
-        listing.push_back(listing_line({month, date, year, actual, forecast, prev}, space,
-                                       textfile::format_general(delta, decimalSeparator)));
+        const std::string_view actual = line_at(base + 3), forecast = line_at(base + 4);
+        const double delta = std::fabs(read_value(actual, decimalSeparator) - read_value(forecast, decimalSeparator));
+        listing.push_back(listing_line({line_at(base), line_at(base + 1), line_at(base + 2), actual, forecast,
+                                        line_at(base + 5)},
+                                       space, textfile::format_general(delta, decimalSeparator)));
         dev += delta;
     }
     stats.count = static_cast<int>(count);
@@ -67,11 +65,37 @@ Statistics list_records(const std::vector<std::string> &fileLines, int pocetZazn
     return stats;
 }
 
+// The lines of a text as views into it, split as textfile::split_lines splits them: the record
+// form of a long paste has six lines a record, and none of them is copied.
+std::vector<std::string_view> line_views(std::string_view text) {
+    std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        const std::size_t stop = end > start && text[end - 1] == '\r' ? end - 1 : end;
+        lines.push_back(text.substr(start, stop - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+Statistics list_records(const std::vector<std::string> &fileLines, int pocetZaznamov,
+                        const std::string &space, char decimalSeparator, std::vector<std::string> &listing) {
+    return list_lines(fileLines, pocetZaznamov, space, decimalSeparator, listing);
+}
+
 Statistics step2(const std::string &path, int pocetZaznamov, const std::string &space, char decimalSeparator,
                  std::vector<std::string> &listing) {
     listing = listing_header(space);
-    const std::vector<std::string> lines = textfile::read_lines(path);
-    return list_records(lines, pocetZaznamov, space, decimalSeparator, listing);
+    const std::string text = textfile::decode_ansi(textfile::read_bytes(path));
+    return list_lines(line_views(text), pocetZaznamov, space, decimalSeparator, listing);
 }
 
 Results step3(const std::string &newsName, std::string_view forecastText, const Statistics &stats,
@@ -79,7 +103,7 @@ Results step3(const std::string &newsName, std::string_view forecastText, const 
               textfile::Separators separators) {
     const std::string &U = symbolAfterValue;
     const std::string &S = space;
-    const double forecastThisNews = read_value(forecastText);
+    const double forecastThisNews = read_value(forecastText, separators.decimal);
     const double high = stats.dev + forecastThisNews;
     const double low = forecastThisNews - stats.dev;
     auto fixed2 = [&](double v) { return textfile::format_fixed2(v, separators); };

@@ -2,6 +2,7 @@
 
 #include "textfile/textfile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -71,80 +72,124 @@ std::size_t last_char_start(std::string_view s) {
     return s.size() - 1;
 }
 
-// The value of a run of decimal digits, as a whole number.
-double digits_value(std::string_view digits) {
-    while (!digits.empty() && digits.front() == '0')
-        digits.remove_prefix(1);
-    if (digits.empty())
-        return 0.0;
-    double value = 0.0;
-    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec == std::errc::result_out_of_range)
-        return std::numeric_limits<double>::infinity();
-    return value;
+// A minus sign: "-" or U+2212; the length of the one at `i`, 0 when there is none.
+std::size_t minus_at(std::string_view s, std::size_t i) {
+    if (i < s.size() && s[i] == '-')
+        return 1;
+    if (i < s.size() && s.substr(i, 3) == "\xE2\x88\x92")
+        return 3;
+    return 0;
+}
+
+bool is_separator(char c) {
+    return c == '.' || c == ',';
+}
+
+// Digits and separators as written ("1,234.5") to plain digits with one decimal point ("1234.5").
+// The last separator is the decimal one when both kinds occur; a separator written more than once
+// groups thousands when every group after the first has three digits (else the number ends at its
+// second use); a single comma before exactly three digits is read by the user's decimal separator,
+// any other single separator is a decimal one.
+std::string plain_number(std::string_view run, char decimalSeparator) {
+    while (!run.empty() && is_separator(run.back()))
+        run.remove_suffix(1); // "5." is 5
+    const auto points = std::count(run.begin(), run.end(), '.');
+    const auto commas = std::count(run.begin(), run.end(), ',');
+    char decimal = 0;
+    if (points > 0 && commas > 0) {
+        decimal = run[run.find_last_of(".,")];
+    } else if (points + commas > 1) {
+        const char mark = points > 0 ? '.' : ',';
+        const std::size_t first = run.find(mark);
+        bool groups = true;
+        for (std::size_t at = first, next; at != std::string_view::npos; at = next) {
+            next = run.find(mark, at + 1);
+            const std::size_t end = next == std::string_view::npos ? run.size() : next;
+            groups = groups && end - at - 1 == 3;
+        }
+        if (!groups)
+            return plain_number(run.substr(0, run.find(mark, first + 1)), decimalSeparator);
+    } else if (points == 1) {
+        decimal = '.';
+    } else if (commas == 1) {
+        const bool threeAfter = run.size() - run.find(',') - 1 == 3;
+        decimal = threeAfter && decimalSeparator != ',' ? 0 : ',';
+    }
+    std::string out;
+    const std::size_t decimalAt = decimal ? run.rfind(decimal) : std::string_view::npos;
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        if (i == decimalAt)
+            out += '.';
+        else if (!is_separator(run[i]))
+            out += run[i];
+    }
+    return out;
 }
 
 } // namespace
 
-double read_value(std::string_view text) {
+double read_value(std::string_view text, char decimalSeparator) {
     const std::size_t n = text.size();
     std::size_t i = 0;
-    while (i < n && text[i] == ' ')
+    while (i < n && (text[i] == ' ' || text[i] == '\t'))
         ++i;
     bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
+    if (const std::size_t minus = minus_at(text, i)) {
+        negative = true;
+        i += minus;
+    } else if (i < n && text[i] == '+') {
         ++i;
     }
-    const std::size_t mantissaStart = i;
-    std::string digits;        // every mantissa digit, for the fallback
-    std::size_t intDigits = 0; // digits before the point
-    while (i < n && is_digit(text[i]))
-        digits += text[i++];
-    intDigits = digits.size();
-    if (i < n && text[i] == '.') {
+    const std::size_t start = i;
+    bool digit = false;
+    while (i < n && (is_digit(text[i]) || is_separator(text[i]))) {
+        digit = digit || is_digit(text[i]);
         ++i;
-        while (i < n && is_digit(text[i]))
-            digits += text[i++];
     }
-    bool exact = !digits.empty();
+    if (!digit)
+        return 0.0;
+    std::string number = plain_number(text.substr(start, i - start), decimalSeparator);
+    // An exponent counts only when digits follow its letter and sign.
     long long exponent = 0;
-    if (exact && i < n && (text[i] == 'e' || text[i] == 'E')) {
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
         bool expNegative = false;
-        if (j < n && (text[j] == '+' || text[j] == '-')) {
-            expNegative = text[j] == '-';
+        if (const std::size_t minus = minus_at(text, j)) {
+            expNegative = true;
+            j += minus;
+        } else if (j < n && text[j] == '+') {
             ++j;
         }
         const std::size_t expStart = j;
-        while (j < n && is_digit(text[j])) {
-            if (exponent < 1000000)
-                exponent = exponent * 10 + (text[j] - '0');
-            ++j;
-        }
+        for (; j < n && is_digit(text[j]); ++j)
+            exponent = std::min(exponent * 10 + (text[j] - '0'), 1'000'000'000LL);
         if (j == expStart)
-            exact = false;
-        else
-            i = j;
-        if (expNegative)
+            exponent = 0;
+        else if (expNegative)
             exponent = -exponent;
     }
-    if (!exact || i != n)
-        return digits_value(digits);
-
+    if (exponent != 0) {
+        number += 'e';
+        number += std::to_string(exponent);
+    }
     double value = 0.0;
-    auto [ptr, ec] = std::from_chars(text.data() + mantissaStart, text.data() + n, value);
+    const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (ec == std::errc::result_out_of_range) {
-        // Too large or too small for a double: the magnitude decides which.
-        std::size_t firstNonZero = digits.find_first_not_of('0');
-        if (firstNonZero == std::string::npos) {
-            value = 0.0;
-        } else {
-            long long order = static_cast<long long>(intDigits) - static_cast<long long>(firstNonZero);
-            value = order + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        // Beyond a double: infinity for a large magnitude, 0 for a tiny one. The order of the
+        // first significant digit decides.
+        const std::size_t point = std::min(number.find('.'), number.find('e'));
+        const std::size_t mantissaEnd = std::min(number.find('e'), number.size());
+        const std::size_t firstNonZero = number.find_first_not_of("0.");
+        long long order = 0;
+        if (firstNonZero < mantissaEnd) {
+            const long long intDigits = static_cast<long long>(std::min(point, mantissaEnd));
+            order = firstNonZero < static_cast<std::size_t>(intDigits)
+                        ? intDigits - static_cast<long long>(firstNonZero)
+                        : intDigits - static_cast<long long>(firstNonZero) + 1;
         }
+        value = firstNonZero < mantissaEnd && order + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     } else if (ec != std::errc()) {
-        return digits_value(digits);
+        return 0.0;
     }
     return negative ? -value : value;
 }
@@ -212,11 +257,16 @@ Record split_line(std::string_view line, std::string &space, bool detectSeparato
     return r;
 }
 
+bool is_blank_line(std::string_view line) {
+    return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
 ParsedTable parse_lines(const std::vector<std::string> &lines) {
     ParsedTable table;
     table.records.reserve(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        table.records.push_back(split_line(lines[i], table.space, i == 0));
+    for (const std::string &line : lines)
+        if (!is_blank_line(line))
+            table.records.push_back(split_line(line, table.space, table.records.empty()));
     table.pocetZaznamov = static_cast<int>(table.records.size()) - 1;
 
     // The unit is read off the second record's actual value; a lone record stands in for it.
@@ -227,10 +277,14 @@ ParsedTable parse_lines(const std::vector<std::string> &lines) {
 
     if (!is_integer_text(table.s)) {
         table.symbolAfterValue = table.s;
+        auto cut = [](std::string &field) {
+            if (!field.empty())
+                field.resize(last_char_start(field));
+        };
         for (Record &r : table.records) {
-            r.actual = without_last_char(r.actual);
-            r.forecast = without_last_char(r.forecast);
-            r.prev = without_last_char(r.prev);
+            cut(r.actual);
+            cut(r.forecast);
+            cut(r.prev);
         }
     }
     return table;
@@ -256,7 +310,20 @@ void save_pasted(const std::string &path, const std::vector<std::string> &lines)
 
 ParsedTable cleanUp_data(const std::string &path) {
     ParsedTable table = parse_lines(textfile::read_lines(path));
-    textfile::write_lines(path, record_lines(table.records));
+    // The record form's bytes at once: six lines a record, each ended by CR LF, as write_lines
+    // writes them, without a list of every line between.
+    std::size_t size = 0;
+    for (const Record &r : table.records)
+        size += r.month.size() + r.date.size() + r.year.size() + r.actual.size() + r.forecast.size() +
+                r.prev.size() + 12;
+    std::string bytes;
+    bytes.reserve(size);
+    for (const Record &r : table.records)
+        for (const std::string *field : {&r.month, &r.date, &r.year, &r.actual, &r.forecast, &r.prev}) {
+            bytes += *field;
+            bytes += "\r\n";
+        }
+    textfile::save_bytes(path, bytes);
     return table;
 }
 

@@ -33,10 +33,12 @@ struct ParsedTable {
     int pocetZaznamov = -1;       // number of records minus one (-1 for no line)
 };
 
-// Locale-independent number reading: [spaces][sign]digits[.digits][E[sign]digits] exactly gives that
-// number; anything else gives the mantissa digits read before the first misfit as one whole number
-// (unsigned, no point, no exponent), 0 when there were none. Never fails.
-double read_value(std::string_view text);
+// The number a text begins with, after spaces: its sign ("-", "+" or the minus sign U+2212), its
+// digits and decimals, and an exponent ("E-3") when digits follow the letter; what comes after the
+// number (a unit sign, spaces) ends it, and a text without a digit gives 0. Thousands separators
+// are read off the text ("1,234.5", "1.234,5"); a lone comma before exactly three digits ("1,234")
+// is a decimal comma only when the user's decimal separator is a comma. Never fails.
+double read_value(std::string_view text, char decimalSeparator = '.');
 
 // True when the text is entirely an integer by the same scanning (leading spaces, optional sign,
 // at least one digit, nothing after).
@@ -50,7 +52,10 @@ std::string without_last_char(std::string_view text);
 // the year becomes `space`; on every line that character is dropped, whatever it is.
 Record split_line(std::string_view line, std::string &space, bool detectSeparator);
 
-// Splits all lines, then finds the unit from the second record (from the only one when there is a
+// A line that is empty or holds only spaces and tabs: no record.
+bool is_blank_line(std::string_view line);
+
+// Splits all lines but the blank ones, then finds the unit from the second record (from the only one when there is a
 // single record) and cuts it off every actual, forecast and previous value.
 ParsedTable parse_lines(const std::vector<std::string> &lines);
 

@@ -32,9 +32,7 @@ TForm1::TForm1(RandomSource source, QWidget *parent) : QWidget(parent), engine_(
     lbl_resultsHeads = forms::auto_label(Panel2, "Heads:", 18, 34, tahoma);
     lbl_resultsTails = forms::auto_label(Panel2, "Tails:", 18, 58, tahoma);
     lbl_resultsSum = forms::auto_label(Panel2, "Sum:", 18, 82, tahoma);
-    QPalette blue = lbl_resultsSum->palette();
-    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    lbl_resultsSum->setPalette(blue);
+    forms::set_font_colour(lbl_resultsSum, QColor(0, 0, 255));
 
     Panel3 = forms::panel(this, 402, 8, 288, 121);
     Label4 = forms::auto_label(Panel3, "Automatization:", 10, 8, bold);
@@ -86,21 +84,31 @@ TossInput TForm1::input() const {
             forms::decimal_separator()};
 }
 
-bool TForm1::doToss() {
-    switch (engine_.doToss(input())) {
-    case TossStatus::EmptyHead:
-        forms::show_message(QString(kFillHeads));
-        return false;
-    case TossStatus::EmptyTail:
-        forms::show_message(QString(kFillTails));
-        return false;
-    case TossStatus::Done:
-        break;
+TossStatus TForm1::toss(const TossInput &in) {
+    const TossStatus status = engine_.doToss(in);
+    if (status == TossStatus::Done) {
+        labelsLive_ = true;
+        if (cb_visualization->isChecked())
+            addSumPoint();
     }
-    labelsLive_ = true;
-    if (cb_visualization->isChecked())
-        addSumPoint();
-    return true;
+    return status;
+}
+
+void TForm1::show_failure(TossStatus status) {
+    if (status == TossStatus::EmptyHead)
+        forms::show_message(QString(kFillHeads));
+    else if (status == TossStatus::EmptyTail)
+        forms::show_message(QString(kFillTails));
+}
+
+bool TForm1::doToss() {
+    const TossStatus status = toss(input());
+    show_failure(status);
+    return status == TossStatus::Done;
+}
+
+std::int64_t TForm1::max_cycles() const {
+    return max_run_length(engine_.tossCount, cb_visualization->isChecked(), available_memory());
 }
 
 void TForm1::update_display() {
@@ -130,14 +138,39 @@ void TForm1::btn_autoCyclesClick() {
         return;
     }
     const std::int32_t n = textfile::str_to_int(edit_autoCycles->text().toStdString());
-    // The labels show the state the run reached, also when a toss ends it with an error.
-    struct Refresh {
-        TForm1 *form;
-        ~Refresh() { form->update_display(); }
-    } refresh{this};
-    for (std::int32_t i = 0; i < n; ++i)
-        if (!doToss())
-            break; // one message for the run, not one per toss
+    if (n <= 0)
+        return;
+    const std::int64_t most = max_cycles();
+    if (n > most) {
+        forms::show_message("Too many cycles. The largest number of cycles this computer can run now is " +
+                            QString::number(most) + ".");
+        return;
+    }
+    // The labels and the chart show the state the run reached, also when an error or Cancel ends it.
+    const std::int32_t before = engine_.tossCount;
+    const bool plotted = cb_visualization->isChecked();
+    auto finish = [&] {
+        fixedRunning_ = false;
+        if (engine_.tossCount > before) {
+            labelsLive_ = true;
+            if (plotted)
+                Series1->addYs(before + 1, engine_.sumHistory.data() + before + 1,
+                               std::size_t(engine_.tossCount - before));
+        }
+        update_display();
+    };
+    fixedRunning_ = true;
+    TossStatus status = TossStatus::Done;
+    try {
+        // The fields cannot change during the run: their texts are read once.
+        forms::LongOperation progress("Tossing...", n, progressDelay);
+        status = engine_.doTosses(input(), n, [&](std::int64_t done) { return progress.step(done); });
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    show_failure(status); // one message for the run, not one per toss
 }
 
 void TForm1::Button1Click() {
@@ -151,16 +184,20 @@ void TForm1::Button1Click() {
 void TForm1::Button2Click() { autoRunning = false; }
 
 void TForm1::Timer1Timer() {
-    if (!autoRunning)
+    if (!autoRunning || fixedRunning_)
         return;
     // A failing toss ends the timed run before its box opens, so ticks arriving while the box is
     // open toss nothing and one failure shows one box.
+    TossStatus status;
     try {
-        if (!doToss())
-            autoRunning = false;
+        status = toss(input());
     } catch (...) {
         autoRunning = false;
         throw;
+    }
+    if (status != TossStatus::Done) {
+        autoRunning = false;
+        show_failure(status);
     }
     update_display();
 }
@@ -178,8 +215,8 @@ void TForm1::addSumPoint() { Series1->addXY(engine_.tossCount, engine_.sumTotal)
 void TForm1::redrawSums() {
     Series1->addXY(0, 0);
     const int n = engine_.headsCount + engine_.tailsCount;
-    for (int k = 1; k <= n; ++k)
-        Series1->addXY(k, engine_.sumHistory[std::size_t(k)]);
+    if (n > 0)
+        Series1->addYs(1, engine_.sumHistory.data() + 1, std::size_t(n));
 }
 
 void TForm1::Button3Click() { Chart1->resetZoom(); }

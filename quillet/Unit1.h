@@ -8,6 +8,8 @@
 #include <QSlider>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
+#include <cstdint>
 
 #include "forms/chart.h"
 #include "quillet/toss_engine.h"
@@ -33,11 +35,15 @@ class TForm1 : public QWidget {
 
     // One toss through the engine; false when an empty amount stopped it (its message shown).
     bool doToss();
+    // The most cycles a fixed run may have now (memory and the toss count's range).
+    std::int64_t max_cycles() const;
     void addSumPoint();
     void redrawSums();
 
     const TossEngine &engine() const { return engine_; }
     bool autoRunning = false;
+    // A fixed run that takes longer than this shows its progress and can be cancelled.
+    std::chrono::milliseconds progressDelay{1000};
 
     QFrame *Panel1, *Panel2, *Panel3;
     QLabel *Label1, *Label2, *Label7, *Label3, *Label4, *Label5, *Label6;
@@ -52,11 +58,15 @@ class TForm1 : public QWidget {
 
   private:
     TossInput input() const;
+    // One toss without its message; the window plots it.
+    TossStatus toss(const TossInput &in);
+    void show_failure(TossStatus status);
     // Writes the result labels from the engine; they keep their design captions until the first
     // toss or reset. Runs once at the end of every handler that tossed, so a million-toss run
     // sets them once and shows the final state, as the window would after repainting.
     void update_display();
     bool labelsLive_ = false;
+    bool fixedRunning_ = false; // the timer tosses nothing while a fixed run shows its progress
     TossEngine engine_;
 };
 

@@ -34,6 +34,11 @@ class TossEngine {
     // One complete toss. On an empty amount nothing changes and the status says which; a text
     // that is not a number throws before anything changes.
     TossStatus doToss(const TossInput &input);
+    // A fixed run: up to n tosses with one input, converted once, each toss as doToss makes it.
+    // After every `chunk` tosses `goOn(tossesDone)` decides whether the run goes on. Returns the
+    // status of the first toss when it cannot be made (nothing changes then), else Done.
+    TossStatus doTosses(const TossInput &input, std::int64_t n, const std::function<bool(std::int64_t)> &goOn,
+                        std::int64_t chunk = 1 << 16);
     void reset();
 
     std::int32_t headsCount = 0;
@@ -53,9 +58,21 @@ class TossEngine {
         bool valid = false;
     };
     double convert(Converted &cache, const std::string &text, char separator);
+    // The checks and conversions of one toss, in their order; on Done head, tail and percent hold
+    // the amounts and the whole percent a draw compares with.
+    TossStatus prepare(const TossInput &input, double &head, double &tail, int &percent);
+    void count(bool heads, double head, double tail);
     Converted head_, tail_, probability_;
     RandomSource source_;
 };
+
+// The most tosses a fixed run may add now: the toss count stays within its 32 bits and within
+// kMaxTosses, and the history (with the chart's copy when the sums are plotted) within about
+// `availableBytes`.
+inline constexpr std::int64_t kMaxTosses = 50'000'000;
+std::int64_t max_run_length(std::int64_t tossCount, bool plotted, std::uint64_t availableBytes);
+// The memory the system can give this process without swapping (MemAvailable), as far as known.
+std::uint64_t available_memory();
 
 // The probability text as the whole percent a draw compares with: rounded half to even, clamped to 0..100.
 int probability_percent(const std::string &text, char decimalSeparator);

@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "testing/files.h"
+
 namespace common_test {
 
 namespace fs = std::filesystem;
@@ -112,21 +114,7 @@ class ScopedEnv {
     std::optional<std::string> old_;
 };
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string templ = (fs::temp_directory_path() / "ninefold-common-XXXXXX").string();
-        path_ = ::mkdtemp(templ.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path &path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
+using ninefold::testing::TempDir;
 
 // Every test runs with its own config home (never the user's) and without a proxy for 127.0.0.1.
 class SiteFixture : public ::testing::Test {
@@ -138,7 +126,7 @@ class SiteFixture : public ::testing::Test {
 
     void write_site_file(const std::string &content) {
         fs::create_directories(config.path() / "ninefold");
-        std::ofstream(config.path() / "ninefold" / "update-site", std::ios::binary) << content;
+        ninefold::testing::write_file(config.path() / "ninefold" / "update-site", content);
     }
 };
 

@@ -29,6 +29,7 @@ using common_test::RawSocket;
 using common_test::ScopedEnv;
 using common_test::TempDir;
 using common_test::TestServer;
+using ninefold::testing::read_file;
 
 // Records every box the check would show.
 struct FakeUi : common::UpdateUi {
@@ -382,13 +383,6 @@ TEST_F(CommonShellOpen, DownloadAddressIsSitePlusDownloadPath) {
     std::ofstream(config.path() / "ninefold" / "update-site") << "http://site.example/\r\n";
     common::ShellOpen(common::download_address(pellamy), "");
     EXPECT_EQ(opened, std::vector<std::string>{"http://site.example/software/src/pellamy.exe"});
-}
-
-std::string read_file(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 // Waits (bounded) for a condition that another process brings about.

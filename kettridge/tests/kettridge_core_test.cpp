@@ -491,6 +491,21 @@ TEST_F(DataFile, AFileReadOnlyPartWayIsKeptAsBakBeforeTheFirstSave) {
     EXPECT_EQ(read_file("data/data.ktg.bak"), old);
 }
 
+TEST_F(DataFile, TheBakIsToldOfByTheSaveThatFirstReplacesTheFile) {
+    const std::string old = crlf({"", "TRUE", "1", "bad"});
+    write_file(kDataFile, old);
+    session.load_data();
+    fs::permissions(kDataFile, fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_THROW(session.save_data(), textfile::Error);
+    EXPECT_EQ(read_file(kDataFile), old);
+    EXPECT_EQ(read_file("data/data.ktg.bak"), old);
+
+    fs::permissions(kDataFile, fs::perms::owner_read | fs::perms::owner_write);
+    const SaveResult saved = session.save_data();
+    EXPECT_NE(saved.note.find("data/data.ktg.bak"), std::string::npos) << saved.note;
+    EXPECT_EQ(session.save_data().note, ""); // told once
+}
+
 TEST_F(DataFile, ABadPreferenceLineIsKeptToo) {
     const std::string old = crlf({"", "maybe", "1", "2"});
     write_file(kDataFile, old);

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -250,6 +251,17 @@ TEST_F(KettridgeWindow, ArrowsBesideTheLabelAreHiddenAtTheEnds) {
     EXPECT_EQ(form1->board.selectedCurrency, "nil");
     EXPECT_FALSE(form1->btn_shiftLeft->isVisible());
     EXPECT_FALSE(form1->btn_shiftRight->isVisible());
+}
+
+TEST_F(KettridgeWindow, ADoubleClickSelectsOnce) {
+    write_file(kDataFile, kNineStates);
+    start();
+    QWindow *window = form1->windowHandle();
+    const QPoint at = window->mapFromGlobal(label(AUD)->mapToGlobal(QPoint(5, 5)));
+    QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+    EXPECT_EQ(form1->board.selectedCurrency, "AUD");
+    EXPECT_TRUE(form1->btn_shiftLeft->isVisible());
+    EXPECT_TRUE(form1->btn_shiftRight->isVisible());
 }
 
 TEST_F(KettridgeWindow, TheArrowsAreGreenPictures) {

@@ -83,6 +83,34 @@ void Series::addXY(double x, double y) {
     chart_->dataChanged();
 }
 
+void Series::addYs(double firstX, const double *ys, std::size_t count) {
+    if (count == 0)
+        return;
+    QVector<QCPGraphData> points;
+    points.resize(qsizetype(count));
+    const bool wasEmpty = graph_->data()->isEmpty();
+    double lo = ys[0], hi = ys[0];
+    for (std::size_t i = 0; i < count; ++i) {
+        points[qsizetype(i)] = QCPGraphData(firstX + double(i), ys[i]);
+        lo = std::min(lo, ys[i]);
+        hi = std::max(hi, ys[i]);
+    }
+    const double lastX = firstX + double(count - 1);
+    if (wasEmpty) {
+        minX_ = firstX;
+        maxX_ = lastX;
+        minY_ = lo;
+        maxY_ = hi;
+    } else {
+        minX_ = std::min(minX_, firstX);
+        maxX_ = std::max(maxX_, lastX);
+        minY_ = std::min(minY_, lo);
+        maxY_ = std::max(maxY_, hi);
+    }
+    graph_->data()->add(points, true);
+    chart_->dataChanged();
+}
+
 int Series::count() const { return graph_->data()->size(); }
 double Series::x(int index) const { return graph_->data()->at(index)->key; }
 double Series::y(int index) const { return graph_->data()->at(index)->value; }

@@ -19,6 +19,8 @@ class Series {
   public:
     void clear();
     void addXY(double x, double y);
+    // Appends the points (firstX, ys[0]), (firstX + 1, ys[1]), ... at once: a run's sums by toss.
+    void addYs(double firstX, const double *ys, std::size_t count);
     int count() const;
     double x(int index) const;
     double y(int index) const;
@@ -34,8 +36,9 @@ class Series {
     double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
 };
 
+// No Q_OBJECT: it adds no signal, and without a meta-object of its own a program that has no chart
+// does not load the chart library at its start.
 class Chart : public QCustomPlot {
-    Q_OBJECT
   public:
     explicit Chart(QWidget *parent = nullptr);
     ~Chart() override;

@@ -1,6 +1,8 @@
 #include "forms/forms.h"
 
 #include "forms/deferred.h"
+#include "forms/error_text.h"
+#include "forms/first_paint.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -13,6 +15,8 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <algorithm>
+#include <QProgressDialog>
+#include <memory>
 #include <fontconfig/fontconfig.h>
 #include <vector>
 
@@ -59,6 +63,26 @@ class QtDialogs final : public DialogSeam {
             return std::nullopt;
         return name;
     }
+    bool progress(const QString &text, std::int64_t done, std::int64_t total) override {
+        if (!box_) {
+            box_ = std::make_unique<QProgressDialog>(text, QStringLiteral("Cancel"), 0, kSteps,
+                                                     QApplication::activeWindow());
+            box_->setWindowTitle(application_title());
+            box_->setWindowModality(Qt::ApplicationModal);
+            box_->setMinimumDuration(0);
+            box_->setAutoClose(false);
+            box_->setAutoReset(false);
+        }
+        box_->setLabelText(text);
+        box_->setValue(total > 0 ? int(double(std::clamp<std::int64_t>(done, 0, total)) / double(total) * kSteps) : 0);
+        QCoreApplication::processEvents();
+        return !box_->wasCanceled();
+    }
+    void progress_end() override { box_.reset(); }
+
+  private:
+    static constexpr int kSteps = 1000;
+    std::unique_ptr<QProgressDialog> box_;
 };
 
 QtDialogs g_qtDialogs;
@@ -69,6 +93,7 @@ DialogSeam *g_seam = &g_qtDialogs;
 void init_application(const QString &title) {
     set_application_title(title);
     register_fonts();
+    FirstPaintProbe::install_if_asked();
 }
 
 QString application_title() { return g_title.isEmpty() ? QApplication::applicationName() : g_title; }
@@ -79,6 +104,23 @@ void set_application_title(const QString &title) {
     QApplication::setApplicationDisplayName(QString());
 }
 
+namespace {
+const char *const kWineFonts = "/usr/share/wine/fonts";
+
+// Qt's fontconfig database leaves bitmap faces out; its own loader takes this one. Registered when
+// first asked for, since loading it populates Qt's whole font database, a cost at every start of
+// the programs that never use it.
+void register_ms_sans_serif() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const QString msSans = QString::fromLatin1(kWineFonts) + "/ms_sans_serif.ttf";
+    if (QFile::exists(msSans))
+        QFontDatabase::addApplicationFont(msSans);
+}
+} // namespace
+
 void register_fonts() {
     static bool done = false;
     if (done)
@@ -88,14 +130,9 @@ void register_fonts() {
     // matches "Tahoma" bold to the regular face. Only the regular face is registered: the bold
     // one in fonts-wine has strokes hardly heavier than regular, while Qt's emboldening of the
     // regular face reads as bold the way the classic one does.
-    const char *dir = "/usr/share/wine/fonts";
-    const QString tahoma = QString::fromLatin1(dir) + "/tahoma.ttf";
+    const QString tahoma = QString::fromLatin1(kWineFonts) + "/tahoma.ttf";
     if (QFile::exists(tahoma))
         FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(tahoma.toLocal8Bit().constData()));
-    // Qt's fontconfig database leaves bitmap faces out; its own loader takes this one.
-    QString msSans = QString::fromLatin1(dir) + "/ms_sans_serif.ttf";
-    if (QFile::exists(msSans))
-        QFontDatabase::addApplicationFont(msSans);
 }
 
 namespace {
@@ -116,6 +153,7 @@ QFont font(const QString &family, int pixelHeight, int style) {
         // character height), in the regular style. Other heights and styles take Tahoma, the
         // face that succeeded it.
         if (pixelHeight == 11 && style == Regular) {
+            register_ms_sans_serif();
             QFont f = make_font(family, 13, style);
             QFontInfo info(f);
             if (info.family() == family && info.pixelSize() == 13)
@@ -203,15 +241,33 @@ std::optional<QString> open_file_dialog(QWidget *parent) { return seam().open_fi
 Answer ask(const QString &text) { return seam().question(text); }
 std::optional<QString> save_file_dialog(QWidget *parent) { return seam().save_file(parent); }
 
+bool DialogSeam::progress(const QString &, std::int64_t, std::int64_t) { return true; }
+void DialogSeam::progress_end() {}
+
+LongOperation::LongOperation(QString text, std::int64_t total, std::chrono::milliseconds delay)
+    : text_(std::move(text)), total_(total), showAt_(std::chrono::steady_clock::now() + delay) {}
+
+LongOperation::~LongOperation() {
+    if (shown_)
+        seam().progress_end();
+}
+
+bool LongOperation::step(std::int64_t done) {
+    if (!shown_ && std::chrono::steady_clock::now() < showAt_)
+        return true;
+    shown_ = true;
+    return seam().progress(text_, done, total_);
+}
+
 bool guard(const std::function<void()> &handler) {
     deferred_user_event();
     try {
         handler();
         return true;
     } catch (const std::exception &e) {
-        show_error(QString::fromUtf8(e.what()));
+        show_error(QString::fromStdString(error_text(e)));
     } catch (...) {
-        show_error(QStringLiteral("Unknown error"));
+        show_error(QString::fromLatin1(kInternalErrorText));
     }
     return false;
 }

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QString>
 #include <QWidget>
+#include <chrono>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -53,6 +55,10 @@ class DialogSeam {
     virtual std::optional<QString> save_file(QWidget *parent) = 0;
     // A modal question with the buttons Yes, No and Cancel, captioned with the application title.
     virtual Answer question(const QString &text) = 0;
+    // The modal progress box of a long operation, opened by its first call and brought up to
+    // `done` of `total` by each one: false once the user has pressed Cancel. progress_end closes it.
+    virtual bool progress(const QString &text, std::int64_t done, std::int64_t total);
+    virtual void progress_end();
 };
 
 // The seam in force (the real Qt dialogs unless a test has put in its own); returns the old one.
@@ -74,9 +80,33 @@ std::optional<QString> open_file_dialog(QWidget *parent);
 Answer ask(const QString &text);
 std::optional<QString> save_file_dialog(QWidget *parent);
 
+// ---- Long operations ---------------------------------------------------------------------------
+// An operation that runs inside one handler and may take long: nothing shows for its first
+// `delay`; after that a modal progress box shows the share done with a Cancel button, and the
+// message loop runs at each step so that the box paints and Cancel works. The box closes with
+// the object.
+class LongOperation {
+  public:
+    LongOperation(QString text, std::int64_t total, std::chrono::milliseconds delay = std::chrono::seconds(1));
+    ~LongOperation();
+    LongOperation(const LongOperation &) = delete;
+    LongOperation &operator=(const LongOperation &) = delete;
+    // False once the user has cancelled.
+    bool step(std::int64_t done);
+    bool shown() const { return shown_; }
+
+  private:
+    QString text_;
+    std::int64_t total_;
+    std::chrono::steady_clock::time_point showAt_;
+    bool shown_ = false;
+};
+
 // ---- The guard -------------------------------------------------------------------------------
 // Runs one event handler; an exception escaping it ends the handler and its message is shown in
-// a modal error box. The program goes on. True when the handler completed.
+// a modal error box. The program goes on. True when the handler completed. The suite's own errors
+// carry their message for the user; a standard library failure (out of memory, a broken invariant) is
+// told in plain words instead of the library's text.
 bool guard(const std::function<void()> &handler);
 
 // Wraps a handler so that every call goes through the guard (for signal connections). A handler

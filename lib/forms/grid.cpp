@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kDefaultColWidth = 64;
 constexpr int kDefaultRowHeight = 24;
+// Sizes and the line width are kept within this, so that sums over the cells stay far from overflow.
+constexpr int kMaxSize = 10000;
 
 // No more of a text than a width of `pixels` can show: painting a cell never lays out a line of a
 // million characters that nobody sees.
@@ -177,6 +179,7 @@ void StringGrid::setCell(int col, int row, const QString &text) {
 }
 
 void StringGrid::setColWidth(int col, int width) {
+    width = std::clamp(width, -kMaxSize, kMaxSize);
     if (colWidths_.at(col) == width)
         return;
     colWidths_.at(col) = width;
@@ -184,6 +187,7 @@ void StringGrid::setColWidth(int col, int width) {
 }
 
 void StringGrid::setRowHeight(int row, int height) {
+    height = std::clamp(height, -kMaxSize, kMaxSize);
     if (rowHeights_.at(row) == height)
         return;
     rowHeights_.at(row) = height;
@@ -191,7 +195,7 @@ void StringGrid::setRowHeight(int row, int height) {
 }
 
 void StringGrid::setGridLineWidth(int width) {
-    width = std::max(0, width);
+    width = std::clamp(width, 0, kMaxSize);
     if (width == lineWidth_)
         return;
     lineWidth_ = width;

@@ -6,7 +6,8 @@
 // goes in up to its first line break). The set-edit-text handler runs after the grid
 // has stored the editor's text: on every keystroke, deletion and paste, and when the editor closes.
 // Both handlers run through the guard; while painting, and when the editor closes because focus left
-// it, through the deferred guard (the box comes after the event). Sizes of zero or less show as nothing.
+// it, through the deferred guard (the box comes after the event). Sizes of zero or less show as nothing;
+// sizes and the line width are kept within 10,000 pixels either way.
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>

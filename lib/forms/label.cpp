@@ -50,6 +50,16 @@ void Label::mousePressEvent(QMouseEvent *event) {
     QLabel::mousePressEvent(event);
     if (event->button() == Qt::LeftButton)
         leftPressed_ = true;
+    mouseDown(event);
+}
+
+void Label::mouseDoubleClickEvent(QMouseEvent *event) {
+    // Qt's default takes the second press for a new one, which would make a double click two clicks.
+    leftPressed_ = false;
+    mouseDown(event);
+}
+
+void Label::mouseDown(QMouseEvent *event) {
     if (OnMouseDown) {
         const Qt::MouseButton button = event->button();
         const QPoint at = event->position().toPoint();

@@ -2,7 +2,7 @@
 // A classic label: sized to its caption (auto-size), no background of its own (a board under it shows
 // through), its own font and text colour, moved by Left/Top. OnClick runs when the left button is
 // pressed and released over it; OnMouseDown when any button is pressed over it (the button and the
-// point within the label). Both run through the guard. Captions follow the classic rule ("&&" shows one
+// point within the label). A double click is one click: its second press is a mouse-down only. Both run through the guard. Captions follow the classic rule ("&&" shows one
 // ampersand, a single "&" marks an accelerator) unless setShowAccelChar(false) shows them as they stand.
 #include <QColor>
 #include <QFont>
@@ -37,9 +37,11 @@ class Label : public QLabel {
   protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
   private:
     void showCaption();
+    void mouseDown(QMouseEvent *event);
     QString caption_;
     bool showAccelChar_ = true;
     bool leftPressed_ = false;

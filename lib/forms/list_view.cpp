@@ -9,6 +9,10 @@
 
 namespace forms {
 
+// The most characters of a cell that are drawn: more than any column can show. Laying out a text of
+// megabytes (one stray line of a large file) froze every paint for seconds; the row keeps its text.
+constexpr qsizetype kMaxDrawnChars = 4096;
+
 // Paints each cell in the text colour its row was given.
 class ListViewDelegate : public QStyledItemDelegate {
   public:
@@ -17,6 +21,13 @@ class ListViewDelegate : public QStyledItemDelegate {
   protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
+        if (option->text.size() > kMaxDrawnChars) {
+            qsizetype keep = kMaxDrawnChars;
+            if (option->text.at(keep - 1).isHighSurrogate())
+                --keep;
+            option->text.truncate(keep);
+            option->text += QChar(0x2026); // marked as cut, should a column ever be that wide
+        }
         if (view_->paintingColour_.isValid())
             option->palette.setColor(QPalette::Text, view_->paintingColour_);
     }

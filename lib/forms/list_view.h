@@ -3,6 +3,7 @@
 // row selected. OnCustomDrawItem runs for every row as it is painted and may set that row's text
 // colour (it starts as the list's normal text colour); the colour applies to all the row's columns. It
 // runs through the deferred guard: a failure is shown once after the paint, never inside it.
+// A cell draws at most its first 4096 characters (then "…"), so a huge text cannot freeze the paint.
 #include <QColor>
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,6 @@
 #include "forms/testing.h"
 
 #include <QCoreApplication>
-#include <filesystem>
-#include <unistd.h>
 
 namespace forms::testing {
 
@@ -45,8 +43,22 @@ Answer Recorder::question(const QString &text) {
     return a;
 }
 
+bool Recorder::progress(const QString &, std::int64_t done, std::int64_t) {
+    progressSteps.push_back(done);
+    progressOpen = true;
+    if (whileProgress)
+        whileProgress();
+    return cancelProgressAt < 0 || done < cancelProgressAt;
+}
+
+void Recorder::progress_end() { progressOpen = false; }
+
 void Recorder::clear() {
     messages.clear();
+    progressSteps.clear();
+    cancelProgressAt = -1;
+    progressOpen = false;
+    whileProgress = nullptr;
     openAnswers.clear();
     saveAnswers.clear();
     openAsked = saveAsked = 0;
@@ -65,27 +77,6 @@ std::vector<QString> Recorder::texts() const {
 Recorder &recorder() {
     static Recorder r;
     return r;
-}
-
-TempCurrentDir::TempCurrentDir() {
-    namespace fs = std::filesystem;
-    old_ = fs::current_path().string();
-    static int counter = 0;
-    fs::path p = fs::temp_directory_path() /
-                 ("ninefold-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    fs::remove_all(p);
-    fs::create_directories(p);
-    path_ = p.string();
-    fs::current_path(p);
-}
-
-TempCurrentDir::~TempCurrentDir() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::current_path(old_, ec);
-    for (auto &e : fs::recursive_directory_iterator(path_, ec))
-        fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
 }
 
 void process_events() { QCoreApplication::processEvents(); }

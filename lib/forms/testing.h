@@ -2,11 +2,14 @@
 // For window tests: a seam that records every message box and answers file dialogs from queues,
 // so that no test ever blocks on a modal window. forms_testmain installs one for every test.
 #include <QString>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "forms/forms.h"
+#include "testing/files.h"
 
 namespace forms::testing {
 
@@ -21,6 +24,8 @@ class Recorder final : public DialogSeam {
     std::optional<QString> open_file(QWidget *parent) override;
     std::optional<QString> save_file(QWidget *parent) override;
     Answer question(const QString &text) override;
+    bool progress(const QString &text, std::int64_t done, std::int64_t total) override;
+    void progress_end() override;
 
     // Called inside each message box, while it is "open" (for code that must behave while a box shows).
     std::function<void(const Message &)> whileOpen;
@@ -32,6 +37,12 @@ class Recorder final : public DialogSeam {
     // The questions asked, and the answers for the next ones; an empty queue answers Cancel.
     std::vector<QString> questions;
     std::deque<Answer> askAnswers;
+    // The `done` of every progress step shown; the box "presses" Cancel once done reaches
+    // cancelProgressAt (never when negative). whileProgress runs at each step, as the message loop would.
+    std::vector<std::int64_t> progressSteps;
+    std::int64_t cancelProgressAt = -1;
+    bool progressOpen = false;
+    std::function<void()> whileProgress;
 
     void clear();
     std::vector<QString> texts() const;
@@ -40,17 +51,10 @@ class Recorder final : public DialogSeam {
 // The recorder that forms_testmain installed.
 Recorder &recorder();
 
-// Makes a fresh temporary directory the current one for the life of the object.
-class TempCurrentDir {
+// A fresh temporary folder made the current one for the life of the object, its path as a string.
+class TempCurrentDir : public ninefold::testing::CurrentTempDir {
   public:
-    TempCurrentDir();
-    ~TempCurrentDir();
-    TempCurrentDir(const TempCurrentDir &) = delete;
-    TempCurrentDir &operator=(const TempCurrentDir &) = delete;
-    std::string path() const { return path_; }
-
-  private:
-    std::string old_, path_;
+    std::string path() const { return CurrentTempDir::path().string(); }
 };
 
 // Runs posted events (deferred repaints, queued signals) without waiting.

@@ -128,6 +128,15 @@ void TForm1::resizeEvent(QResizeEvent *event) {
     forms::guard([this] { FormResize(); });
 }
 
+// The frame is known once the window system has placed the window: where a window manager adds
+// it after the window is shown, the window moves by the frame while its client size stays, so the
+// outer size has changed without a resize.
+void TForm1::moveEvent(QMoveEvent *event) {
+    QMainWindow::moveEvent(event);
+    if (isVisible())
+        forms::guard([this] { FormResize(); });
+}
+
 bool TForm1::FormClose() {
     StringGrid1->hideEditor(); // what is being typed belongs to the table
     const CloseResult r = session.close();

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <new>
 
+#include "forms/error_text.h"
 #include "textfile/textfile.h"
 
 namespace scoregrid {
@@ -13,7 +14,13 @@ void Session::init_titles() {
 }
 
 std::string Session::load_settings() {
-    return load_settings_or_defaults(profile, vars.settings, profile.settingsFile);
+    keptSettingLines_.clear();
+    return load_settings_or_defaults(profile, vars.settings, profile.settingsFile, &keptSettingLines_);
+}
+
+void Session::settings_changed(std::initializer_list<Setting> changed) {
+    for (Setting s : changed)
+        keptSettingLines_.erase(s);
 }
 
 void Session::setup_table() {
@@ -42,9 +49,9 @@ void Session::load_startup_data() {
 CloseResult Session::close() {
     CloseResult result;
     try {
-        save_settings(profile, vars.settings, profile.settingsFile);
+        save_settings(profile, vars.settings, profile.settingsFile, keptSettingLines_);
     } catch (const std::exception &e) {
-        result.settingsError = e.what();
+        result.settingsError = forms::error_text(e);
     }
     if (!vars.settings.saveOnAppClose || !tableReady_)
         return result;
@@ -55,7 +62,7 @@ CloseResult Session::close() {
             save_data(table, profile, profile.dataFile);
             return result;
         } catch (const std::exception &e) {
-            result.dataError = e.what();
+            result.dataError = forms::error_text(e);
         }
     }
     // The judgements are nowhere else: give the user one chance to save them under another name.

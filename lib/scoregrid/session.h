@@ -4,6 +4,7 @@
 // user's data file safe: closing never writes it from a table that was never set up, never over a
 // file that existed but could not be read at start-up, and a table that could not be written keeps
 // the window open once so that it can still be saved elsewhere.
+#include <initializer_list>
 #include <string>
 
 #include "scoregrid/profile.h"
@@ -38,8 +39,11 @@ class Session {
     std::string settings_caption() const { return vars.s_title + ", settings:"; }
 
     // Reads the settings file; on failure the settings not read take their reset values and the
-    // error's text is returned ("" when all went well).
+    // error's text is returned ("" when all went well). The file's lines after a bad one are
+    // written back as they were at closing, each until its setting is changed.
     std::string load_settings();
+    // The user changed these settings in the settings window: their values are written.
+    void settings_changed(std::initializer_list<Setting> changed);
     void setup_table();
     // The data file into the table, then the scores. Throws textfile::Error (a FileError for the
     // file's own failures); after any failure but a missing file, the file is left alone at closing.
@@ -59,6 +63,7 @@ class Session {
     bool tableReady_ = false;
     bool keepDataFile_ = false;
     bool closeRefused_ = false;
+    KeptLines keptSettingLines_;
 };
 
 } // namespace scoregrid

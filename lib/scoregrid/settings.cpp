@@ -1,5 +1,8 @@
 #include "scoregrid/settings.h"
 
+#include <algorithm>
+
+#include "forms/error_text.h"
 #include "textfile/textfile.h"
 
 namespace scoregrid {
@@ -8,19 +11,23 @@ namespace {
 
 // One line of the settings file: either a boolean or an integer member.
 struct Field {
+    Setting id;
     bool Settings::*flag = nullptr;
     int Settings::*number = nullptr;
 };
 
 std::vector<Field> fields(const Profile &profile) {
     std::vector<Field> f = {
-        {&Settings::saveOnAppClose, nullptr}, {&Settings::loadOnStartup, nullptr},
-        {nullptr, &Settings::pairColWidth},   {nullptr, &Settings::rowHeight},
-        {nullptr, &Settings::col0Width},      {nullptr, &Settings::col1Width},
+        {Setting::SaveOnAppClose, &Settings::saveOnAppClose, nullptr},
+        {Setting::LoadOnStartup, &Settings::loadOnStartup, nullptr},
+        {Setting::PairColWidth, nullptr, &Settings::pairColWidth},
+        {Setting::RowHeight, nullptr, &Settings::rowHeight},
+        {Setting::Col0Width, nullptr, &Settings::col0Width},
+        {Setting::Col1Width, nullptr, &Settings::col1Width},
     };
     if (profile.hasTextOffset)
-        f.push_back({nullptr, &Settings::textOffset});
-    f.push_back({&Settings::checkForUpdates, nullptr});
+        f.push_back({Setting::TextOffset, nullptr, &Settings::textOffset});
+    f.push_back({Setting::CheckForUpdates, &Settings::checkForUpdates, nullptr});
     return f;
 }
 
@@ -41,17 +48,24 @@ void read_fields(const std::vector<Field> &all, const std::vector<std::string> &
         if (all[stored].flag)
             settings.*all[stored].flag = textfile::str_to_bool(line);
         else
-            settings.*all[stored].number = textfile::str_to_int(line);
+            settings.*all[stored].number = clamp_geometry(textfile::str_to_int(line));
     }
 }
 
 } // namespace
 
-std::vector<std::string> settings_lines(const Profile &profile, const Settings &settings) {
+int clamp_geometry(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, -kMaxGeometry, kMaxGeometry));
+}
+
+std::vector<std::string> settings_lines(const Profile &profile, const Settings &settings, const KeptLines &kept) {
     std::vector<std::string> lines;
-    for (const Field &f : fields(profile))
-        lines.push_back(f.flag ? textfile::bool_to_str(settings.*f.flag)
-                               : std::to_string(settings.*f.number));
+    for (const Field &f : fields(profile)) {
+        if (auto line = kept.find(f.id); line != kept.end())
+            lines.push_back(line->second);
+        else
+            lines.push_back(f.flag ? textfile::bool_to_str(settings.*f.flag) : std::to_string(settings.*f.number));
+    }
     return lines;
 }
 
@@ -64,17 +78,24 @@ void load_settings(const Profile &profile, Settings &settings, const std::string
     read_settings_lines(profile, textfile::read_lines(path), settings);
 }
 
-void save_settings(const Profile &profile, const Settings &settings, const std::string &path) {
-    textfile::write_lines(path, settings_lines(profile, settings));
+void save_settings(const Profile &profile, const Settings &settings, const std::string &path,
+                   const KeptLines &kept) {
+    textfile::write_lines(path, settings_lines(profile, settings, kept));
 }
 
-std::string load_settings_or_defaults(const Profile &profile, Settings &settings, const std::string &path) {
+std::string load_settings_or_defaults(const Profile &profile, Settings &settings, const std::string &path,
+                                      KeptLines *kept) {
     const std::vector<Field> all = fields(profile);
     std::size_t stored = 0;
+    std::vector<std::string> lines;
     try {
-        read_fields(all, textfile::read_lines(path), settings, stored);
+        lines = textfile::read_lines(path);
+        read_fields(all, lines, settings, stored);
         return {};
     } catch (const std::exception &e) {
+        if (kept)
+            for (std::size_t i = stored + 1; i < all.size() && i < lines.size(); ++i)
+                (*kept)[all[i].id] = lines[i];
         const Settings fallback = fallback_settings(profile);
         for (std::size_t i = stored; i < all.size(); ++i) {
             if (all[i].flag)
@@ -82,7 +103,7 @@ std::string load_settings_or_defaults(const Profile &profile, Settings &settings
             else
                 settings.*all[i].number = fallback.*all[i].number;
         }
-        return e.what();
+        return forms::error_text(e);
     }
 }
 

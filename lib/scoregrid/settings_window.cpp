@@ -61,56 +61,69 @@ void TForm2::FormCreate() {
 }
 
 void TForm2::cb_saveOnAppCloseClick() {
+    main_.session.settings_changed({Setting::SaveOnAppClose});
     main_.session.vars.settings.saveOnAppClose = cb_saveOnAppClose->isChecked();
 }
 void TForm2::cb_loadOnStartupClick() {
+    main_.session.settings_changed({Setting::LoadOnStartup});
     main_.session.vars.settings.loadOnStartup = cb_loadOnStartup->isChecked();
 }
 void TForm2::cb_checkForUpdatesClick() {
+    main_.session.settings_changed({Setting::CheckForUpdates});
     main_.session.vars.settings.checkForUpdates = cb_checkForUpdates->isChecked();
 }
 
 void TForm2::btn_pairColWidthPlusClick() {
+    main_.session.settings_changed({Setting::PairColWidth});
     change_pair_col_width(main_.session.table, main_.session.vars.settings, +1);
     main_.refresh_grid();
 }
 
 void TForm2::btn_pairColWidthMinusClick() {
+    main_.session.settings_changed({Setting::PairColWidth});
     change_pair_col_width(main_.session.table, main_.session.vars.settings, -1);
     main_.refresh_grid();
 }
 
 void TForm2::btn_rowHeightsPlusClick() {
+    main_.session.settings_changed({Setting::RowHeight, Setting::TextOffset});
     change_row_heights(main_.session.table, main_.session.vars.settings, main_.session.profile, +1);
     main_.refresh_grid();
 }
 
 void TForm2::btn_rowHeightsMinusClick() {
+    main_.session.settings_changed({Setting::RowHeight, Setting::TextOffset});
     change_row_heights(main_.session.table, main_.session.vars.settings, main_.session.profile, -1);
     main_.refresh_grid();
 }
 
 void TForm2::btn_1stColWidthPlusClick() {
+    main_.session.settings_changed({Setting::Col0Width});
     change_col0_width(main_.session.table, main_.session.vars.settings, +1);
     main_.refresh_grid();
 }
 
 void TForm2::btn_1stColWidthMinusClick() {
+    main_.session.settings_changed({Setting::Col0Width});
     change_col0_width(main_.session.table, main_.session.vars.settings, -1);
     main_.refresh_grid();
 }
 
 void TForm2::btn_2ndColWidthPlusClick() {
+    main_.session.settings_changed({Setting::Col1Width});
     change_col1_width(main_.session.table, main_.session.vars.settings, +1);
     main_.refresh_grid();
 }
 
 void TForm2::btn_2ndColWidthMinusClick() {
+    main_.session.settings_changed({Setting::Col1Width});
     change_col1_width(main_.session.table, main_.session.vars.settings, -1);
     main_.refresh_grid();
 }
 
 void TForm2::btn_resetTableSettingsToDefaultClick() {
+    main_.session.settings_changed({Setting::PairColWidth, Setting::RowHeight, Setting::Col0Width, Setting::Col1Width,
+                                    Setting::SaveOnAppClose, Setting::TextOffset, Setting::LoadOnStartup});
     reset_to_default(main_.session.table, main_.session.vars.settings, main_.session.profile);
     cb_saveOnAppClose->setChecked(true);
     cb_loadOnStartup->setChecked(true);

@@ -44,12 +44,14 @@ int word_value(const Profile &profile, std::string_view text) {
 }
 
 void apply_geometry(Table &table, const Profile &profile, const Settings &settings) {
-    std::fill(table.rowHeights.begin(), table.rowHeights.end(), settings.rowHeight);
+    const int rowHeight = clamp_geometry(settings.rowHeight);
+    std::fill(table.rowHeights.begin(), table.rowHeights.end(), rowHeight);
     table.rowHeights.at(profile.separator_row()) = separatorHeight;
-    table.rowHeights.at(profile.score_row()) = settings.rowHeight + scoreRowExtra;
-    table.colWidths.at(0) = settings.col0Width;
-    table.colWidths.at(1) = settings.col1Width;
-    std::fill(table.colWidths.begin() + firstCurrencyCol, table.colWidths.end(), settings.pairColWidth);
+    table.rowHeights.at(profile.score_row()) = rowHeight + scoreRowExtra;
+    table.colWidths.at(0) = clamp_geometry(settings.col0Width);
+    table.colWidths.at(1) = clamp_geometry(settings.col1Width);
+    std::fill(table.colWidths.begin() + firstCurrencyCol, table.colWidths.end(),
+              clamp_geometry(settings.pairColWidth));
 }
 
 void setup_table(Table &table, const Profile &profile, const Settings &settings) {
@@ -128,29 +130,36 @@ void load_data(Table &table, const Profile &profile, const std::string &path) {
     apply_data_lines(table, profile, lines);
 }
 
+namespace {
+// A size changed by a button press, kept within the geometry range.
+void change(int &size, int delta) {
+    size = clamp_geometry(static_cast<long long>(size) + delta);
+}
+} // namespace
+
 void change_pair_col_width(Table &table, Settings &settings, int delta) {
     for (std::size_t c = firstCurrencyCol; c < table.colWidths.size(); ++c)
-        table.colWidths[c] += delta;
-    settings.pairColWidth += delta;
+        change(table.colWidths[c], delta);
+    change(settings.pairColWidth, delta);
 }
 
 void change_col0_width(Table &table, Settings &settings, int delta) {
-    table.colWidths.at(0) += delta;
-    settings.col0Width += delta;
+    change(table.colWidths.at(0), delta);
+    change(settings.col0Width, delta);
 }
 
 void change_col1_width(Table &table, Settings &settings, int delta) {
-    table.colWidths.at(1) += delta;
-    settings.col1Width += delta;
+    change(table.colWidths.at(1), delta);
+    change(settings.col1Width, delta);
 }
 
 void change_row_heights(Table &table, Settings &settings, const Profile &profile, int delta) {
     for (int &h : table.rowHeights)
-        h += delta;
+        change(h, delta);
     if (profile.hasTextOffset)
-        settings.textOffset =
-            static_cast<int>(textfile::round_half_even((settings.rowHeight - profile.reset.rowHeight) / 2.0));
-    settings.rowHeight += delta;
+        settings.textOffset = clamp_geometry(static_cast<long long>(textfile::round_half_even(
+            (static_cast<double>(settings.rowHeight) - profile.reset.rowHeight) / 2.0)));
+    change(settings.rowHeight, delta);
 }
 
 void reset_to_default(Table &table, Settings &settings, const Profile &profile) {

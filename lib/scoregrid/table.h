@@ -61,7 +61,8 @@ void save_data(const Table &table, const Profile &profile, const std::string &pa
 void load_data(Table &table, const Profile &profile, const std::string &path);
 
 // ---- The settings window's geometry buttons ------------------------------------------------------
-// Each press changes the table at once and the setting with it; no bound is checked.
+// Each press changes the table at once and the setting with it; no bound is checked other than the
+// geometry range of the settings (kMaxGeometry).
 // Columns 2 to the last, and pairColWidth.
 void change_pair_col_width(Table &table, Settings &settings, int delta);
 void change_col0_width(Table &table, Settings &settings, int delta);

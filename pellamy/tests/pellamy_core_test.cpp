@@ -4,17 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
+
+#include "testing/files.h"
 
 namespace pellamy {
 namespace {
 
 namespace fs = std::filesystem;
+using ninefold::testing::read_file;
+using ninefold::testing::write_file;
 
 // ---- read_value ------------------------------------------------------------------------------
 
@@ -42,14 +44,36 @@ INSTANTIATE_TEST_SUITE_P(CleanNumbers, PellamyReadValueTest,
                                            ValueCase{"   -0.1", -0.1}, ValueCase{"148", 148},
                                            ValueCase{"0", 0}));
 
-INSTANTIATE_TEST_SUITE_P(PartialNumbers, PellamyReadValueTest,
-                         ::testing::Values(ValueCase{"7 ", 7}, ValueCase{"0.30 ", 30}, ValueCase{"0.3%", 3},
-                                           ValueCase{"1,234", 1}, ValueCase{"-0.25 ", 25}, ValueCase{"", 0},
+// The number a text begins with: what follows it ends it, keeping its sign and decimals.
+INSTANTIATE_TEST_SUITE_P(NumbersFollowedByMore, PellamyReadValueTest,
+                         ::testing::Values(ValueCase{"7 ", 7}, ValueCase{"0.30 ", 0.3}, ValueCase{"0.3%", 0.3},
+                                           ValueCase{"1,234", 1234}, ValueCase{"-0.25 ", -0.25},
+                                           ValueCase{"\xE2\x88\x92" "0.25 ", -0.25}, ValueCase{"", 0},
                                            ValueCase{"   ", 0}, ValueCase{"-", 0}, ValueCase{"+", 0},
-                                           ValueCase{"abc", 0}, ValueCase{"148K", 148}, ValueCase{"1.5E", 15},
-                                           ValueCase{"1.5E3x", 15}, ValueCase{"1.2.3", 12}, ValueCase{".", 0},
-                                           ValueCase{"E5", 0}, ValueCase{"0,2", 0}, ValueCase{"\t5", 0},
-                                           ValueCase{"12\t", 12}));
+                                           ValueCase{"abc", 0}, ValueCase{"148K", 148}, ValueCase{"1.5E", 1.5},
+                                           ValueCase{"1.5E3x", 1500}, ValueCase{"1.2.3", 1.2}, ValueCase{".", 0},
+                                           ValueCase{"E5", 0}, ValueCase{"0,2", 0.2}, ValueCase{"\t5", 5},
+                                           ValueCase{"12\t", 12}, ValueCase{"1,234.5", 1234.5},
+                                           ValueCase{"1.234,5", 1234.5}, ValueCase{"1,234,567", 1234567},
+                                           ValueCase{"12,34,5", 12.34}, ValueCase{"\xE2\x88\x92" "2.5E1", -25},
+                                           ValueCase{"2.5E\xE2\x88\x92" "1", 0.25}, ValueCase{"-5.", -5},
+                                           ValueCase{"0.250%", 0.25}, ValueCase{"$5", 0}));
+
+TEST(PellamyReadValue, ALoneCommaBeforeThreeDigitsFollowsTheUserDecimalSeparator) {
+    struct Case {
+        const char *text;
+        double point, comma; // with the user's decimal point, with a decimal comma
+    };
+    for (const Case &c : std::vector<Case>{{"1,234", 1234, 1.234},
+                                           {"0,3", 0.3, 0.3},
+                                           {"1,234.5", 1234.5, 1234.5},
+                                           {"0.3%", 0.3, 0.3},
+                                           {"-1,500K", -1500, -1.5},
+                                           {"1.234", 1.234, 1.234}}) {
+        EXPECT_DOUBLE_EQ(read_value(c.text, '.'), c.point) << c.text;
+        EXPECT_DOUBLE_EQ(read_value(c.text, ','), c.comma) << c.text;
+    }
+}
 
 TEST(PellamyReadValue, OutOfRangeExponentsSaturate) {
     EXPECT_TRUE(std::isinf(read_value("1E400")));
@@ -65,7 +89,7 @@ TEST(PellamyReadValue, IgnoresTheProcessLocale) {
     if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
         std::setlocale(LC_NUMERIC, "C");
     EXPECT_DOUBLE_EQ(read_value("0.25"), 0.25);
-    EXPECT_DOUBLE_EQ(read_value("0,25"), 0);
+    EXPECT_DOUBLE_EQ(read_value("0,25"), 0.25);
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
@@ -208,6 +232,34 @@ TEST(PellamyParseLines, EmptyPasteHasNoRecord) {
     EXPECT_EQ(t.s, "");
     EXPECT_EQ(t.symbolAfterValue, "");
     EXPECT_EQ(t.space, "");
+}
+
+TEST(PellamyParseLines, BlankLinesAreNoRecords) {
+    std::vector<std::string> pasted = {"", "   "};
+    for (int i = 0; i < 12; ++i)
+        pasted.push_back("Jan 05, 2018\t0.3%\t0.2%\t0.1%");
+    pasted.insert(pasted.begin() + 7, " \t ");
+    pasted.push_back("");
+    ParsedTable t = parse_lines(pasted);
+    EXPECT_EQ(t.pocetZaznamov, 11) << "twelve releases";
+    EXPECT_EQ(t.space, "\t") << "taken from the first record";
+    EXPECT_EQ(t.symbolAfterValue, "%");
+    EXPECT_EQ(t.records.back(), (Record{"Jan", "05", "2018", "0.3", "0.2", "0.1"}));
+    for (const char *blank : {"", " ", "\t", "  \t  "})
+        EXPECT_TRUE(is_blank_line(blank)) << "[" << blank << "]";
+    for (const char *line : {"x", " 1", "Jan"})
+        EXPECT_FALSE(is_blank_line(line)) << line;
+}
+
+TEST(PellamyStatistics, DecimalCommasAndUnitsGiveTheirValues) {
+    ParsedTable t = parse_lines({"Jan 05, 2018\t0,3%\t0,2%\t0,1%", "Feb 05, 2018\t0,5%\t0,2%\t0,3%"});
+    std::vector<std::string> listing;
+    const Statistics st = list_records(record_lines(t.records), t.pocetZaznamov, t.space, ',', listing);
+    EXPECT_DOUBLE_EQ(st.sum, 0.4);
+    EXPECT_EQ(listing[0], "Jan\t05\t2018\t0,3\t0,2\t0,1\t\t0,1");
+    const Results r = step3("CPI", "0,3% ", st, t.space, t.symbolAfterValue, {',', "."});
+    EXPECT_EQ(r.memoLines[1], "Forecast: 0,3");
+    EXPECT_EQ(r.highText, "High reading: 0,50 (0,5)%");
 }
 
 TEST(PellamyParseLines, EuroUnitIsOneCharacter) {
@@ -355,7 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Sum: 1250;;;Number of records: 100;",
                    {"CPI m/m", "Forecast: 1234,125", "Deviation: 12,50K",
                     "High reading: 1.246,63K;;|;Low reading: 1.221,63K", " ", "Number of records: 100"}},
-        ResultCase{"CommaForecastReadsAsItsDigits",
+        ResultCase{"CommaForecastReadsAsItsDecimals",
                    {'.', ","},
                    0,
                    0,
@@ -364,39 +416,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "",
                    "Deviation: 0.00 (0)",
-                   "High reading: 0.00 (0)",
-                   "Low reading: 0.00 (0)",
+                   "High reading: 0.20 (0.2)",
+                   "Low reading: 0.20 (0.2)",
                    "Sum: 0;Number of records: 0;",
-                   {"CPI m/m", "Forecast: 0", "Deviation: 0.00", "High reading: 0.00|Low reading: 0.00", " ",
+                   {"CPI m/m", "Forecast: 0.2", "Deviation: 0.00", "High reading: 0.20|Low reading: 0.20", " ",
                     "Number of records: 0"}}),
     [](const ::testing::TestParamInfo<ResultCase> &info) { return std::string(info.param.name); });
 
 // ---- The data file ---------------------------------------------------------------------------
 
-std::string file_bytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Each test runs in a fresh temporary folder made the current directory.
 class PellamyDataFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        old_ = fs::current_path();
-        std::string tmpl = (fs::temp_directory_path() / "pellamy_core_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(old_);
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
-    fs::path old_, dir_;
+    ninefold::testing::CurrentTempDir dir;
 };
 
 TEST_F(PellamyDataFileTest, PastedFormThenRecordFormThenListing) {
@@ -407,7 +439,7 @@ TEST_F(PellamyDataFileTest, PastedFormThenRecordFormThenListing) {
     std::string expectedPasted;
     for (int i = 0; i < 12; ++i)
         expectedPasted += "Jan 05, 2018\t0.3%\t0.2%\t0.1%\r\n";
-    EXPECT_EQ(file_bytes(dataFileName), expectedPasted);
+    EXPECT_EQ(read_file(dataFileName), expectedPasted);
 
     ParsedTable t = cleanUp_data(dataFileName);
     EXPECT_EQ(t.pocetZaznamov, 11);
@@ -415,7 +447,7 @@ TEST_F(PellamyDataFileTest, PastedFormThenRecordFormThenListing) {
     std::string expectedRecords;
     for (int i = 0; i < 12; ++i)
         expectedRecords += "Jan\r\n05\r\n2018\r\n0.3\r\n0.2\r\n0.1\r\n";
-    EXPECT_EQ(file_bytes(dataFileName), expectedRecords);
+    EXPECT_EQ(read_file(dataFileName), expectedRecords);
 
     std::vector<std::string> listing;
     Statistics st = step2(dataFileName, t.pocetZaznamov, t.space, '.', listing);
@@ -434,7 +466,7 @@ TEST_F(PellamyDataFileTest, EmptyPasteRewritesAnEmptyFile) {
     save_pasted(dataFileName, {});
     ParsedTable t = cleanUp_data(dataFileName);
     EXPECT_EQ(t.pocetZaznamov, -1);
-    EXPECT_EQ(file_bytes(dataFileName), "");
+    EXPECT_EQ(read_file(dataFileName), "");
     std::vector<std::string> listing;
     Statistics st = step2(dataFileName, t.pocetZaznamov, t.space, '.', listing);
     EXPECT_EQ(st.count, 0);
@@ -442,10 +474,7 @@ TEST_F(PellamyDataFileTest, EmptyPasteRewritesAnEmptyFile) {
 }
 
 TEST_F(PellamyDataFileTest, Windows1252PasteIsReadAsText) {
-    {
-        std::ofstream out(dataFileName, std::ios::binary);
-        out << "M\xE4r 05, 2018;1.5\xB0;1.0\xB0;0.5\xB0\r\nApr 05, 2018;2.0\xB0;1.5\xB0;1.0\xB0\r\n";
-    }
+    write_file(dataFileName, "M\xE4r 05, 2018;1.5\xB0;1.0\xB0;0.5\xB0\r\nApr 05, 2018;2.0\xB0;1.5\xB0;1.0\xB0\r\n");
     ParsedTable t = cleanUp_data(dataFileName);
     EXPECT_EQ(t.space, ";");
     EXPECT_EQ(t.symbolAfterValue, "\xC2\xB0"); // the degree sign, as UTF-8
@@ -461,7 +490,7 @@ TEST_F(PellamyDataFileTest, ReadOnlyFileKeepsThePastedForm) {
     } catch (const textfile::FileError &e) {
         EXPECT_STREQ(e.what(), "File access denied");
     }
-    EXPECT_EQ(file_bytes(dataFileName), "Jan 05, 2018\t1%\t2%\t3%\r\n");
+    EXPECT_EQ(read_file(dataFileName), "Jan 05, 2018\t1%\t2%\t3%\r\n");
 }
 
 TEST_F(PellamyDataFileTest, MissingFileIsAFileError) {
@@ -491,8 +520,10 @@ TEST_F(PellamyDataFileTest, OddPastesStillGiveAListing) {
         ParsedTable t = cleanUp_data(dataFileName);
         std::vector<std::string> listing;
         Statistics st = step2(dataFileName, t.pocetZaznamov, t.space, '.', listing);
-        EXPECT_EQ(st.count, static_cast<int>(paste.size()));
-        EXPECT_EQ(listing.size(), paste.size() + 5);
+        const auto records = static_cast<std::size_t>(
+            std::count_if(paste.begin(), paste.end(), [](const std::string &l) { return !is_blank_line(l); }));
+        EXPECT_EQ(st.count, static_cast<int>(records));
+        EXPECT_EQ(listing.size(), records + 5);
         EXPECT_TRUE(std::isfinite(st.dev));
     }
 }

@@ -13,12 +13,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <thread>
-#include <unistd.h>
+
+#include "testing/files.h"
 
 using namespace pellamy;
 using forms::testing::recorder;
@@ -28,18 +27,13 @@ namespace {
 
 using common_test::RawSocket;
 using common_test::ScopedEnv;
+using ninefold::testing::read_file;
+using ninefold::testing::write_file;
 
 // The pellamy version resource on a local server.
 struct VersionServer : common_test::TestServer {
     explicit VersionServer(const std::string &body) { serve("/software/pellamy/ver.info", body); }
 };
-
-std::string file_bytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 QStringList lines_of(const QPlainTextEdit *memo) {
     QStringList lines;
@@ -63,8 +57,8 @@ QStringList exampleTable() {
 // one), and the point decimal separator unless a test sets another locale.
 class PellamyWindow : public ::testing::Test {
   protected:
-    forms::testing::TempCurrentDir dir;
-    ScopedEnv xdg{"XDG_CONFIG_HOME", dir.path() + "/config"};
+    ninefold::testing::CurrentTempDir dir;
+    ScopedEnv xdg{"XDG_CONFIG_HOME", dir.file("config")};
     ScopedEnv noProxy{"no_proxy", "127.0.0.1"};
     QLocale oldLocale;
 
@@ -75,8 +69,8 @@ class PellamyWindow : public ::testing::Test {
     ~PellamyWindow() override { QLocale::setDefault(oldLocale); }
 
     void set_site(const std::string &site) {
-        fs::create_directories(dir.path() + "/config/ninefold");
-        std::ofstream(dir.path() + "/config/ninefold/update-site", std::ios::binary) << site << "\n";
+        fs::create_directories(dir.path() / "config" / "ninefold");
+        write_file(dir.path() / "config" / "ninefold" / "update-site", site + "\n");
     }
     void make() {
         form = std::make_unique<TForm1>();
@@ -257,7 +251,7 @@ TEST_F(PellamyWindow, SaveDataWritesTheRecordsAndShowsTheListing) {
     std::string records;
     for (int i = 0; i < 12; ++i)
         records += "Jan\r\n05\r\n2018\r\n0.3\r\n0.2\r\n0.1\r\n";
-    EXPECT_EQ(file_bytes(dataFileName), records);
+    EXPECT_EQ(read_file(dataFileName), records);
 
     EXPECT_EQ(shown(), in_order(step2Controls()));
     EXPECT_EQ(form->lbl_createDataSourceDone->text(), "Done!");
@@ -393,14 +387,28 @@ TEST_F(PellamyWindow, DecimalCommaLocale) {
     paste_and_save({"Jan 05, 2018;1,5K;1250.5K;1K", "Feb 05, 2018;1300.25K;1250.5K;1K"});
     const QStringList listing = lines_of(form->Memo1);
     ASSERT_EQ(listing.size(), 7);
-    // "1,5" is not a clean number: the digits before the comma read as 1.
-    EXPECT_EQ(listing[2], "Jan;05;2018;1,5;1250.5;1;;1249,5");
+    // A decimal comma and a decimal point both read as written.
+    EXPECT_EQ(listing[2], "Jan;05;2018;1,5;1250.5;1;;1249");
     EXPECT_EQ(listing[3], "Feb;05;2018;1300.25;1250.5;1;;49,75");
-    calculate("Claims", "1000.5");
-    EXPECT_EQ(form->lbl_deviationFinal->text(), "Deviation: 649,63 (649,625)K");
-    EXPECT_EQ(form->lbl_highReading->text(), "High reading: 1.650,13 (1650,125)K");
-    EXPECT_EQ(form->lbl_lowReading->text(), "Low reading: 350,88 (350,875)K");
-    EXPECT_EQ(form->lbl_info->text(), "Sum: 1299,25;;;Number of records: 2;");
+    calculate("Claims", "1000,5");
+    EXPECT_EQ(form->lbl_deviationFinal->text(), "Deviation: 649,38 (649,375)K");
+    EXPECT_EQ(form->lbl_highReading->text(), "High reading: 1.649,88 (1649,875)K");
+    EXPECT_EQ(form->lbl_lowReading->text(), "Low reading: 351,13 (351,125)K");
+    EXPECT_EQ(form->lbl_info->text(), "Sum: 1298,75;;;Number of records: 2;");
+}
+
+TEST_F(PellamyWindow, APasteEndingWithABlankLineCountsItsReleasesOnly) {
+    make();
+    QStringList pasted;
+    for (int i = 0; i < 12; ++i)
+        pasted.push_back("Jan 05, 2018\t0.3%\t0.2%\t0.1%");
+    pasted.push_back("");
+    pasted.push_back("  ");
+    paste_and_save(pasted);
+    EXPECT_EQ(lines_of(form->Memo1).back(), "Number of records: 12");
+    calculate("CPI", "0.2% ");
+    EXPECT_EQ(form->lbl_info->text(), "Sum: 1.2;\t\tNumber of records: 12;");
+    EXPECT_EQ(form->lbl_highReading->text(), "High reading: 0.30 (0.3)%");
 }
 
 TEST_F(PellamyWindow, EmptyPasteSaysSoAndStaysInStepTwo) {
@@ -414,12 +422,12 @@ TEST_F(PellamyWindow, EmptyPasteSaysSoAndStaysInStepTwo) {
               (QStringList{"MonthDateYearActualForecastPreviuousDeviation", QString(148, '-') + " ", " ", " ",
                            "Number of records: 0"}));
     EXPECT_EQ(form->pocetZaznamov, 0);
-    EXPECT_EQ(file_bytes(dataFileName), "");
+    EXPECT_EQ(read_file(dataFileName), "");
 }
 
 TEST_F(PellamyWindow, UnwritableDataFileKeepsStepOne) {
     make();
-    { std::ofstream(dataFileName) << "old\r\n"; }
+    write_file(dataFileName, "old\r\n");
     fs::permissions(dataFileName, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     paste_and_save(exampleTable());
     ASSERT_EQ(recorder().messages.size(), 1u);
@@ -428,7 +436,7 @@ TEST_F(PellamyWindow, UnwritableDataFileKeepsStepOne) {
     EXPECT_EQ(shown(), in_order(step1Controls()));
     EXPECT_EQ(form->lbl_createDataSourceDone->text(), "<---");
     EXPECT_EQ(form->Memo1->toPlainText(), pasteOf(exampleTable())) << "the paste is not lost";
-    EXPECT_EQ(file_bytes(dataFileName), "old\r\n");
+    EXPECT_EQ(read_file(dataFileName), "old\r\n");
 }
 
 TEST_F(PellamyWindow, PasteIsSavedAsPastedBeforeParsing) {
@@ -447,7 +455,7 @@ TEST_F(PellamyWindow, PasteIsSavedAsPastedBeforeParsing) {
                     QString::fromUtf8("Feb 05, 2018\u00a04\u00a05\u00a06 ")});
     EXPECT_EQ(form->space, "\xC2\xA0");
     EXPECT_EQ(form->symbolAfterValue, "");
-    EXPECT_EQ(file_bytes(dataFileName),
+    EXPECT_EQ(read_file(dataFileName),
               "Jan\r\n05\r\n2018\r\n1\r\n2\r\n3 \r\nFeb\r\n05\r\n2018\r\n4\r\n5\r\n6 \r\n");
 }
 

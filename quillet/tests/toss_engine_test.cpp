@@ -139,3 +139,61 @@ TEST(Randomness, TheSeededSourceIsUniformAndItsDrawsIndependent) {
     EXPECT_NEAR(runs, n / 2, 1500);
     EXPECT_LT(longest, 35);
 }
+
+TEST(FixedRun, MakesTheSameTossesAsOneByOneAndStopsWhenAsked) {
+    const std::deque<int> draws{10, 90, 49, 50, 3, 77, 12};
+    TossEngine single(sequence(draws)), run(sequence(draws));
+    const TossInput in{"2.5", "-1", "50", '.'};
+    for (int i = 0; i < 7; ++i)
+        single.doToss(in);
+    std::vector<std::int64_t> asked;
+    EXPECT_EQ(run.doTosses(in, 7, [&](std::int64_t done) { asked.push_back(done); return true; }, 3),
+              TossStatus::Done);
+    EXPECT_EQ(asked, (std::vector<std::int64_t>{3, 6}));
+    EXPECT_EQ(run.headsCount, single.headsCount);
+    EXPECT_EQ(run.tailsCount, single.tailsCount);
+    EXPECT_EQ(run.sumTotal, single.sumTotal);
+    EXPECT_EQ(std::vector<double>(run.sumHistory.begin(), run.sumHistory.begin() + 8),
+              std::vector<double>(single.sumHistory.begin(), single.sumHistory.begin() + 8));
+
+    TossEngine stopped(sequence(draws));
+    EXPECT_EQ(stopped.doTosses(in, 100, [](std::int64_t done) { return done < 4; }, 2), TossStatus::Done);
+    EXPECT_EQ(stopped.tossCount, 4);
+}
+
+TEST(FixedRun, AFailingFirstTossChangesNothing) {
+    struct Case {
+        TossInput in;
+        TossStatus status;
+    };
+    for (const Case &c : std::vector<Case>{{{"", "1", "50", '.'}, TossStatus::EmptyHead},
+                                           {{"1", "", "50", '.'}, TossStatus::EmptyTail}}) {
+        TossEngine e(sequence({0}));
+        EXPECT_EQ(e.doTosses(c.in, 10, [](std::int64_t) { return true; }), c.status);
+        EXPECT_EQ(e.tossCount, 0);
+    }
+    TossEngine e(sequence({0}));
+    EXPECT_THROW(e.doTosses({"1", "1", "half", '.'}, 10, [](std::int64_t) { return true; }), textfile::Error);
+    EXPECT_EQ(e.tossCount, 0);
+    EXPECT_TRUE(e.sumHistory.empty());
+}
+
+TEST(FixedRun, LongestRunFollowsMemoryTheCapAndTheTossesMade) {
+    struct Case {
+        std::int64_t tossCount;
+        bool plotted;
+        std::uint64_t bytes;
+        std::int64_t most;
+    };
+    const std::uint64_t GiB = std::uint64_t(1) << 30;
+    for (const Case &c : std::vector<Case>{{0, false, 16 * 1000, 1000},
+                                           {0, true, 64 * 1000, 1000},
+                                           {400, true, 64 * 1000, 600},
+                                           {2000, true, 64 * 1000, 0},
+                                           {0, true, 1000 * GiB, kMaxTosses},
+                                           {10, false, 1000 * GiB, kMaxTosses - 10},
+                                           {0, false, 0, 0}})
+        EXPECT_EQ(max_run_length(c.tossCount, c.plotted, c.bytes), c.most)
+            << c.tossCount << " " << c.plotted << " " << c.bytes;
+    EXPECT_GT(available_memory(), 0u);
+}

@@ -53,6 +53,7 @@ TEST_F(Window, StartsWithTheDesignState) {
     EXPECT_EQ(form->size(), QSize(698, 441));
     EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "not resizable";
     EXPECT_EQ(labels(), (QStringList{"Heads:", "Tails:", "Sum:"}));
+    EXPECT_EQ(form->lbl_resultsSum->palette().color(QPalette::WindowText), QColor(0, 0, 255)) << "the sum in blue";
     EXPECT_EQ(form->edit_probab->text(), "50");
     EXPECT_FALSE(form->cb_visualization->isChecked());
     EXPECT_EQ(form->TrackBar1->value(), 1);
@@ -152,6 +153,56 @@ TEST_F(Window, FixedRunWithAnEmptyAmountShowsOneMessage) {
     EXPECT_EQ(form->engine().tossCount, 0);
 }
 
+TEST_F(Window, AFixedRunTooLargeForThisComputerIsRefusedWithTheLargestCount) {
+    make();
+    amounts("2", "-1");
+    form->cb_visualization->click();
+    const QString prefix = "Too many cycles. The largest number of cycles this computer can run now is ";
+    for (const char *count : {"2147483647", "50000001"}) {
+        recorder().clear();
+        form->edit_autoCycles->setText(count);
+        form->btn_autoCycles->click();
+        ASSERT_EQ(recorder().messages.size(), 1u) << count;
+        const QString text = recorder().messages[0].text;
+        EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Plain);
+        ASSERT_TRUE(text.startsWith(prefix) && text.endsWith(".")) << text.toStdString();
+        const qint64 most = text.mid(prefix.size()).chopped(1).toLongLong();
+        EXPECT_GT(most, 0) << text.toStdString();
+        EXPECT_LE(most, kMaxTosses) << text.toStdString();
+        EXPECT_EQ(form->engine().tossCount, 0);
+        EXPECT_EQ(points(), (P{{0, 0}}));
+    }
+    EXPECT_EQ(labels(), (QStringList{"Heads:", "Tails:", "Sum:"}));
+}
+
+TEST_F(Window, ALongFixedRunShowsProgressAndCancelKeepsTheStateReached) {
+    make({0, 99});
+    amounts("2", "-1");
+    form->cb_visualization->click();
+    form->progressDelay = std::chrono::milliseconds(0);
+    form->Button1->click(); // a timed run too: its ticks must not toss into the fixed run
+    recorder().cancelProgressAt = 2 << 16;
+    recorder().whileProgress = [&] { form->Timer1Timer(); };
+    form->edit_autoCycles->setText("300000");
+    form->btn_autoCycles->click();
+    const int reached = 2 << 16;
+    EXPECT_EQ(recorder().progressSteps, (std::vector<std::int64_t>{1 << 16, 2 << 16}));
+    EXPECT_FALSE(recorder().progressOpen);
+    EXPECT_TRUE(recorder().messages.empty());
+    EXPECT_EQ(form->engine().tossCount, reached);
+    EXPECT_EQ(labels(), (QStringList{"Heads: " + QString::number(reached / 2), "Tails: " + QString::number(reached / 2),
+                                     "Sum: " + QString::number(reached / 2)}));
+    ASSERT_EQ(form->Series1->count(), reached + 1);
+    EXPECT_EQ(points().back(), (std::pair<double, double>{reached, reached / 2}));
+
+    recorder().clear();
+    form->progressDelay = std::chrono::hours(1);
+    form->edit_autoCycles->setText("1000");
+    form->btn_autoCycles->click();
+    EXPECT_TRUE(recorder().progressSteps.empty()) << "a quick run shows no progress";
+    EXPECT_EQ(form->engine().tossCount, reached + 1000);
+}
+
 TEST_F(Window, ConversionErrorEndsTheRunAndKeepsEarlierTosses) {
     make();
     amounts("2", "-1");
@@ -201,6 +252,29 @@ TEST_F(Window, AFailingTimedTossShowsOneBoxEvenWhileTicksArrive) {
     EXPECT_EQ(ticksDuringBox, 5);
     EXPECT_EQ(recorder().texts(), (std::vector<QString>{"'x' is not a valid floating point value"}));
     EXPECT_FALSE(form->autoRunning);
+}
+
+TEST_F(Window, AnAmountEmptiedDuringATimedRunShowsOneBox) {
+    for (const char *emptied : {"head", "tail"}) {
+        make();
+        recorder().clear();
+        amounts("2", "-1");
+        form->Button1->click();
+        form->Timer1Timer();
+        (std::string(emptied) == "head" ? form->edit_head : form->edit_tail)->setText("");
+        bool runningWhileOpen = true;
+        recorder().whileOpen = [&](const forms::testing::Message &) {
+            runningWhileOpen = form->autoRunning;
+            for (int i = 0; i < 5; ++i)
+                form->Timer1Timer(); // the ticks that arrive while the box is open
+        };
+        forms::guard([&] { form->Timer1Timer(); });
+        EXPECT_FALSE(runningWhileOpen) << emptied << ": the run ends before its box opens";
+        EXPECT_EQ(recorder().messages.size(), 1u) << emptied;
+        EXPECT_FALSE(form->autoRunning) << emptied;
+        EXPECT_EQ(form->engine().tossCount, 1) << emptied;
+        recorder().clear();
+    }
 }
 
 TEST_F(Window, SpeedBarSetsTheInterval) {

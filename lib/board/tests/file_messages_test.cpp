@@ -4,7 +4,8 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <unistd.h>
+
+#include "testing/files.h"
 
 namespace board {
 namespace {
@@ -12,9 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(BoardMessages, NameTheFileAndTheReason) {
-    const fs::path dir = fs::temp_directory_path() / ("board-test-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const ninefold::testing::TempDir temp;
+    const fs::path &dir = temp.path();
     const std::string inData = (dir / "data" / "EUR_r.dta").string();
 
     const textfile::FileError missing(textfile::file_error_text(ENOENT), ENOENT, inData);
@@ -48,7 +48,6 @@ TEST(BoardMessages, NameTheFileAndTheReason) {
                                    "x");
     EXPECT_EQ(cannot_create_message(told), told.what());
     EXPECT_EQ(cannot_open_message(told), told.what());
-    fs::remove_all(dir);
 }
 
 TEST(BoardMessages, FromAPathAndAReason) {

@@ -3,10 +3,13 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "forms/chart.h"
 #include "forms/forms.h"
@@ -36,6 +39,74 @@ TEST(Guard, GuardedSignalHandlersReportToo) {
     button.click();
     button.click();
     EXPECT_EQ(recorder().texts(), (std::vector<QString>{"boom", "boom"}));
+}
+
+TEST(Guard, StandardLibraryFailuresAreToldInPlainWords) {
+    struct Case {
+        std::function<void()> fail;
+        QString shown;
+    };
+    const QString memory = "Not enough memory to complete the operation.";
+    const QString internal = "The operation could not be completed because of an internal error.";
+    for (const Case &c : std::vector<Case>{
+             {[] { throw std::bad_alloc(); }, memory},
+             {[] { throw std::bad_array_new_length(); }, memory},
+             {[] { std::vector<double>(std::size_t(1) << 62).push_back(1); }, internal},
+             {[] { throw std::length_error("vector::_M_default_append"); }, internal},
+             {[] { (void)std::string("ab").substr(5); }, internal},
+             {[] { throw std::overflow_error("bitset::to_ulong"); }, internal},
+             {[] { throw 42; }, internal},
+             {[] { throw std::runtime_error("Prices could not be read"); }, "Prices could not be read"},
+         }) {
+        recorder().clear();
+        forms::guard(c.fail);
+        ASSERT_EQ(recorder().messages.size(), 1u) << c.shown.toStdString();
+        EXPECT_EQ(recorder().messages[0].text, c.shown);
+        EXPECT_FALSE(recorder().messages[0].text.contains("std::"));
+    }
+}
+
+TEST(LongOperation, ShowsNothingBeforeItsDelayThenProgressUntilCancelled) {
+    {
+        forms::LongOperation quick("Tossing", 100, std::chrono::hours(1));
+        EXPECT_TRUE(quick.step(50));
+        EXPECT_FALSE(quick.shown());
+    }
+    EXPECT_TRUE(recorder().progressSteps.empty());
+
+    recorder().cancelProgressAt = 60;
+    {
+        forms::LongOperation slow("Tossing", 100, std::chrono::milliseconds(0));
+        EXPECT_TRUE(slow.step(20));
+        EXPECT_TRUE(slow.shown());
+        EXPECT_TRUE(recorder().progressOpen);
+        EXPECT_FALSE(slow.step(60));
+    }
+    EXPECT_FALSE(recorder().progressOpen) << "the box closes with the operation";
+    EXPECT_EQ(recorder().progressSteps, (std::vector<std::int64_t>{20, 60}));
+}
+
+TEST(LongOperation, TheToolkitsBoxShowsTheShareDoneAndItsCancelStopsTheOperation) {
+    forms::DialogSeam *recording = forms::set_seam(nullptr); // the real boxes (a progress box does not block)
+    auto open_box = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QProgressDialog *>(w); box && box->isVisible())
+                return box;
+        return static_cast<QProgressDialog *>(nullptr);
+    };
+    {
+        forms::LongOperation op("Tossing...", 200, std::chrono::milliseconds(0));
+        EXPECT_TRUE(op.step(50));
+        QProgressDialog *box = open_box();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->labelText(), "Tossing...");
+        EXPECT_EQ(box->value(), box->maximum() / 4);
+        EXPECT_TRUE(box->isModal());
+        box->cancel();
+        EXPECT_FALSE(op.step(60));
+    }
+    EXPECT_EQ(open_box(), nullptr) << "closed with the operation";
+    forms::set_seam(recording);
 }
 
 TEST(Dialogs, AnswersComeFromTheQueuesAndCancelWhenEmpty) {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <limits>
 #include <stdexcept>
 #include <tuple>
 #include <vector>
@@ -69,6 +70,19 @@ TEST_F(Grid, CellsFollowWidthsHeightsAndLineWidth) {
     EXPECT_TRUE(grid.cellAt(QPoint(35, 25), c, r));
     EXPECT_EQ(std::tie(c, r), std::make_tuple(2, 1));
     EXPECT_FALSE(grid.cellAt(QPoint(250, 25), c, r));
+}
+
+TEST_F(Grid, HugeSizesAreKeptWithinTenThousandPixels) {
+    grid.setRowHeight(0, std::numeric_limits<int>::max());
+    grid.setRowHeight(1, std::numeric_limits<int>::max());
+    grid.setColWidth(0, std::numeric_limits<int>::max());
+    grid.setColWidth(1, std::numeric_limits<int>::min());
+    grid.setGridLineWidth(std::numeric_limits<int>::max());
+    EXPECT_EQ(grid.rowHeight(0), 10000);
+    EXPECT_EQ(grid.colWidth(1), -10000);
+    EXPECT_EQ(grid.gridLineWidth(), 10000);
+    EXPECT_EQ(grid.cellRect(2, 2), QRect(10000 + 10000 + 0 + 10000, 20000 + 20000, 40, 20));
+    grid.viewport()->grab(); // paints without overflow
 }
 
 TEST_F(Grid, CountsKeepTextsThatStillFit) {

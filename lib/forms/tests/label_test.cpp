@@ -1,6 +1,7 @@
 // Classic labels: sized to their caption, moved by Left/Top, clicks and mouse-downs through the guard.
 #include <QMouseEvent>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -59,6 +60,25 @@ TEST(Label, LeftClickAndMouseDownEvents) {
     QTest::mousePress(&l, Qt::LeftButton, {}, QPoint(3, 4));
     QTest::mouseRelease(&l, Qt::LeftButton, {}, QPoint(l.width() + 20, 4));
     EXPECT_EQ(events, (std::vector<std::string>{"left down at 3,4"}));
+}
+
+TEST(Label, ADoubleClickIsOneClick) {
+    QWidget w;
+    w.resize(200, 100);
+    forms::Label l(&w, "EUR", 20, 20, forms::font("Tahoma", 13, forms::Bold));
+    w.show();
+    std::vector<std::string> events;
+    l.OnClick = [&] { events.push_back("click"); };
+    l.OnMouseDown = [&](Qt::MouseButton b, int, int) { events.push_back(b == Qt::RightButton ? "right" : "left"); };
+    // Through the window, as the platform delivers it: press, release, double click, release.
+    QWindow *window = w.windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint at = window->mapFromGlobal(l.mapToGlobal(QPoint(3, 4)));
+    QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+    EXPECT_EQ(events, (std::vector<std::string>{"left", "click", "left"}));
+    events.clear();
+    QTest::mouseDClick(window, Qt::RightButton, {}, at);
+    EXPECT_EQ(events, (std::vector<std::string>{"right", "right"}));
 }
 
 TEST(Label, AFailingHandlerShowsItsMessage) {

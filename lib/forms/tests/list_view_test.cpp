@@ -1,7 +1,10 @@
 // The report list view: columns, rows, headings that do nothing, row text colours chosen while painting.
 #include <QHeaderView>
+#include <QProxyStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <stdexcept>
 
 #include "forms/list_view.h"
@@ -90,6 +93,39 @@ TEST(ListView, AFailingColourHandlerShowsOneBoxAfterThePaint) {
     list.viewport()->grab();
     forms::testing::process_events();
     EXPECT_EQ(recorder().texts(), (std::vector<QString>{"colour failed"}));
+}
+
+// Records the longest text the list asks the style to draw in a cell.
+class CellTextStyle : public QProxyStyle {
+  public:
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override {
+        if (element == CE_ItemViewItem)
+            if (auto *item = qstyleoption_cast<const QStyleOptionViewItem *>(option))
+                longest = std::max(longest, item->text.size());
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    mutable qsizetype longest = 0;
+};
+
+TEST(ListView, AVeryLongCellIsDrawnCutAndKeptWhole) {
+    // One stray line of megabytes must not be laid out on every paint (each took seconds).
+    CellTextStyle style;
+    QWidget w;
+    w.resize(440, 200);
+    forms::ListView list(&w, 0, 0, 430, 190);
+    list.setStyle(&style);
+    list.addColumn("Symbol", 100);
+    list.addColumn("Market state", 300);
+    const QString huge(1'000'000, QChar('A'));
+    list.addRow({"", huge});
+    list.addRow({"EURUSD", "Sideways - dead"});
+    w.show();
+    list.viewport()->grab();
+    EXPECT_GE(style.longest, 300) << "at least what the column can show";
+    EXPECT_LE(style.longest, 10'000);
+    EXPECT_EQ(list.cell(0, 1), huge) << "the row keeps its whole text";
+    list.setStyle(nullptr);
 }
 
 } // namespace

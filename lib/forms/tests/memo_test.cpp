@@ -2,7 +2,6 @@
 // came in, with the rule for files that exist but could not be read.
 #include <QTest>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,16 +10,10 @@
 
 namespace fs = std::filesystem;
 using forms::testing::TempCurrentDir;
+using ninefold::testing::read_file;
+using ninefold::testing::write_file;
 
 namespace {
-
-void write(const std::string &p, const std::string &bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-std::string read(const std::string &p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(Memo, MakerPlacesItWithClassicOptions) {
     QWidget w;
@@ -71,31 +64,31 @@ TEST(MemoFile, SavesInTheEncodingTheFileCameIn) {
     QPlainTextEdit m;
     forms::MemoFile file;
     for (const auto &c : cases) {
-        write(c.name, c.bytes);
+        write_file(c.name, c.bytes);
         file.load(&m, c.name);
         EXPECT_EQ(file.encoding(), c.encoding) << c.name;
         EXPECT_EQ(m.toPlainText(), c.shown) << c.name;
         const auto saved = file.save(&m, c.name);
         EXPECT_TRUE(saved.written) << c.name;
         EXPECT_EQ(saved.note, "") << c.name;
-        EXPECT_EQ(read(c.name), c.bytes) << c.name;
+        EXPECT_EQ(read_file(c.name), c.bytes) << c.name;
     }
 }
 
 TEST(MemoFile, ACharacterTheCodePageCannotHoldIsNotLost) {
     TempCurrentDir dir;
-    write("EUR11.dta", "caf\xE9\r\n");
+    write_file("EUR11.dta", "caf\xE9\r\n");
     QPlainTextEdit m;
     forms::MemoFile file;
     file.load(&m, "EUR11.dta");
     m.setPlainText(QString::fromUtf8("café 日本"));
     file.save(&m, "EUR11.dta");
-    EXPECT_EQ(read("EUR11.dta"), "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC\r\n");
+    EXPECT_EQ(read_file("EUR11.dta"), "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC\r\n");
 }
 
 TEST(MemoFile, AMissingFileLeavesTheMemoEmptyAndIsCreatedByTheSave) {
     TempCurrentDir dir;
-    write("USD.ktg", "\xEF\xBB\xBFold\r\n");
+    write_file("USD.ktg", "\xEF\xBB\xBFold\r\n");
     QPlainTextEdit m;
     forms::MemoFile file;
     file.load(&m, "USD.ktg");
@@ -104,8 +97,8 @@ TEST(MemoFile, AMissingFileLeavesTheMemoEmptyAndIsCreatedByTheSave) {
     EXPECT_EQ(file.encoding(), textfile::Encoding::Utf8);
     QTest::keyClicks(&m, "typed");
     EXPECT_TRUE(file.save(&m, "EUR.ktg").written);
-    EXPECT_EQ(read("EUR.ktg"), "typed\r\n");
-    EXPECT_EQ(read("USD.ktg"), "\xEF\xBB\xBFold\r\n");
+    EXPECT_EQ(read_file("EUR.ktg"), "typed\r\n");
+    EXPECT_EQ(read_file("USD.ktg"), "\xEF\xBB\xBFold\r\n");
 }
 
 TEST(MemoFile, AFileThatCouldNotBeReadIsNotReplacedUnlessTheMemoWasEdited) {
@@ -128,7 +121,7 @@ TEST(MemoFile, AFileThatCouldNotBeReadIsNotReplacedUnlessTheMemoWasEdited) {
 
 TEST(MemoFile, AnUnreadableFileIsKeptAsBakWhenTheEditedMemoReplacesIt) {
     TempCurrentDir dir;
-    write("notes.dta", "private");
+    write_file("notes.dta", "private");
     ::chmod("notes.dta", 0200);
     if (::access("notes.dta", R_OK) == 0)
         GTEST_SKIP() << "running with permission to read every file";
@@ -141,8 +134,8 @@ TEST(MemoFile, AnUnreadableFileIsKeptAsBakWhenTheEditedMemoReplacesIt) {
     const auto saved = file.save(&m, "notes.dta");
     EXPECT_TRUE(saved.written);
     EXPECT_NE(saved.note.find("notes.dta.bak"), std::string::npos);
-    EXPECT_EQ(read("notes.dta.bak"), "private");
-    EXPECT_EQ(read("notes.dta"), "mine\r\n");
+    EXPECT_EQ(read_file("notes.dta.bak"), "private");
+    EXPECT_EQ(read_file("notes.dta"), "mine\r\n");
 }
 
 } // namespace

@@ -107,6 +107,45 @@ TEST_P(Lifecycle, MissingSettingsAreReportedAndTheResetValuesUsed) {
     EXPECT_EQ(read_file(p.dataFile), emptyData());
 }
 
+TEST_P(Lifecycle, ABadSettingsLineKeepsTheLinesAfterItAtClosingUntilTheyAreChanged) {
+    // A file in this profile's order; textOffset only where the profile has it.
+    auto file = [&](std::vector<std::string> eight) {
+        if (!p.hasTextOffset)
+            eight.erase(eight.begin() + 6);
+        return crlf(eight);
+    };
+    write_file(p.settingsFile, file({"FALSE", "TRUE", "99999999999", "22", "3", "201", "1", "FALSE"}));
+    session.init_titles();
+    EXPECT_EQ(session.load_settings(), "'99999999999' is not a valid integer value");
+    EXPECT_TRUE(session.vars.settings.checkForUpdates) << "not read: its start-up value";
+    session.setup_table();
+    session.close();
+    const std::string pair = std::to_string(p.reset.pairColWidth);
+    EXPECT_EQ(read_file(p.settingsFile), file({"FALSE", "TRUE", pair, "22", "3", "201", "1", "FALSE"}))
+        << "the bad line takes its reset value, the lines after it stay as they were";
+
+    // Changed in the settings window: those values are written, the rest still kept.
+    write_file(p.settingsFile, file({"FALSE", "TRUE", "wide", "22", "3", "201", "1", "FALSE"}));
+    Session again{p};
+    again.init_titles();
+    again.load_settings();
+    again.setup_table();
+    again.settings_changed({Setting::RowHeight, Setting::TextOffset});
+    change_row_heights(again.table, again.vars.settings, p, +1);
+    again.settings_changed({Setting::CheckForUpdates});
+    again.vars.settings.checkForUpdates = true;
+    again.close();
+    const std::string row = std::to_string(p.reset.rowHeight + 1);
+    EXPECT_EQ(read_file(p.settingsFile), file({"FALSE", "TRUE", pair, row, "3", "201", "0", "TRUE"}));
+
+    // A file that reads well keeps nothing from an earlier read.
+    write_file(p.settingsFile, file({"TRUE", "TRUE", "45", "20", "2", "180", "0", "TRUE"}));
+    EXPECT_EQ(again.load_settings(), "");
+    again.vars.settings.col1Width = 190;
+    again.close();
+    EXPECT_EQ(read_file(p.settingsFile), file({"TRUE", "TRUE", "45", "20", "2", "190", "0", "TRUE"}));
+}
+
 TEST_P(Lifecycle, ATableNeverSetUpIsNeverWritten) {
     write_file(p.settingsFile, settings(true, true));
     write_file(p.dataFile, "in,\r\n");

@@ -57,6 +57,19 @@ TEST_P(SettingsFile, BooleansInAnyCaseOrAsNumbersAreWrittenBackAsTrueFalse) {
     EXPECT_FALSE(s.loadOnStartup);
 }
 
+TEST_P(SettingsFile, GeometryValuesAreKeptWithinTenThousandPixels) {
+    write_file(path, crlf(lines({"TRUE", "TRUE", "2147483647", "99999", "-2147483648", "10000", "-20000", "TRUE"})));
+    Settings s;
+    load_settings(p, s, path);
+    EXPECT_EQ(s.pairColWidth, 10000);
+    EXPECT_EQ(s.rowHeight, 10000);
+    EXPECT_EQ(s.col0Width, -10000);
+    EXPECT_EQ(s.col1Width, 10000);
+    EXPECT_EQ(s.textOffset, p.hasTextOffset ? -10000 : 0);
+    save_settings(p, s, path);
+    EXPECT_EQ(read_file(path), crlf(lines({"TRUE", "TRUE", "10000", "10000", "-10000", "10000", "-10000", "TRUE"})));
+}
+
 TEST_P(SettingsFile, NothingAfterTheLastSettingIsRead) {
     auto l = lines({"TRUE", "TRUE", "45", "20", "2", "180", "0", "TRUE"});
     l.push_back("garbage");

@@ -1,5 +1,7 @@
 #include "scoregrid/table.h"
 
+#include <limits>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -416,6 +418,38 @@ TEST(WidthButtons, ChangeTheirColumnsWithoutBounds) {
     EXPECT_EQ(s.col0Width, -1);
     EXPECT_EQ(s.col1Width, 182);
     EXPECT_THAT(t.colWidths, ElementsAre(-1, 182, -5, -5, -5, -5, -5, -5, -5, -5, -5));
+}
+
+TEST(GeometryRange, HugeSettingsAndPressesStayWithinTenThousandPixels) {
+    for (const Profile *p : both_profiles()) {
+        Settings s = defaults(*p);
+        s.rowHeight = s.pairColWidth = s.col0Width = s.col1Width = std::numeric_limits<int>::max();
+        Table t = set_up(*p, s);
+        EXPECT_EQ(t.rowHeights.at(0), kMaxGeometry);
+        EXPECT_EQ(t.rowHeights.at(p->score_row()), kMaxGeometry + 4);
+        EXPECT_EQ(t.colWidths.at(5), kMaxGeometry);
+        s = defaults(*p);
+        s.rowHeight = s.pairColWidth = s.col0Width = s.col1Width = kMaxGeometry;
+        t = set_up(*p, s);
+        change_row_heights(t, s, *p, +1);
+        change_pair_col_width(t, s, +1);
+        change_col0_width(t, s, +1);
+        change_col1_width(t, s, +1);
+        EXPECT_EQ(s.rowHeight, kMaxGeometry);
+        EXPECT_EQ(s.pairColWidth, kMaxGeometry);
+        EXPECT_EQ(s.col0Width, kMaxGeometry);
+        EXPECT_EQ(s.col1Width, kMaxGeometry);
+        EXPECT_EQ(t.rowHeights.at(0), kMaxGeometry);
+        EXPECT_EQ(t.rowHeights.at(p->score_row()), kMaxGeometry) << "the score row is at the top of the range too";
+        EXPECT_EQ(t.colWidths.at(3), kMaxGeometry);
+        s.rowHeight = s.col0Width = -kMaxGeometry;
+        t = set_up(*p, s);
+        change_row_heights(t, s, *p, -1);
+        change_col0_width(t, s, -1);
+        EXPECT_EQ(s.rowHeight, -kMaxGeometry);
+        EXPECT_EQ(s.col0Width, -kMaxGeometry);
+        EXPECT_EQ(t.rowHeights.at(0), -kMaxGeometry);
+    }
 }
 
 TEST(WidthButtons, ActOnTheCurrentWidthsNotTheSettings) {

@@ -478,6 +478,33 @@ TEST_P(Window, GeometryButtonsActOnTheGridAtOnce) {
     EXPECT_EQ(read_file(p.settingsFile), crlf(settings_lines(p, expected)));
 }
 
+TEST_P(Window, ABadSettingsLineLeavesTheLinesAfterItAsTheyWereUnlessChangedInTheSettingsWindow) {
+    auto file = [&](std::vector<std::string> eight) {
+        if (!p.hasTextOffset)
+            eight.erase(eight.begin() + 6);
+        return crlf(eight);
+    };
+    write_file(p.settingsFile, file({"FALSE", "TRUE", "99999999999", "22", "3", "201", "1", "FALSE"}));
+    write_data({});
+    start();
+    EXPECT_EQ(recorder().texts(), std::vector<QString>{"'99999999999' is not a valid integer value"});
+    settings().btn_2ndColWidthPlus->click();
+    settings().cb_loadOnStartup->click(); // a line that was read: written as it is now
+    ASSERT_TRUE(form().close());
+    const std::string pair = std::to_string(p.reset.pairColWidth);
+    EXPECT_EQ(read_file(p.settingsFile), file({"FALSE", "FALSE", pair, "22", "3", std::to_string(p.reset.col1Width + 1), "1", "FALSE"}));
+
+    windows.reset();
+    write_file(p.settingsFile, file({"FALSE", "TRUE", "x", "22", "3", "201", "1", "FALSE"}));
+    start();
+    settings().btn_resetTableSettingsToDefault->click();
+    ASSERT_TRUE(form().close());
+    Settings expected;
+    reset_settings(p, expected);
+    EXPECT_EQ(read_file(p.settingsFile), crlf(settings_lines(p, expected, {{Setting::CheckForUpdates, "FALSE"}})))
+        << "the reset changes every table setting; the update check's line stays";
+}
+
 // ---- Resizing and closing --------------------------------------------------------------------
 
 TEST_P(Window, TheGridFollowsTheOuterSize) {
@@ -489,6 +516,22 @@ TEST_P(Window, TheGridFollowsTheOuterSize) {
     forms::testing::process_events();
     ASSERT_EQ(forms::outer_size(&form()), QSize(600, 400));
     EXPECT_EQ(grid().geometry(), QRect(16, 24, 550, 300));
+}
+
+TEST_P(Window, TheFirstLayoutFollowsTheOuterSizeToo) {
+    write_settings({});
+    write_data({});
+    start();
+    const QSize outer = forms::outer_size(&form());
+    ASSERT_GT(outer.width(), form().width()) << "the frame is known";
+    EXPECT_EQ(grid().geometry(), QRect(16, 24, outer.width() - 50, outer.height() - 100));
+
+    // A window manager adds its frame after the window is shown: the window moves by the frame
+    // while its client size stays, and the layout follows the outer size it has now.
+    grid().resize(10, 10);
+    form().move(form().pos() + QPoint(1, 25));
+    forms::testing::process_events();
+    EXPECT_EQ(grid().geometry(), QRect(16, 24, outer.width() - 50, outer.height() - 100));
 }
 
 TEST_P(Window, ClosingWritesTheSettingsAndTheDataWhenSoSet) {

@@ -12,7 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "testing/files.h"
+
 using namespace textfile;
+using ninefold::testing::write_file;
 namespace fs = std::filesystem;
 
 namespace {
@@ -20,25 +23,7 @@ namespace {
 // Each file test runs in a fresh temporary directory made the current directory.
 class TempDir : public ::testing::Test {
   protected:
-    void SetUp() override {
-        old_ = fs::current_path();
-        dir_ = fs::temp_directory_path() / ("textfile-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(old_);
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir_);
-    }
-    static void put(const std::string &name, std::string_view bytes) {
-        FILE *f = std::fopen(name.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-    fs::path old_, dir_;
+    ninefold::testing::CurrentTempDir dir;
 };
 
 // Runs fn in a child process under another user id and returns the text it gives.
@@ -95,9 +80,9 @@ TEST_F(TempDir, WriteLinesIsByteExactAndReadsBack) {
 }
 
 TEST_F(TempDir, ReadLinesFallsBackToWindows1252) {
-    put("w.txt", "caf\xE9 \x80\r\nok\r\n");
+    write_file("w.txt", "caf\xE9 \x80\r\nok\r\n");
     EXPECT_EQ(read_lines("w.txt"), (std::vector<std::string>{"caf\xC3\xA9 \xE2\x82\xAC", "ok"}));
-    put("u.txt", "\xEF\xBB\xBF" "caf\xC3\xA9\n");
+    write_file("u.txt", "\xEF\xBB\xBF" "caf\xC3\xA9\n");
     EXPECT_EQ(read_lines("u.txt"), (std::vector<std::string>{"caf\xC3\xA9"}));
 }
 
@@ -122,7 +107,7 @@ TEST_F(TempDir, FileErrorsCarryTheirTexts) {
 // A write that the system refuses halfway (here the file size limit, as a full disk would) names
 // the system's reason and the file, and leaves the old file and no temporary behind.
 TEST_F(TempDir, AFailedWriteSaysWhyAndWhichFile) {
-    put("f.txt", "old");
+    write_file("f.txt", "old");
     struct rlimit old {};
     ::getrlimit(RLIMIT_FSIZE, &old);
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -138,7 +123,7 @@ TEST_F(TempDir, AFailedWriteSaysWhyAndWhichFile) {
 }
 
 TEST_F(TempDir, ReadersRefuseFilesAboveTheLimit) {
-    put("big.oxb", "");
+    write_file("big.oxb", "");
     fs::resize_file("big.oxb", kMaxFileBytes + 1); // sparse: nothing is written
     const std::string expected = "The file \"big.oxb\" is too large to read (65 MB; at most 64 MB)";
     EXPECT_EQ(message_of([] { read_bytes("big.oxb"); }), expected);
@@ -153,7 +138,7 @@ TEST_F(TempDir, ReadersRefuseFilesAboveTheLimit) {
 }
 
 TEST_F(TempDir, SavingOverAReadOnlyFileIsDeniedAndKeepsIt) {
-    put("ro.txt", "old\r\n");
+    write_file("ro.txt", "old\r\n");
     ::chmod("ro.txt", 0444);
     EXPECT_EQ(message_of([] { write_lines("ro.txt", {"new"}); }), "File access denied");
     EXPECT_EQ(read_bytes("ro.txt"), "old\r\n");
@@ -161,7 +146,7 @@ TEST_F(TempDir, SavingOverAReadOnlyFileIsDeniedAndKeepsIt) {
 }
 
 TEST_F(TempDir, SaveReplacesWholeAndKeepsMode) {
-    put("f.txt", "a much longer old content\r\n");
+    write_file("f.txt", "a much longer old content\r\n");
     ::chmod("f.txt", 0640);
     save_bytes("f.txt", "new");
     EXPECT_EQ(read_bytes("f.txt"), "new");
@@ -172,7 +157,7 @@ TEST_F(TempDir, SaveReplacesWholeAndKeepsMode) {
 
 TEST_F(TempDir, SavesGoThroughSymbolicLinksToTheirTargets) {
     fs::create_directory("synced");
-    put("synced/data.oxb", "old\r\n");
+    write_file("synced/data.oxb", "old\r\n");
     ::chmod("synced/data.oxb", 0640);
     fs::create_symlink("synced/data.oxb", "data.oxb");
     fs::create_symlink("data.oxb", "again.oxb"); // a link to a link
@@ -199,7 +184,7 @@ TEST_F(TempDir, ADanglingLinkGivesAClearErrorAndStaysALink) {
 
 // The folder being writable is not enough: a file the user may not write is not replaced.
 TEST_F(TempDir, AFileTheUserMayNotWriteIsNotReplaced) {
-    put("f.txt", "old\r\n");
+    write_file("f.txt", "old\r\n");
     std::string message;
     if (::geteuid() == 0) {
         // As another user, in a folder anyone may write, on root's file with mode 0644.
@@ -221,7 +206,7 @@ TEST_F(TempDir, AFileTheUserMayNotWriteIsNotReplaced) {
 // A save killed while writing leaves the old file whole, and no temporary file stays: the next
 // save removes any that an earlier program left, but not one that a running save holds.
 TEST_F(TempDir, KilledSavesLeaveNoTemporaries) {
-    put("f.txt", "old");
+    write_file("f.txt", "old");
     for (int i = 0; i < 3; ++i) {
         const pid_t child = ::fork();
         if (child == 0) {
@@ -235,10 +220,10 @@ TEST_F(TempDir, KilledSavesLeaveNoTemporaries) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "the save was to be killed";
     }
     EXPECT_EQ(read_bytes("f.txt"), "old");
-    put(".f.txt.save-a1B2c3", "left by a killed save");
-    put(".f.txt.save-held01", "a save in progress");
-    put(".f.txt.backup", "the user's own");
-    put(".g.txt.save-a1B2c3", "another file's");
+    write_file(".f.txt.save-a1B2c3", "left by a killed save");
+    write_file(".f.txt.save-held01", "a save in progress");
+    write_file(".f.txt.backup", "the user's own");
+    write_file(".g.txt.save-a1B2c3", "another file's");
     const int held = ::open(".f.txt.save-held01", O_RDONLY);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     save_bytes("f.txt", "new");
@@ -263,7 +248,7 @@ TEST_F(TempDir, LineFilesKeepTheirEncoding) {
              {"ascii.oxb", "plain\r\n", {cafe}, cafe + "\r\n"},
              {"new.oxb", "", {cafe}, cafe + "\r\n"}}) {
         if (!c.before.empty())
-            put(c.name, c.before);
+            write_file(c.name, c.before);
         write_lines(c.name, c.lines);
         EXPECT_EQ(read_bytes(c.name), c.after) << c.name;
         EXPECT_EQ(read_lines(c.name), c.lines) << c.name;
@@ -274,7 +259,7 @@ TEST_F(TempDir, LineFilesKeepTheirEncoding) {
     EXPECT_EQ(encode_lines({bomLook}, Encoding::Windows1252), bomLook + "\r\n");
     EXPECT_EQ(split_lines(decode_ansi(encode_lines({zwnbsp}, Encoding::Utf8))), (std::vector<std::string>{zwnbsp}));
 
-    put("w.txt", "\x93q\x94\r\n");
+    write_file("w.txt", "\x93q\x94\r\n");
     LineFile f = read_line_file("w.txt");
     EXPECT_EQ(f.encoding, Encoding::Windows1252);
     EXPECT_EQ(f.lines, (std::vector<std::string>{"\xE2\x80\x9Cq\xE2\x80\x9D"}));
@@ -287,7 +272,7 @@ TEST_F(TempDir, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root may write into any folder";
     fs::create_directory("ro");
-    put("ro/f.txt", "old");
+    write_file("ro/f.txt", "old");
     ::chmod("ro", 0555);
     EXPECT_EQ(message_of([] { save_bytes("ro/f.txt", "new"); }), "File access denied");
     EXPECT_EQ(read_bytes("ro/f.txt"), "old");

@@ -2,44 +2,29 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "textfile/textfile.h"
 #include "textfile/unread.h"
+#include "testing/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using ninefold::testing::read_file;
+using ninefold::testing::write_file;
+
 class UnreadTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/unread_test.XXXXXX";
-        dir_ = mkdtemp(pattern);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, ec);
-        for (auto &e : fs::recursive_directory_iterator(dir_, ec))
-            fs::permissions(e.path(), fs::perms::owner_all, ec);
-        fs::remove_all(dir_, ec);
-    }
-    std::string path(const std::string &name) const { return dir_ + "/" + name; }
-    static void write(const std::string &p, const std::string &bytes) {
-        std::ofstream(p, std::ios::binary) << bytes;
-    }
-    static std::string read(const std::string &p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    std::string dir_;
+    ninefold::testing::TempDir dir;
+    std::string path(const std::string &name) const { return dir.file(name); }
 };
 
 TEST_F(UnreadTest, OldBytesAreKeptOnceBeforeTheFirstSave) {
     const std::string p = path("data.ktg");
-    write(p, "\x01\xFFold bytes\r\n");
+    write_file(p, "\x01\xFFold bytes\r\n");
     textfile::KeepUnread keep;
     keep.read_failed(p);
     ASSERT_TRUE(keep.unread(p));
@@ -47,13 +32,13 @@ TEST_F(UnreadTest, OldBytesAreKeptOnceBeforeTheFirstSave) {
     const std::string note = keep.before_save(p);
     EXPECT_EQ(note, "The file \"" + p + "\" could not be read, so its old contents were kept as \"" + p +
                         ".bak\".");
-    EXPECT_EQ(read(p + ".bak"), "\x01\xFFold bytes\r\n");
+    EXPECT_EQ(read_file(p + ".bak"), "\x01\xFFold bytes\r\n");
     EXPECT_FALSE(keep.unread(p));
 
     textfile::save_bytes(p, "new\r\n");
-    write(p + ".bak", "untouched");
+    write_file(p + ".bak", "untouched");
     EXPECT_EQ(keep.before_save(p), ""); // the second save keeps nothing more
-    EXPECT_EQ(read(p + ".bak"), "untouched");
+    EXPECT_EQ(read_file(p + ".bak"), "untouched");
 }
 
 TEST_F(UnreadTest, MissingFileAndReadFileNeedNoBackup) {
@@ -63,7 +48,7 @@ TEST_F(UnreadTest, MissingFileAndReadFileNeedNoBackup) {
     EXPECT_EQ(keep.before_save(path("none.dta")), "");
     EXPECT_FALSE(fs::exists(path("none.dta.bak")));
 
-    write(path("ok.dta"), "x");
+    write_file(path("ok.dta"), "x");
     keep.read_failed(path("ok.dta"));
     keep.forget(path("ok.dta")); // read fine the second time
     EXPECT_EQ(keep.before_save(path("ok.dta")), "");
@@ -72,7 +57,7 @@ TEST_F(UnreadTest, MissingFileAndReadFileNeedNoBackup) {
 TEST_F(UnreadTest, ACopyThatFailsRefusesTheSave) {
     // A folder in the file's place, and a file the user may not read: nothing can be kept.
     fs::create_directory(path("state.dta"));
-    write(path("locked.dta"), "secret");
+    write_file(path("locked.dta"), "secret");
     ::chmod(path("locked.dta").c_str(), 0);
     std::vector<std::string> names = {"state.dta"};
     if (::access(path("locked.dta").c_str(), R_OK) != 0)
@@ -93,12 +78,12 @@ TEST_F(UnreadTest, ACopyThatFailsRefusesTheSave) {
 }
 
 TEST_F(UnreadTest, ALinkedFileIsCopiedFromItsTarget) {
-    write(path("target.dta"), "synced");
+    write_file(path("target.dta"), "synced");
     fs::create_symlink(path("target.dta"), path("state.dta"));
     textfile::KeepUnread keep;
     keep.read_failed(path("state.dta"));
     keep.before_save(path("state.dta"));
-    EXPECT_EQ(read(path("state.dta.bak")), "synced");
+    EXPECT_EQ(read_file(path("state.dta.bak")), "synced");
     EXPECT_FALSE(fs::is_symlink(path("state.dta.bak")));
     EXPECT_TRUE(fs::is_symlink(path("state.dta")));
 }

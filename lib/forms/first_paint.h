@@ -1,0 +1,42 @@
+#pragma once
+// For the start-up benchmark only: with NINEFOLD_QUIT_AFTER_FIRST_PAINT set in the environment, the
+// program writes "painted" to standard output once its first window has been painted and ends. It
+// measures start-up as a user feels it, from exec to a window on the screen. Needs only Qt, so a
+// bare Qt program measured beside the suite's programs uses the same probe.
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+
+namespace forms {
+
+class FirstPaintProbe final : public QObject {
+  public:
+    // Installs the probe when the benchmark asks for it.
+    static void install_if_asked() {
+        if (qEnvironmentVariableIsEmpty("NINEFOLD_QUIT_AFTER_FIRST_PAINT"))
+            return;
+        static FirstPaintProbe probe;
+        QCoreApplication::instance()->installEventFilter(&probe);
+    }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            // Queued: runs once the whole window has been painted and put on the screen.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [] {
+                    std::fputs("painted\n", stdout);
+                    std::fflush(stdout);
+                    std::_Exit(0); // at once, also from inside a modal box's loop
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+} // namespace forms
