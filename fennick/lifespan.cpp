@@ -1,15 +1,8 @@
 #include "fennick/lifespan.h"
 
-#include <cmath>
-#include <limits>
-
 #include "textfile/textfile.h"
 
 namespace fennick {
-
-namespace {
-constexpr std::int64_t kMaxCount = std::numeric_limits<std::int32_t>::max();
-} // namespace
 
 Count countSteps(const Inputs &in, Calculation &calc) {
     if (in.balance.empty() || in.risk.empty() || in.stop.empty())
@@ -29,19 +22,12 @@ Count count_trades(double balance, double riskRatio, double endBalance) {
         return {-1, kEndBelowZeroAtFullRisk};
     if (riskRatio < 1 && endBalance <= 0)
         return {-1, kEndNotAboveZero};
-    if (riskRatio < 1) {
-        // The balance after n trades is close to balance * (1 - r)^n; a count far beyond the 32-bit
-        // range is refused without running it (a risk too small to change the balance at all lands
-        // here too).
-        const double estimate = std::log(endBalance / balance) / std::log1p(-riskRatio);
-        if (!(estimate <= double(kMaxCount) * 1.01))
-            return {-1, kTooManyTrades};
-    }
-    // The exact loop, bounded: the result n - 1 must fit the count.
+    // The exact loop, bounded: the result n - 1 must not pass kMaxTrades. A risk too small to change
+    // the balance at all ends here too.
     double b = balance;
     std::int64_t n = 0;
     while (b > endBalance) {
-        if (n > kMaxCount)
+        if (n > kMaxTrades)
             return {-1, kTooManyTrades};
         b = after_trade(b, riskRatio);
         ++n;

@@ -1,8 +1,8 @@
 #pragma once
 // How many losing trades an account survives: every trade loses a fixed share of the current
 // balance, and the count ends before the trade that brings the balance to the end value or below.
-// Inputs that would never end the count, or need more trades than a 32-bit count holds, are refused
-// with a message before counting. No window here: the caller reads the fields and shows the message.
+// Inputs that would never end the count are refused with a message before counting, and a count of
+// more than kMaxTrades while counting. No window here: the caller reads the fields and shows the message.
 #include <cstdint>
 #include <string>
 
@@ -17,8 +17,12 @@ inline constexpr const char *kEndBelowZeroAtFullRisk =
 inline constexpr const char *kEndNotAboveZero =
     "With a risk below 100 %, please enter an end value of more than 0: the balance comes ever closer to 0 "
     "but never reaches it.";
+// The most trades a count gives; a count beyond it is refused. The count runs trade by trade (a few
+// nanoseconds each), so this keeps its longest run to a fraction of a second and the window never
+// freezes on it.
+inline constexpr std::int32_t kMaxTrades = 100000000;
 inline constexpr const char *kTooManyTrades =
-    "The account survives more than 2147483647 trades: please enter a higher risk or a higher end value.";
+    "The account survives more than 100000000 trades: please enter a higher risk or a higher end value.";
 
 // The three field texts as typed, and the user's decimal separator.
 struct Inputs {

@@ -38,6 +38,21 @@ TEST(CountSteps, CountsTheTradesThatStayAboveTheEndValue) {
     }
 }
 
+TEST(CountSteps, ATradeThatLandsExactlyOnTheEndValueEndsTheCount) {
+    // 100 less 71 % is 29 once the loss is rounded before it is taken off; a multiply-subtract in
+    // one rounding would leave 29.000000000000004, above the end value.
+    struct Case {
+        std::string balance, risk, stop;
+        std::int32_t steps;
+    };
+    for (const auto &c : std::vector<Case>{{"100", "71", "29", 0}, {"100", "72", "28", 0}, {"100", "79", "21", 0}}) {
+        Calculation calc;
+        EXPECT_EQ(countSteps({c.balance, c.risk, c.stop}, calc).steps, c.steps)
+            << c.balance << " / " << c.risk << " / " << c.stop;
+        EXPECT_EQ(after_trade(calc.initialBalance, calc.riskRatio), calc.endBalance);
+    }
+}
+
 TEST(CountSteps, StoresTheCalculationState) {
     Calculation calc;
     countSteps({"1000", "10", "500"}, calc);
@@ -134,7 +149,9 @@ TEST(CountSteps, RefusesInputsThatWouldNeverEndTheCount) {
                                            {"1000", "0.000000001", "1", kTooManyTrades},
                                            {"1000", "1e-20", "999", kTooManyTrades},
                                            {"1000", "1e-320", "999", kTooManyTrades},
-                                           {"1000", "1e-323", "999", kRiskNotAboveZero}}) { // 0 once in hundredths
+                                           {"1000", "1e-323", "999", kRiskNotAboveZero}, // 0 once in hundredths
+                                           // Too small a risk to move a balance of 1 at all.
+                                           {"1", "1e-15", "0.99999999", kTooManyTrades}}) {
         Count r = count(c.balance, c.risk, c.stop);
         EXPECT_EQ(r.steps, -1) << c.balance << " / " << c.risk << " / " << c.stop;
         EXPECT_EQ(r.message, c.message) << c.balance << " / " << c.risk << " / " << c.stop;
@@ -146,4 +163,23 @@ TEST(CountSteps, ALargeCountWithinRangeIsCountedExactly) {
     Count r = count_trades(1000, 1e-7, 1);
     ASSERT_EQ(r.message, "");
     EXPECT_NEAR(double(r.steps), std::log(1000.0) / 1e-7, 1e3);
+}
+
+TEST(CountSteps, ACountAtTheMostTradesIsGivenAndOneMoreIsRefused) {
+    // The end values that one trade after the limit, and one more, reach.
+    const double balance = 1000, risk = 2e-7;
+    double b = balance;
+    for (std::int32_t i = 0; i <= kMaxTrades; ++i)
+        b = after_trade(b, risk);
+    const double endAtLimit = b;
+    const double endBeyond = after_trade(b, risk);
+
+    Count atLimit = count_trades(balance, risk, endAtLimit);
+    EXPECT_EQ(atLimit.steps, kMaxTrades);
+    EXPECT_EQ(atLimit.message, "");
+    Count beyond = count_trades(balance, risk, endBeyond);
+    EXPECT_EQ(beyond.steps, -1);
+    EXPECT_EQ(beyond.message, kTooManyTrades);
+    EXPECT_NE(std::string(kTooManyTrades).find(std::to_string(kMaxTrades)), std::string::npos)
+        << "the message names the limit";
 }

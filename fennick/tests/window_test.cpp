@@ -406,6 +406,24 @@ TEST_F(Window, AGrabShowsTheFallingLineAndTheResultLabels) {
     EXPECT_GT(blue, 20);
 }
 
+TEST_F(Window, TheBottomAxisLabelsEveryTradeWhereTheLabelsFit) {
+    build("1000", "2.5", "500"); // 27 trades
+    for (int i = 0; i < 27; ++i)
+        form->btn_step->click();
+    ASSERT_EQ(form->replay().stepCount, 27);
+    form->Chart1->refresh();
+    std::vector<double> ticks;
+    for (double t : form->Chart1->xAxis->tickVector())
+        ticks.push_back(t);
+    std::vector<double> every;
+    for (int i = 0; i <= 27; ++i)
+        every.push_back(i);
+    EXPECT_EQ(ticks, every);
+    const double perTrade = form->Chart1->axisRect()->width() / 27.0;
+    EXPECT_GT(perTrade, QFontMetrics(form->Chart1->xAxis->tickLabelFont()).horizontalAdvance("27"))
+        << "the labels do not overlap";
+}
+
 TEST_F(Window, RestoringTheMinimizedWindowKeepsTheReplayRunning) {
     build("1000", "10", "500");
     form->btn_startVisual->click();

@@ -18,6 +18,48 @@ class EdgeGraph : public QCPGraph {
     QRect clipRect() const override { return QCPGraph::clipRect().adjusted(0, 0, 1, 1); }
 };
 
+// Labels at every multiple of a step, the step widened (1, 2, 5, 10, 20, ... times) only where the
+// labels would overlap at the axis' present length.
+class WidenedTicker : public QCPAxisTicker {
+  public:
+    WidenedTicker(QCPAxis *axis, double step) : axis_(axis), step_(step) {}
+
+    void generate(const QCPRange &range, const QLocale &locale, QChar formatChar, int precision,
+                  QVector<double> &ticks, QVector<double> *subTicks, QVector<QString> *tickLabels) override {
+        locale_ = locale, formatChar_ = formatChar, precision_ = precision;
+        QCPAxisTicker::generate(range, locale, formatChar, precision, ticks, subTicks, tickLabels);
+    }
+
+  protected:
+    double getTickStep(const QCPRange &range) override {
+        const int length = axis_->axisRect()->width() > 0 ? axis_->axisRect()->width() : axis_->parentPlot()->width();
+        if (range.size() <= 0 || length <= 0)
+            return step_;
+        const QFontMetrics fm(axis_->tickLabelFont());
+        auto width = [&](double tick) {
+            return fm.horizontalAdvance(getTickLabel(tick, locale_, formatChar_, precision_));
+        };
+        // The widest labels stand at the ends; a label needs its width and a character's room.
+        const int room = std::max(width(std::floor(range.lower / step_) * step_),
+                                  width(std::ceil(range.upper / step_) * step_)) +
+                         fm.horizontalAdvance(QLatin1Char('0'));
+        for (double decade = 1; decade < 1e300; decade *= 10)
+            for (double times : {1.0, 2.0, 5.0}) {
+                const double step = step_ * times * decade;
+                if (step / range.size() * length >= room)
+                    return step;
+            }
+        return step_;
+    }
+
+  private:
+    QCPAxis *axis_;
+    double step_;
+    QLocale locale_;
+    QChar formatChar_ = QLatin1Char('g');
+    int precision_ = 6;
+};
+
 const QColor kAutoColors[] = {QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(255, 255, 0), QColor(0, 0, 255),
                               QColor(255, 0, 255), QColor(0, 128, 128), QColor(128, 0, 0),   QColor(128, 128, 0)};
 } // namespace
@@ -149,10 +191,14 @@ void Chart::resetZoom() {
 }
 
 void Chart::setBottomAxisIncrement(double step, bool widen) {
-    auto ticker = QSharedPointer<QCPAxisTickerFixed>::create();
-    ticker->setTickStep(step);
-    ticker->setScaleStrategy(widen ? QCPAxisTickerFixed::ssMultiples : QCPAxisTickerFixed::ssNone);
-    xAxis->setTicker(ticker);
+    if (widen) {
+        xAxis->setTicker(QSharedPointer<WidenedTicker>::create(xAxis, step));
+    } else {
+        auto ticker = QSharedPointer<QCPAxisTickerFixed>::create();
+        ticker->setTickStep(step);
+        ticker->setScaleStrategy(QCPAxisTickerFixed::ssNone);
+        xAxis->setTicker(ticker);
+    }
     dataChanged();
 }
 

@@ -61,8 +61,9 @@ class Chart : public QCustomPlot {
     void resetZoom();
     bool zoomed() const { return zoomed_; }
 
-    // The bottom axis labels the multiples of `step`; with `widen` the chart takes a multiple of
-    // the step where that many labels would crowd the axis, without it every one is labelled.
+    // The bottom axis labels the multiples of `step`; with `widen` the chart takes 2, 5, 10, 20, ...
+    // times the step where the labels would overlap at the axis' length, without it every one is
+    // labelled.
     void setBottomAxisIncrement(double step, bool widen);
     void setLeftAxisVisible(bool visible);
     // Zoom and pan by mouse, on unless switched off; off, the mouse leaves the axes alone.

@@ -58,6 +58,32 @@ TEST_F(ChartOptions, AWidenedIncrementKeepsWholeStepsAndThinsCrowdedLabels) {
     EXPECT_EQ(step, std::round(step)) << "a whole multiple of the increment";
 }
 
+TEST_F(ChartOptions, AWidenedIncrementLabelsEveryWholeNumberWhileTheLabelsFit) {
+    // A chart 600 pixels wide: labels are thinned only where they would overlap.
+    chart.resize(600, 272);
+    chart.setBottomAxisIncrement(1, true);
+    for (int last : {12, 34, 300}) {
+        s->clear();
+        for (int i = 0; i <= last; ++i)
+            s->addXY(i, 1000 - i);
+        chart.refresh();
+        const auto ticks = bottomTicks();
+        ASSERT_GE(ticks.size(), 2u) << last;
+        const double step = ticks[1] - ticks[0];
+        const QFontMetrics fm(chart.xAxis->tickLabelFont());
+        const double pixels = step * chart.axisRect()->width() / last;
+        const int label = fm.horizontalAdvance(QString::number(last));
+        EXPECT_GT(pixels, label) << last << ": labels overlap at a step of " << step;
+        if (last == 12) {
+            EXPECT_EQ(ticks, whole_numbers(0, 12)) << "room for every label";
+        } else if (last == 34) {
+            EXPECT_LE(step, 2) << "about 16 pixels a unit: every label or every second one";
+        } else {
+            EXPECT_GT(step, 1);
+        }
+    }
+}
+
 TEST_F(ChartOptions, AHiddenLeftAxisGivesItsRoomToThePlot) {
     chart.refresh();
     const int withAxis = chart.axisRect()->rect().left();
