@@ -21,6 +21,21 @@ QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.
 
 void move_to(QWidget *w, Point p) { w->move(p.x, p.y); }
 
+// Asks whether to save before going on: Yes saves and goes on, No goes on without saving, Cancel
+// stays. A save that throws ends the handler, so nothing goes on after a failed save.
+template <class Save> bool save_and_go_on(const QString &question, Save save) {
+    switch (forms::ask(question)) {
+    case forms::Answer::Yes:
+        save();
+        return true;
+    case forms::Answer::No:
+        return true;
+    case forms::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
@@ -205,17 +220,9 @@ bool TForm1::keep_or_drop_notes() {
     if (!Memo1->isVisible() || !Memo1->document()->isModified())
         return true;
     const QString code = qs(notes.notesCurrency);
-    switch (forms::ask("The notes for " + code + " have changed.\r\n\r\nSave them to \"" +
-                       qs(notes_file(notes.notesCurrency)) + "\"?")) {
-    case forms::Answer::Yes:
-        btn_saveMemoClick(); // a failure ends the handler: the notes stay as they are
-        return true;
-    case forms::Answer::No:
-        return true;
-    case forms::Answer::Cancel:
-        break;
-    }
-    return false;
+    return save_and_go_on("The notes for " + code + " have changed.\r\n\r\nSave them to \"" +
+                              qs(notes_file(notes.notesCurrency)) + "\"?",
+                          [this] { btn_saveMemoClick(); }); // a failure leaves the notes as they are
 }
 
 void TForm1::btn_expandMemoClick() {
@@ -267,17 +274,10 @@ bool TForm1::FormClose() {
         return false;
     if (!session.unsaved())
         return true;
-    switch (forms::ask("The currencies' states have changed since they were last saved.\r\n\r\nSave them to \"" +
-                       qs(kDataFile) + "\" before closing?")) {
-    case forms::Answer::Yes:
-        save_data(); // a failure is shown and the window stays open
-        return true;
-    case forms::Answer::No:
-        return true;
-    case forms::Answer::Cancel:
-        break;
-    }
-    return false;
+    return save_and_go_on(
+        "The currencies' states have changed since they were last saved.\r\n\r\nSave them to \"" +
+            qs(kDataFile) + "\" before closing?",
+        [this] { save_data(); }); // a failure is shown and the window stays open
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {

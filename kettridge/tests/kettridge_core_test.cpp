@@ -1,18 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "kettridge/board.h"
 #include "kettridge/layout.h"
 #include "kettridge/rates.h"
 #include "kettridge/session.h"
+#include "testing/files.h"
 #include "textfile/textfile.h"
 
 namespace kettridge {
@@ -20,25 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using forms::canvas::Rgb;
+using ninefold::testing::crlf;
+using ninefold::testing::read_file;
+using ninefold::testing::running_as_root;
+using ninefold::testing::write_file;
 
 enum : int { USD, EUR, GBP, CHF, AUD, NZD, JPY, CNY, CAD };
-
-std::string crlf(const std::vector<std::string> &lines) {
-    std::string s;
-    for (const auto &l : lines)
-        s += l + "\r\n";
-    return s;
-}
-
-std::string read_file(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_file(const fs::path &path, const std::string &bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 States all_at(int state) {
     States s;
@@ -397,31 +380,9 @@ TEST_F(Moving, GbpJoiningEurAndAudStandsBetweenThem) {
 
 // ---- Session: the data file on disk -----------------------------------------------------------
 
-class TempCurrentDir {
-  public:
-    TempCurrentDir() {
-        static int counter = 0;
-        path_ = fs::temp_directory_path() /
-                ("kettridge-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-        old_ = fs::current_path();
-        fs::current_path(path_);
-    }
-    ~TempCurrentDir() {
-        fs::current_path(old_);
-        std::error_code ec;
-        fs::permissions(path_ / "data", fs::perms::owner_all, ec);
-        fs::remove_all(path_, ec);
-    }
-
-  private:
-    fs::path old_, path_;
-};
-
 class DataFile : public ::testing::Test {
   protected:
-    TempCurrentDir dir;
+    ninefold::testing::CurrentTempDir dir;
     Session session;
     void SetUp() override { fs::create_directory("data"); }
 };
@@ -539,7 +500,7 @@ TEST_F(DataFile, ReadOnlyDataFileRefusesTheSaveAndStaysAsItWas) {
 }
 
 TEST_F(DataFile, ReadOnlyDataFolderRefusesTheSaveAndKeepsTheFile) {
-    if (::geteuid() == 0)
+    if (running_as_root())
         GTEST_SKIP() << "root writes into read-only folders";
     write_file(kDataFile, kNineStates);
     session.load_data();

@@ -7,6 +7,7 @@
 #include "common/tests/test_support.h"
 #include "common/update_check.h"
 #include "forms/testing.h"
+#include "testing/files.h"
 
 #include <QImage>
 #include <QMenuBar>
@@ -15,9 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
+#include <string>
+#include <vector>
 
 using namespace kettridge;
 using forms::testing::recorder;
@@ -27,26 +28,11 @@ namespace {
 
 using common_test::RawSocket;
 using common_test::ScopedEnv;
+using ninefold::testing::crlf;
+using ninefold::testing::read_file;
+using ninefold::testing::write_file;
 
 enum : int { USD, EUR, GBP, CHF, AUD, NZD, JPY, CNY, CAD };
-
-std::string file_bytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_file(const std::string &path, const std::string &bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string crlf(const std::vector<std::string> &lines) {
-    std::string s;
-    for (const auto &l : lines)
-        s += l + "\r\n";
-    return s;
-}
 
 const std::string kNineStates = crlf({"x", "TRUE", "0", "1", "2", "3", "4", "5", "6", "0", "6"});
 
@@ -73,7 +59,7 @@ class KettridgeWindow : public ::testing::Test {
     }
     void set_site(const std::string &site) {
         fs::create_directories(dir.path() + "/config/ninefold");
-        std::ofstream(dir.path() + "/config/ninefold/update-site", std::ios::binary) << site << "\n";
+        write_file(dir.path() + "/config/ninefold/update-site", site + "\n");
     }
     // The program's windows, the main one shown with the outer size W x H.
     void start(int W = 700, int H = 400) {
@@ -294,7 +280,7 @@ TEST_F(KettridgeWindow, MovingStepsTheStateRepaintsAndKeepsTheSelection) {
     EXPECT_FALSE(form1->btn_shiftRight->isVisible());
     EXPECT_TRUE(form1->btn_shiftLeft->isVisible());
     EXPECT_EQ(label(GBP)->pos(), QPoint(507, 62));
-    EXPECT_EQ(file_bytes(kDataFile), crlf({"", "TRUE", "3", "4", "3", "3", "4", "3", "3", "3", "3"}));
+    EXPECT_EQ(read_file(kDataFile), crlf({"", "TRUE", "3", "4", "3", "3", "4", "3", "3", "3", "3"}));
     // A resize leaves the buttons where they were.
     resize_outer(800, 500);
     EXPECT_EQ(form1->btn_shiftLeft->pos(), QPoint(507 - 40, 57));
@@ -318,11 +304,11 @@ TEST_F(KettridgeWindow, NotesOpenOnTheRightButtonAndSaveWithTheirMessage) {
 
     form1->Memo1->setPlainText("cut expected\nin March");
     form1->btn_saveMemo->click();
-    EXPECT_EQ(file_bytes("data/USD.ktg"), "cut expected\r\nin March\r\n");
+    EXPECT_EQ(read_file("data/USD.ktg"), "cut expected\r\nin March\r\n");
     ASSERT_EQ(recorder().messages.size(), 1u);
     EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Plain);
     EXPECT_EQ(recorder().messages[0].text, "Data for USD saved.\r\nFile: ../data/USD.ktg");
-    EXPECT_EQ(file_bytes(kDataFile), kNineStates);
+    EXPECT_EQ(read_file(kDataFile), kNineStates);
 }
 
 TEST_F(KettridgeWindow, AMissingNotesFileOpensEmptyAndTheFirstSaveCreatesIt) {
@@ -338,8 +324,8 @@ TEST_F(KettridgeWindow, AMissingNotesFileOpensEmptyAndTheFirstSaveCreatesIt) {
     EXPECT_EQ(form1->Memo1->toPlainText(), "");
     QTest::keyClicks(form1->Memo1, "ecb");
     form1->btn_saveMemo->click();
-    EXPECT_EQ(file_bytes("data/EUR.ktg"), "ecb\r\n");
-    EXPECT_EQ(file_bytes("data/USD.ktg"), "usd\r\n");
+    EXPECT_EQ(read_file("data/EUR.ktg"), "ecb\r\n");
+    EXPECT_EQ(read_file("data/USD.ktg"), "usd\r\n");
 }
 
 TEST_F(KettridgeWindow, NotesKeepTheirEncoding) {
@@ -361,7 +347,7 @@ TEST_F(KettridgeWindow, NotesKeepTheirEncoding) {
         form1->Memo1->setTextCursor(cursor);
         QTest::keyClicks(form1->Memo1, "!");
         form1->btn_saveMemo->click();
-        EXPECT_EQ(file_bytes("data/GBP.ktg"), c.after);
+        EXPECT_EQ(read_file("data/GBP.ktg"), c.after);
     }
 }
 
@@ -377,7 +363,7 @@ TEST_F(KettridgeWindow, LargeAndBinaryNotesOpenAndSaveBack) {
     right_click(JPY);
     EXPECT_TRUE(recorder().messages.empty());
     form1->btn_saveMemo->click();
-    EXPECT_EQ(file_bytes("data/JPY.ktg"), big);
+    EXPECT_EQ(read_file("data/JPY.ktg"), big);
     recorder().clear();
     right_click(CNY);
     EXPECT_TRUE(recorder().messages.empty());
@@ -460,7 +446,7 @@ TEST_F(KettridgeWindow, EditedNotesAreAskedAboutBeforeAnotherCurrencyReplacesThe
     EXPECT_EQ(form1->Memo1->toPlainText(), "xsnb");
     recorder().askAnswers = {forms::Answer::Yes};
     right_click(CAD);
-    EXPECT_EQ(file_bytes("data/CHF.ktg"), "xsnb\r\n");
+    EXPECT_EQ(read_file("data/CHF.ktg"), "xsnb\r\n");
     EXPECT_EQ(form1->Memo1->toPlainText(), "boc");
     right_click(CHF); // unedited: no question
     EXPECT_EQ(recorder().questions.size(), 2u);
@@ -491,16 +477,16 @@ TEST_F(KettridgeWindow, ClosingTheSettingsWindowWritesTheDataFile) {
     EXPECT_TRUE(form3->isVisible());
     EXPECT_TRUE(form3->cb_checkUpdates->isChecked());
     EXPECT_FALSE(form3->btn_downloadNewVersion->isEnabled());
-    EXPECT_EQ(file_bytes(kDataFile), kNineStates); // not before it closes
+    EXPECT_EQ(read_file(kDataFile), kNineStates); // not before it closes
     close_settings();
     EXPECT_FALSE(form3->isVisible());
-    EXPECT_EQ(file_bytes(kDataFile), crlf({"x", "TRUE", "0", "1", "3", "3", "4", "5", "6", "0", "6"}));
+    EXPECT_EQ(read_file(kDataFile), crlf({"x", "TRUE", "0", "1", "3", "3", "4", "5", "6", "0", "6"}));
 
     form1->Opensettings1->trigger();
     form3->cb_checkUpdates->click();
     EXPECT_FALSE(form1->session.data.checkUpdates);
     close_settings();
-    EXPECT_EQ(file_bytes(kDataFile), crlf({"x", "FALSE", "0", "1", "3", "3", "4", "5", "6", "0", "6"}));
+    EXPECT_EQ(read_file(kDataFile), crlf({"x", "FALSE", "0", "1", "3", "3", "4", "5", "6", "0", "6"}));
     EXPECT_TRUE(recorder().messages.empty());
 }
 
@@ -517,7 +503,7 @@ TEST_F(KettridgeWindow, ASettingsWindowThatCannotWriteStaysOpen) {
     fs::create_directory("data");
     close_settings();
     EXPECT_FALSE(form3->isVisible());
-    EXPECT_EQ(file_bytes(kDataFile), kNineStates);
+    EXPECT_EQ(read_file(kDataFile), kNineStates);
 }
 
 TEST_F(KettridgeWindow, AFileReadPartWayIsKeptAsBakAtTheFirstSave) {
@@ -527,14 +513,14 @@ TEST_F(KettridgeWindow, AFileReadPartWayIsKeptAsBakAtTheFirstSave) {
     recorder().clear();
     form1->Opensettings1->trigger();
     close_settings();
-    EXPECT_EQ(file_bytes("data/data.ktg.bak"), old);
-    EXPECT_EQ(file_bytes(kDataFile), crlf({"", "TRUE", "1", "2", "3", "4", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(read_file("data/data.ktg.bak"), old);
+    EXPECT_EQ(read_file(kDataFile), crlf({"", "TRUE", "1", "2", "3", "4", "0", "0", "0", "0", "0"}));
     ASSERT_EQ(recorder().messages.size(), 1u);
     EXPECT_TRUE(recorder().messages[0].text.contains("data/data.ktg.bak"));
     form1->Opensettings1->trigger();
     close_settings();
     EXPECT_EQ(recorder().messages.size(), 1u); // told once
-    EXPECT_EQ(file_bytes("data/data.ktg.bak"), old);
+    EXPECT_EQ(read_file("data/data.ktg.bak"), old);
 }
 
 // ---- Closing the program ---------------------------------------------------------------------
@@ -559,7 +545,7 @@ TEST_F(KettridgeWindow, ClosingWithUnsavedMovesAsks) {
         forms::testing::process_events();
         EXPECT_EQ(recorder().questions.size(), 1u);
         EXPECT_EQ(form1->isVisible(), !c.closed);
-        EXPECT_EQ(file_bytes(kDataFile), c.file);
+        EXPECT_EQ(read_file(kDataFile), c.file);
         recorder().clear();
         form1->session.data = {};
         delete form3;
@@ -578,7 +564,7 @@ TEST_F(KettridgeWindow, ClosingWithNothingChangedAsksNothingAndWritesNothing) {
     form1->close();
     EXPECT_TRUE(recorder().questions.empty());
     EXPECT_FALSE(form1->isVisible());
-    EXPECT_EQ(file_bytes(kDataFile), kNineStates);
+    EXPECT_EQ(read_file(kDataFile), kNineStates);
     EXPECT_EQ(fs::last_write_time(kDataFile), before);
 }
 
@@ -609,7 +595,7 @@ TEST_F(KettridgeWindow, ASettingsChangeNotYetWrittenIsAskedAboutToo) {
     form1->close();
     EXPECT_EQ(recorder().questions.size(), 1u);
     EXPECT_FALSE(form3->isVisible());
-    EXPECT_EQ(file_bytes(kDataFile), crlf({"x", "FALSE", "0", "1", "2", "3", "4", "5", "6", "0", "6"}));
+    EXPECT_EQ(read_file(kDataFile), crlf({"x", "FALSE", "0", "1", "2", "3", "4", "5", "6", "0", "6"}));
 }
 
 // ---- Version check ---------------------------------------------------------------------------

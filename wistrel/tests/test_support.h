@@ -1,24 +1,10 @@
 #pragma once
-// Test helpers for wistrel's file tests: whole files put and read back as bytes, and a file made
-// unreadable for the program also when the tests run as root.
-#include <fstream>
-#include <sstream>
+// A file made unreadable for the program in wistrel's file tests, also when the tests run as root.
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace wistrel_test {
-
-inline void put(const std::string &path, const std::string &bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string get(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // While it lives, the file in the current directory cannot be read: as root, by taking an ordinary
 // user's rights (root reads every file), otherwise by its permissions.

@@ -1,17 +1,19 @@
+#include "testing/files.h"
 #include "textfile/textfile.h"
-#include "wistrel/tests/test_support.h"
 #include "wistrel/session.h"
 #include "wistrel/state_log.h"
+#include "wistrel/tests/test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace wistrel {
 namespace {
 
 namespace fs = std::filesystem;
+using ninefold::testing::read_file;
+using ninefold::testing::write_file;
 
 States make(std::vector<std::pair<std::string, std::string>> records) {
     States s;
@@ -231,22 +233,7 @@ TEST(WistrelListChange, AppliedToTheRowsItGivesTheRecords) {
 
 class WistrelFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        old_ = fs::current_path();
-        std::string tmpl = (fs::temp_directory_path() / "wistrel_core_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(old_);
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
-    static void put(const std::string &path, const std::string &bytes) { wistrel_test::put(path, bytes); }
-    static std::string get(const std::string &path) { return wistrel_test::get(path); }
-    fs::path old_, dir_;
+    ninefold::testing::CurrentTempDir dir;
 };
 
 TEST_F(WistrelFile, ARecordsFileComesBackByteForByte) {
@@ -262,18 +249,18 @@ TEST_F(WistrelFile, ARecordsFileComesBackByteForByte) {
         "A,trailing blanks  \r\n  B  ,x\r\n",
     };
     for (const std::string &bytes : files) {
-        put(stateFileName, bytes);
+        write_file(stateFileName, bytes);
         const StatesFile file = read_states(stateFileName);
         write_states(stateFileName, file.states, file.encoding);
-        EXPECT_EQ(get(stateFileName), bytes);
+        EXPECT_EQ(read_file(stateFileName), bytes);
     }
 }
 
 TEST_F(WistrelFile, SavedAsCommaSeparatedLinesEndedByCrLf) {
     write_states(stateFileName, make({{"EURUSD", "Sideways - dead"}, {"", ""}, {"X", "a,b"}}));
-    EXPECT_EQ(get(stateFileName), "EURUSD,Sideways - dead\r\n,\r\nX,a,b\r\n");
+    EXPECT_EQ(read_file(stateFileName), "EURUSD,Sideways - dead\r\n,\r\nX,a,b\r\n");
     write_states(stateFileName, States{});
-    EXPECT_EQ(get(stateFileName), "");
+    EXPECT_EQ(read_file(stateFileName), "");
 }
 
 TEST_F(WistrelFile, FilesOfOtherShapesAreReadAsWellAsTheyCanBe) {
@@ -293,31 +280,32 @@ TEST_F(WistrelFile, FilesOfOtherShapesAreReadAsWellAsTheyCanBe) {
          "M\xFCnchen,\x80 steady\r\n"},
     };
     for (const Case &c : cases) {
-        put(stateFileName, c.bytes);
+        write_file(stateFileName, c.bytes);
         const StatesFile file = read_states(stateFileName);
         EXPECT_EQ(file.states, c.expected) << c.name;
         write_states(stateFileName, file.states, file.encoding);
-        EXPECT_EQ(get(stateFileName), c.savedAgain) << c.name;
+        EXPECT_EQ(read_file(stateFileName), c.savedAgain) << c.name;
     }
 }
 
 TEST_F(WistrelFile, AWindows1252FileTakesUtf8OnlyForACharacterItCannotHold) {
-    put(stateFileName, "M\xFCnchen,x\r\n");
+    write_file(stateFileName, "M\xFCnchen,x\r\n");
     Session session;
     session.load_states();
     session.states.add_or_update("Z\xC3\xBCrich", "\xE2\x82\xAC"); // both fit Windows-1252
     EXPECT_EQ(session.save_states().error, "");
-    EXPECT_EQ(get(stateFileName), "M\xFCnchen,x\r\nZ\xFCrich,\x80\r\n");
+    EXPECT_EQ(read_file(stateFileName), "M\xFCnchen,x\r\nZ\xFCrich,\x80\r\n");
     session.states.add_or_update("\xE2\x86\x92", "arrow"); // U+2192 does not
     EXPECT_EQ(session.save_states().error, "");
-    EXPECT_EQ(get(stateFileName), "M\xC3\xBCnchen,x\r\nZ\xC3\xBCrich,\xE2\x82\xAC\r\n\xE2\x86\x92,arrow\r\n");
+    EXPECT_EQ(read_file(stateFileName),
+              "M\xC3\xBCnchen,x\r\nZ\xC3\xBCrich,\xE2\x82\xAC\r\n\xE2\x86\x92,arrow\r\n");
 }
 
 TEST_F(WistrelFile, BinaryAndLargeFilesAreReadWhole) {
     std::string binary;
     for (int i = 0; i < 4096; ++i)
         binary += static_cast<char>((i * 7919) & 0xFF);
-    put(stateFileName, binary);
+    write_file(stateFileName, binary);
     const States states = read_states(stateFileName).states;
     EXPECT_EQ(states.symbolList.size(), states.stateList.size());
     for (std::size_t k = 0; k < states.size(); ++k) {
@@ -329,11 +317,11 @@ TEST_F(WistrelFile, BinaryAndLargeFilesAreReadWhole) {
     const std::string line = "EURUSD,Up trend - strong, steady\r\n";
     while (big.size() < 10'000'000)
         big += line;
-    put(stateFileName, big);
+    write_file(stateFileName, big);
     const States many = read_states(stateFileName).states;
     EXPECT_EQ(many.size(), big.size() / line.size());
     write_states(stateFileName, many);
-    EXPECT_EQ(get(stateFileName), big);
+    EXPECT_EQ(read_file(stateFileName), big);
 }
 
 TEST_F(WistrelFile, FileErrorsCarryTheirTexts) {
@@ -349,7 +337,7 @@ TEST_F(WistrelFile, FileErrorsCarryTheirTexts) {
 }
 
 TEST_F(WistrelFile, AFailedSaveLeavesTheOldFileWhole) {
-    put(stateFileName, "A,1\r\n");
+    write_file(stateFileName, "A,1\r\n");
     fs::permissions(stateFileName, fs::perms::owner_read | fs::perms::group_read);
     try {
         write_states(stateFileName, make({{"B", "2"}}));
@@ -357,8 +345,9 @@ TEST_F(WistrelFile, AFailedSaveLeavesTheOldFileWhole) {
     } catch (const textfile::FileError &e) {
         EXPECT_STREQ(e.what(), "File access denied");
     }
-    EXPECT_EQ(get(stateFileName), "A,1\r\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "no temporary left";
+    EXPECT_EQ(read_file(stateFileName), "A,1\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+        << "no temporary left";
 }
 
 // ---- Start-up and closing -------------------------------------------------------------------
@@ -373,7 +362,7 @@ std::string load_error(Session &session) {
 }
 
 TEST_F(WistrelFile, ASessionReadsAtStartAndWritesAtClose) {
-    put(stateFileName, "A,1\r\nB,2\r\n");
+    write_file(stateFileName, "A,1\r\nB,2\r\n");
     Session session;
     EXPECT_EQ(load_error(session), "");
     EXPECT_EQ(session.states, make({{"A", "1"}, {"B", "2"}}));
@@ -382,7 +371,7 @@ TEST_F(WistrelFile, ASessionReadsAtStartAndWritesAtClose) {
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.keptNote, "");
     EXPECT_FALSE(r.keepOpen);
-    EXPECT_EQ(get(stateFileName), "A,1\r\nB,2\r\nC,3\r\n");
+    EXPECT_EQ(read_file(stateFileName), "A,1\r\nB,2\r\nC,3\r\n");
 }
 
 TEST_F(WistrelFile, AMissingFileIsTheFirstStartAndClosingCreatesIt) {
@@ -391,13 +380,13 @@ TEST_F(WistrelFile, AMissingFileIsTheFirstStartAndClosingCreatesIt) {
     EXPECT_FALSE(session.file_unread());
     session.states.add_or_update("A", "1");
     EXPECT_EQ(session.save_states().error, "");
-    EXPECT_EQ(get(stateFileName), "A,1\r\n");
+    EXPECT_EQ(read_file(stateFileName), "A,1\r\n");
     EXPECT_FALSE(fs::exists(std::string(stateFileName) + ".bak"));
 }
 
 TEST_F(WistrelFile, AFileThatCouldNotBeReadIsKeptAsBakBeforeTheFirstSave) {
     const std::string old = "EURUSD,Up trend - strong, steady\r\n\x01\xFF binary\r\n";
-    put(stateFileName, old);
+    write_file(stateFileName, old);
     Session session;
     {
         wistrel_test::Unreadable locked(stateFileName);
@@ -411,13 +400,13 @@ TEST_F(WistrelFile, AFileThatCouldNotBeReadIsKeptAsBakBeforeTheFirstSave) {
     const CloseResult r = session.save_states();
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.keptNote, "The file \"state.dta\" could not be read, so its old contents were kept as \"state.dta.bak\".");
-    EXPECT_EQ(get("state.dta.bak"), old);
-    EXPECT_EQ(get(stateFileName), "GBPUSD,Sideways - dead\r\n");
+    EXPECT_EQ(read_file("state.dta.bak"), old);
+    EXPECT_EQ(read_file(stateFileName), "GBPUSD,Sideways - dead\r\n");
 }
 
 TEST_F(WistrelFile, AFileThatCannotBeKeptIsNotReplaced) {
     fs::create_directory(stateFileName);
-    put(std::string(stateFileName) + "/inside", "x");
+    write_file(std::string(stateFileName) + "/inside", "x");
     Session session;
     const std::string error = load_error(session);
     EXPECT_EQ(error.rfind("I/O error 21: Is a directory (\"state.dta\")\n\nThe file \"state.dta\" could not be read.", 0),
@@ -431,12 +420,12 @@ TEST_F(WistrelFile, AFileThatCannotBeKeptIsNotReplaced) {
     r = session.save_states();
     EXPECT_NE(r.error.find("so it has not been replaced"), std::string::npos) << r.error;
     EXPECT_FALSE(r.keepOpen) << "the second close quits";
-    EXPECT_EQ(get(std::string(stateFileName) + "/inside"), "x");
+    EXPECT_EQ(read_file(std::string(stateFileName) + "/inside"), "x");
     EXPECT_FALSE(fs::exists(std::string(stateFileName) + ".bak"));
 }
 
 TEST_F(WistrelFile, AFailedSaveKeepsTheWindowOpenOnlyOnce) {
-    put(stateFileName, "A,1\r\n");
+    write_file(stateFileName, "A,1\r\n");
     Session session;
     session.load_states();
     fs::permissions(stateFileName, fs::perms::owner_read);
@@ -449,7 +438,7 @@ TEST_F(WistrelFile, AFailedSaveKeepsTheWindowOpenOnlyOnce) {
     fs::permissions(stateFileName, fs::perms::owner_read | fs::perms::owner_write);
     session.states.add_or_update("B", "2");
     EXPECT_EQ(session.save_states().error, "");
-    EXPECT_EQ(get(stateFileName), "A,1\r\nB,2\r\n");
+    EXPECT_EQ(read_file(stateFileName), "A,1\r\nB,2\r\n");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "wistrel/Unit1.h"
 
 #include "forms/testing.h"
+#include "testing/files.h"
 #include "wistrel/state_log.h"
 #include "wistrel/tests/test_support.h"
 
@@ -22,8 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using wistrel_test::put;
-std::string file_bytes(const std::string &path) { return wistrel_test::get(path); }
+using ninefold::testing::read_file;
+using ninefold::testing::write_file;
 
 const std::string sixStates = "EURUSD,Up trend - strong, steady\r\n"
                               "GBPUSD,Down trend - strong, steady\r\n"
@@ -39,7 +40,7 @@ class WistrelWindow : public ::testing::Test {
 
     void start(const std::optional<std::string> &file) {
         if (file)
-            put(stateFileName, *file);
+            write_file(stateFileName, *file);
         form = std::make_unique<TForm1>();
         form->show();
         forms::testing::process_events();
@@ -132,7 +133,7 @@ TEST_F(WistrelWindow, WithoutAFileTheListIsEmptyAndClosingCreatesIt) {
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_TRUE(f().combo_symbol->items().isEmpty());
     ASSERT_TRUE(close_window());
-    EXPECT_EQ(file_bytes(stateFileName), "");
+    EXPECT_EQ(read_file(stateFileName), "");
     EXPECT_EQ(recorder().messages.size(), 1u);
 }
 
@@ -148,7 +149,7 @@ TEST_F(WistrelWindow, FilesOfOtherShapesAreListedAsRead) {
     EXPECT_EQ(rows(), QStringList({QString::fromUtf8("M\xC3\xBCnchen|\xE2\x82\xAC steady"), "|no comma", "|",
                                    "last|without end"}));
     ASSERT_TRUE(close_window());
-    EXPECT_EQ(file_bytes(stateFileName), "M\xFCnchen,\x80 steady\r\n,no comma\r\n,\r\nlast,without end\r\n")
+    EXPECT_EQ(read_file(stateFileName), "M\xFCnchen,\x80 steady\r\n,no comma\r\n,\r\nlast,without end\r\n")
         << "saved in the Windows-1252 it came in";
 }
 
@@ -168,8 +169,8 @@ TEST_F(WistrelWindow, AddUpdateAppendsOrChangesTheStateInPlace) {
     EXPECT_TRUE(recorder().messages.empty());
 
     ASSERT_TRUE(close_window());
-    EXPECT_EQ(file_bytes(stateFileName), "EURUSD,typed by hand\r\nGBPUSD,Up trend - volatile\r\n"
-                                         "USDJPY,Down trend - volatile\r\n,\r\n");
+    EXPECT_EQ(read_file(stateFileName), "EURUSD,typed by hand\r\nGBPUSD,Up trend - volatile\r\n"
+                                        "USDJPY,Down trend - volatile\r\n,\r\n");
 }
 
 TEST_F(WistrelWindow, ASymbolWithACommaIsRefusedAndNothingChanges) {
@@ -191,7 +192,7 @@ TEST_F(WistrelWindow, ASymbolWithACommaIsRefusedAndNothingChanges) {
     EXPECT_TRUE(recorder().messages[1].text.startsWith("A market state cannot contain a line break"));
 
     ASSERT_TRUE(close_window());
-    EXPECT_EQ(file_bytes(stateFileName), file);
+    EXPECT_EQ(read_file(stateFileName), file);
 }
 
 TEST_F(WistrelWindow, DeleteTakesTwoClicksAndLocksItselfAfterOne) {
@@ -218,7 +219,7 @@ TEST_F(WistrelWindow, DeleteTakesTwoClicksAndLocksItselfAfterOne) {
     EXPECT_FALSE(f().btn_delRecord->isEnabled()) << "a symbol not present still locks";
 
     ASSERT_TRUE(close_window());
-    EXPECT_EQ(file_bytes(stateFileName), "A,1\r\nC,3\r\n");
+    EXPECT_EQ(read_file(stateFileName), "A,1\r\nC,3\r\n");
 }
 
 TEST_F(WistrelWindow, DuplicatesFromTheFileActOnTheFirstMatch) {
@@ -411,7 +412,7 @@ TEST_F(WistrelWindow, ClosingWritesTheRecordsInListOrder) {
     const std::string file = "EURUSD,Up trend - strong, steady\r\nEUR,a\r\nEUR,b\r\n,\r\nX,free, text\r\n";
     start(file);
     ASSERT_TRUE(close_window());
-    EXPECT_EQ(file_bytes(stateFileName), file) << "byte for byte";
+    EXPECT_EQ(read_file(stateFileName), file) << "byte for byte";
     EXPECT_TRUE(recorder().messages.empty());
 }
 
@@ -432,7 +433,7 @@ TEST_F(WistrelWindow, AFileThatCannotBeWrittenKeepsTheWindowOpenOnce) {
     // The user mends the folder and closes again: the records are saved.
     fs::remove(stateFileName);
     EXPECT_TRUE(close_window());
-    EXPECT_EQ(file_bytes(stateFileName), "A,1\r\nB,2\r\n");
+    EXPECT_EQ(read_file(stateFileName), "A,1\r\nB,2\r\n");
     EXPECT_EQ(recorder().messages.size(), 1u);
 }
 
@@ -449,7 +450,7 @@ TEST_F(WistrelWindow, ASecondFailedCloseQuits) {
 
 TEST_F(WistrelWindow, AFileThatCouldNotBeReadIsKeptAsBakBeforeTheFirstSave) {
     const std::string old = "EURUSD,Up trend - strong, steady\r\n";
-    put(stateFileName, old);
+    write_file(stateFileName, old);
     {
         wistrel_test::Unreadable locked(stateFileName);
         start(std::nullopt);
@@ -467,13 +468,13 @@ TEST_F(WistrelWindow, AFileThatCouldNotBeReadIsKeptAsBakBeforeTheFirstSave) {
     EXPECT_EQ(recorder().messages[1].kind, forms::MessageKind::Plain);
     EXPECT_EQ(recorder().messages[1].text,
               "The file \"state.dta\" could not be read, so its old contents were kept as \"state.dta.bak\".");
-    EXPECT_EQ(file_bytes("state.dta.bak"), old);
-    EXPECT_EQ(file_bytes(stateFileName), "GBPUSD,Sideways - dead\r\n");
+    EXPECT_EQ(read_file("state.dta.bak"), old);
+    EXPECT_EQ(read_file(stateFileName), "GBPUSD,Sideways - dead\r\n");
 }
 
 TEST_F(WistrelWindow, AFileThatCannotBeKeptIsLeftAsItIs) {
     fs::create_directory(stateFileName);
-    put(std::string(stateFileName) + "/inside", "x");
+    write_file(std::string(stateFileName) + "/inside", "x");
     start(std::nullopt);
     ASSERT_EQ(recorder().messages.size(), 1u);
     add("A", "1");
@@ -484,6 +485,6 @@ TEST_F(WistrelWindow, AFileThatCannotBeKeptIsLeftAsItIs) {
     EXPECT_NE(recorder().messages[1].text.indexOf("The records have not been saved"), -1);
     EXPECT_TRUE(close_window());
     EXPECT_EQ(recorder().messages.size(), 3u);
-    EXPECT_EQ(file_bytes(std::string(stateFileName) + "/inside"), "x");
+    EXPECT_EQ(read_file(std::string(stateFileName) + "/inside"), "x");
     EXPECT_FALSE(fs::exists(std::string(stateFileName) + ".bak"));
 }
