@@ -16,6 +16,7 @@
 #include <QPalette>
 #include <algorithm>
 #include <QProgressDialog>
+#include <QScreen>
 #include <memory>
 #include <fontconfig/fontconfig.h>
 #include <vector>
@@ -26,13 +27,32 @@ namespace {
 
 QString g_title;
 
+// Runs a box on the screen. Its text has been cut to a screenful of 200-character lines, but a box
+// is narrower than that and wraps a long line into several: while the box is taller than the screen
+// (its OK button out of reach) the text is cut to fewer lines. Hidden again before it runs, so the
+// box is placed for the size it has now.
+int exec_on_screen(QMessageBox &box) {
+    box.setWindowModality(Qt::ApplicationModal); // as exec() would, here before the box shows
+    box.show();                                  // the box has its size once shown
+    const int room = box.screen()->availableGeometry().height();
+    if (box.frameGeometry().height() > room) {
+        const QString text = box.text();
+        for (int lines = 40; lines > 1 && box.frameGeometry().height() > room;) {
+            lines = lines * 3 / 4;
+            box.setText(screenful(text, lines));
+        }
+        box.hide();
+    }
+    return box.exec();
+}
+
 class QtDialogs final : public DialogSeam {
   public:
     void message(MessageKind kind, const QString &text) override {
         QWidget *parent = QApplication::activeWindow();
         QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
                         application_title(), text, QMessageBox::Ok, parent);
-        box.exec();
+        exec_on_screen(box);
     }
     std::optional<QString> open_file(QWidget *parent) override {
         QString name = QFileDialog::getOpenFileName(parent, QString(), QDir::currentPath());
@@ -46,7 +66,7 @@ class QtDialogs final : public DialogSeam {
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
-        switch (box.exec()) {
+        switch (exec_on_screen(box)) {
         case QMessageBox::Yes:
             return Answer::Yes;
         case QMessageBox::No:

@@ -1,6 +1,8 @@
 // The program start: main window first, secondary windows hidden in order, the loop ends with the main
 // window; window events through the guard; message boxes at most a screenful; deferred errors.
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -122,6 +124,46 @@ TEST(Messages, AtMostAScreenfulIsShown) {
     EXPECT_EQ(forms::screenful(fits), fits);
     EXPECT_EQ(forms::screenful(QString(200, 'x')), QString(200, 'x'));
     EXPECT_EQ(forms::screenful("a\nb\nc", 2, 10), "a\nb\n" + QString(QChar(0x2026)));
+}
+
+// A real box on the screen: a long page of wrapping lines (an HTML error page as the version
+// check's answer) is cut until the box, its OK button included, fits the screen's height.
+TEST(Messages, ARealBoxFitsTheScreen) {
+    QString page = "New version is available.\r\n\r\nYour version: 1.02\r\nActual version: <html><body>\n";
+    for (int i = 0; page.size() < 60000; ++i)
+        page += "<p>Error line " + QString::number(i) +
+                ": the server could not find the page you asked for, please try again later.</p>\n";
+    for (const bool question : {false, true}) {
+        for (const QString &text : {QString("Fill heads and tails values."), page}) {
+            QRect box, screen;
+            QString shown;
+            QTimer answer;
+            QObject::connect(&answer, &QTimer::timeout, [&] {
+                if (auto *b = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    box = b->frameGeometry();
+                    screen = b->screen()->availableGeometry();
+                    shown = b->text();
+                    b->done(QMessageBox::Cancel);
+                }
+            });
+            answer.start(20);
+            forms::DialogSeam *recording = forms::set_seam(nullptr); // the real boxes
+            if (question)
+                forms::ask(text);
+            else
+                forms::show_error(text);
+            forms::set_seam(recording);
+            ASSERT_FALSE(box.isEmpty()) << question << ": a modal box";
+            EXPECT_LE(box.height(), screen.height()) << question << ": the box is taller than the screen";
+            EXPECT_TRUE(screen.contains(box)) << question << ": the box is off the screen";
+            if (text == page) {
+                EXPECT_TRUE(shown.startsWith("New version is available.")) << question;
+                EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << question << ": the cut is marked";
+            } else {
+                EXPECT_EQ(shown, text) << question;
+            }
+        }
+    }
 }
 
 TEST(Deferred, ErrorsAreShownOnceAfterTheEventAndAgainAfterAUserEvent) {
