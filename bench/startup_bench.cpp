@@ -110,13 +110,37 @@ void StartUp(benchmark::State &state, Program program) {
 } // namespace
 
 int main(int argc, char **argv) {
+    // The suite's programs in its order, each one that is built.
     const std::vector<Program> programs = {
         kBare,
         kBareText,
+#ifdef QUILLET_EXE
         {"quillet", QUILLET_EXE},
+#endif
+#ifdef MARROWBY_EXE
+        {"marrowby", MARROWBY_EXE},
+#endif
+#ifdef FENNICK_EXE
+        {"fennick", FENNICK_EXE},
+#endif
+#ifdef OXBRIND_EXE
         {"oxbrind", OXBRIND_EXE},
+#endif
+#ifdef DALLOWEN_EXE
         {"dallowen", DALLOWEN_EXE},
+#endif
+#ifdef SORVANE_EXE
+        {"sorvane", SORVANE_EXE},
+#endif
+#ifdef KETTRIDGE_EXE
+        {"kettridge", KETTRIDGE_EXE},
+#endif
+#ifdef PELLAMY_EXE
         {"pellamy", PELLAMY_EXE},
+#endif
+#ifdef WISTREL_EXE
+        {"wistrel", WISTREL_EXE},
+#endif
     };
     for (const Program &program : programs)
         benchmark::RegisterBenchmark(program.option ? "bare_window_with_text" : program.name, StartUp, program)

@@ -80,7 +80,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${NINEFOLD_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from the programs themselves; the rest is what they use at run time: the Tahoma
-# face the windows are drawn with, and xdg-open for the new-version download.
+# face the windows are drawn with, xdg-open for the new-version download, and libcurl, which the
+# version check opens (libcurl.so.4) when it makes its first request, so the programs do not link it
+# and dpkg-shlibdeps does not see it (7.85 for the protocol lists the check sets).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, xdg-utils, libcurl4 (>= 7.85.0)")
 include(CPack)

@@ -1,12 +1,9 @@
 #include "common/update_check.h"
 
-#include <curl/curl.h>
-
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <system_error>
@@ -14,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/curl_library.h"
 #include "textfile/textfile.h"
 
 #ifndef NINEFOLD_UPDATE_SITE
@@ -25,37 +23,6 @@ extern char **environ;
 namespace common {
 
 namespace {
-
-struct Body {
-    std::string data;
-    std::size_t cap = 0;
-    bool overflow = false;
-};
-
-// Collects the body and stops the transfer once it would grow past the cap; a body of unknown
-// length (chunked) is only bounded here.
-std::size_t write_body(char *ptr, std::size_t size, std::size_t nmemb, void *userdata) {
-    auto *body = static_cast<Body *>(userdata);
-    const std::size_t n = size * nmemb;
-    if (n > body->cap - body->data.size()) {
-        body->overflow = true;
-        return 0;
-    }
-    body->data.append(ptr, n);
-    return n;
-}
-
-using EasyHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
-
-HttpResult failure(std::string message) {
-    HttpResult result;
-    result.error = std::move(message);
-    return result;
-}
-
-std::string too_large_text(std::size_t cap) {
-    return "The answer from the update site is larger than " + std::to_string(cap) + " bytes.";
-}
 
 std::filesystem::path config_home() {
     const char *xdg = std::getenv("XDG_CONFIG_HOME");
@@ -76,57 +43,7 @@ Opener &current_opener() {
 } // namespace
 
 HttpResult http_get(const std::string &url, const HttpLimits &limits) {
-    static const CURLcode globalInit = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (globalInit != CURLE_OK)
-        return failure(curl_easy_strerror(globalInit));
-
-    EasyHandle curl(curl_easy_init(), &curl_easy_cleanup);
-    if (!curl)
-        return failure("The HTTP client could not be started.");
-
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-    Body body;
-    body.cap = limits.maxBodyBytes;
-
-    CURL *h = curl.get();
-    CURLcode res = CURLE_OK;
-    auto set = [&res](CURLcode rc) {
-        if (res == CURLE_OK)
-            res = rc;
-    };
-    set(curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer));
-    set(curl_easy_setopt(h, CURLOPT_URL, url.c_str()));
-    set(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https"));
-    set(curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
-    set(curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L));
-    set(curl_easy_setopt(h, CURLOPT_MAXREDIRS, limits.maxRedirects));
-    set(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L));
-    set(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs));
-    set(curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs));
-    set(curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L));
-    // Rejects a declared length early; the write callback bounds the rest.
-    set(curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes)));
-    set(curl_easy_setopt(h, CURLOPT_USERAGENT, "Ninefold version check"));
-    set(curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &write_body));
-    set(curl_easy_setopt(h, CURLOPT_WRITEDATA, &body));
-    if (res != CURLE_OK)
-        return failure(curl_easy_strerror(res));
-
-    res = curl_easy_perform(h);
-    if (res == CURLE_OK) {
-        HttpResult result;
-        result.ok = true;
-        result.body = std::move(body.data);
-        return result;
-    }
-    if (body.overflow || res == CURLE_FILESIZE_EXCEEDED)
-        return failure(too_large_text(limits.maxBodyBytes));
-    std::string message = errorBuffer;
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
-        message.pop_back();
-    if (message.empty())
-        message = curl_easy_strerror(res);
-    return failure(std::move(message));
+    return curl::http_get(curl::library(), url, limits);
 }
 
 std::string clean_site(const std::string &line) {

@@ -43,6 +43,7 @@ struct HttpResult {
 };
 
 // One GET of url with libcurl, http and https only (redirects too), HTTP error statuses as failures.
+// libcurl is loaded by the first call; when it cannot be, every call fails with a message naming it.
 HttpResult http_get(const std::string &url, const HttpLimits &limits = {});
 
 // The update site's base address without a trailing slash, "" when none is configured. The line in

@@ -2,11 +2,13 @@
 // round trips, the conversions and the integer token reader must neither crash nor loop. And what
 // must hold does: each encoding gives back what it was given, a line file saved in the encoding it
 // was read in reads back to the same lines, and a number shown by format_general or format_fixed2
-// reads back as the value within the digits shown.
+// reads back as the value within the digits shown, its digits those of the exact 15-digit rounding.
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "textfile/textfile.h"
 
@@ -29,7 +31,57 @@ std::string without(std::string s, char c) {
     return out;
 }
 
+// The significant digits (no trailing zeros) and the decimal exponent of the first, read off a
+// number text of either notation ("-0.00123", "1.5E20").
+struct Shown {
+    std::string digits;
+    int exp10 = 0;
+};
+
+Shown shown_digits(std::string_view text) {
+    if (!text.empty() && text[0] == '-')
+        text.remove_prefix(1);
+    int exponent = 0;
+    if (const auto e = text.find('E'); e != std::string_view::npos) {
+        std::from_chars(text.data() + e + 1, text.data() + text.size(), exponent);
+        text = text.substr(0, e);
+    }
+    const auto point = text.find('.');
+    const std::string all = point == std::string_view::npos
+                                ? std::string(text)
+                                : std::string(text.substr(0, point)) + std::string(text.substr(point + 1));
+    const int intDigits = int(point == std::string_view::npos ? text.size() : point);
+    const auto first = all.find_first_not_of('0');
+    Shown s;
+    if (first == std::string::npos)
+        return s;
+    s.digits = all.substr(first);
+    while (s.digits.size() > 1 && s.digits.back() == '0')
+        s.digits.pop_back();
+    s.exp10 = intDigits - 1 - int(first) + exponent;
+    return s;
+}
+
+// format_general shows the value rounded to 15 digits as the exact rounding gives them.
+void check_general_digits(double v) {
+    if (!std::isfinite(v) || v == 0)
+        return;
+    char buf[64];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14).ptr;
+    const std::string exact(buf, end);
+    const Shown want = shown_digits([&] {
+        std::string t = exact;
+        t[t.find('e')] = 'E';
+        if (const auto plus = t.find("E+"); plus != std::string::npos)
+            t.erase(plus + 1, 1);
+        return t;
+    }());
+    const Shown got = shown_digits(textfile::format_general(v, '.'));
+    check(got.digits == want.digits && got.exp10 == want.exp10 && got.digits.size() <= 15);
+}
+
 void check_number_texts(double v) {
+    check_general_digits(v);
     // Above 1e308 the 15 digits shown may round past the largest double, which then cannot be read.
     if (!std::isfinite(v) || std::fabs(v) > 1e308)
         return;

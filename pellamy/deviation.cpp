@@ -14,7 +14,11 @@ namespace {
 // A listing line: the six columns joined by the separator, then two separators and the last column.
 std::string listing_line(std::initializer_list<std::string_view> columns, const std::string &space,
                          std::string_view last) {
+    std::size_t size = space.size() + last.size();
+    for (std::string_view column : columns)
+        size += column.size() + space.size();
     std::string line;
+    line.reserve(size);
     for (std::string_view column : columns) {
         line += column;
         line += space;
@@ -35,24 +39,21 @@ std::vector<std::string> listing_header(const std::string &space) {
 
 namespace {
 
-// The records of the file's lines (strings or views into the file's text), listed and summed.
-template <class Line>
-Statistics list_lines(const std::vector<Line> &fileLines, int pocetZaznamov, const std::string &space,
-                      char decimalSeparator, std::vector<std::string> &listing) {
-    auto line_at = [&](std::size_t index) -> std::string_view {
-        return index < fileLines.size() ? std::string_view(fileLines[index]) : std::string_view();
-    };
+// The records of the file's lines, listed and summed; next_line gives the file's lines in order and
+// empty views past its end.
+template <class NextLine>
+Statistics list_lines(NextLine next_line, int pocetZaznamov, const std::string &space, char decimalSeparator,
+                      std::vector<std::string> &listing) {
     Statistics stats;
     const std::size_t count = pocetZaznamov < 0 ? 0 : static_cast<std::size_t>(pocetZaznamov) + 1;
     listing.reserve(listing.size() + count + 3);
     double dev = 0.0;
     for (std::size_t r = 0; r < count; ++r) {
-        const std::size_t base = r * 6;
-        const std::string_view actual = line_at(base + 3), forecast = line_at(base + 4);
+        const std::string_view month = next_line(), date = next_line(), year = next_line();
+        const std::string_view actual = next_line(), forecast = next_line(), prev = next_line();
         const double delta = std::fabs(read_value(actual, decimalSeparator) - read_value(forecast, decimalSeparator));
-        listing.push_back(listing_line({line_at(base), line_at(base + 1), line_at(base + 2), actual, forecast,
-                                        line_at(base + 5)},
-                                       space, textfile::format_general(delta, decimalSeparator)));
+        listing.push_back(listing_line({month, date, year, actual, forecast, prev}, space,
+                                       textfile::format_general(delta, decimalSeparator)));
         dev += delta;
     }
     stats.count = static_cast<int>(count);
@@ -65,37 +66,24 @@ Statistics list_lines(const std::vector<Line> &fileLines, int pocetZaznamov, con
     return stats;
 }
 
-// The lines of a text as views into it, split as textfile::split_lines splits them: the record
-// form of a long paste has six lines a record, and none of them is copied.
-std::vector<std::string_view> line_views(std::string_view text) {
-    std::vector<std::string_view> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        const std::size_t stop = end > start && text[end - 1] == '\r' ? end - 1 : end;
-        lines.push_back(text.substr(start, stop - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 } // namespace
 
 Statistics list_records(const std::vector<std::string> &fileLines, int pocetZaznamov,
                         const std::string &space, char decimalSeparator, std::vector<std::string> &listing) {
-    return list_lines(fileLines, pocetZaznamov, space, decimalSeparator, listing);
+    std::size_t next = 0;
+    auto next_line = [&]() -> std::string_view {
+        return next < fileLines.size() ? std::string_view(fileLines[next++]) : std::string_view();
+    };
+    return list_lines(next_line, pocetZaznamov, space, decimalSeparator, listing);
 }
 
 Statistics step2(const std::string &path, int pocetZaznamov, const std::string &space, char decimalSeparator,
                  std::vector<std::string> &listing) {
     listing = listing_header(space);
-    const std::string text = textfile::decode_ansi(textfile::read_bytes(path));
-    return list_lines(line_views(text), pocetZaznamov, space, decimalSeparator, listing);
+    // The record form of a long paste has six lines a record; they are read in place in its text.
+    const std::string text = textfile::read_text(path);
+    textfile::LineReader reader(text);
+    return list_lines([&reader] { return reader.next(); }, pocetZaznamov, space, decimalSeparator, listing);
 }
 
 Results step3(const std::string &newsName, std::string_view forecastText, const Statistics &stats,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -148,7 +149,7 @@ double read_value(std::string_view text, char decimalSeparator) {
     }
     if (!digit)
         return 0.0;
-    std::string number = plain_number(text.substr(start, i - start), decimalSeparator);
+    const std::string_view run = text.substr(start, i - start);
     // An exponent counts only when digits follow its letter and sign.
     long long exponent = 0;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
@@ -168,6 +169,37 @@ double read_value(std::string_view text, char decimalSeparator) {
         else if (expNegative)
             exponent = -exponent;
     }
+    // Digits with at most one point and nothing after it are read as they stand, as most values are
+    // written; anything else is made plain first.
+    if (exponent == 0 && run.back() != '.' && run.find(',') == std::string_view::npos &&
+        std::count(run.begin(), run.end(), '.') <= 1) {
+        // Up to 15 digits: the digits as an integer over a power of ten, both held exactly, so
+        // their quotient is the correctly rounded value, as from_chars gives it.
+        std::uint64_t digits = 0;
+        int count = 0, decimals = 0;
+        bool point = false;
+        for (const char c : run) {
+            if (c == '.') {
+                point = true;
+                continue;
+            }
+            digits = digits * 10 + std::uint64_t(c - '0');
+            ++count;
+            decimals += point ? 1 : 0;
+            if (count > 15)
+                break;
+        }
+        if (count <= 15) {
+            static constexpr double kPowersOf10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            const double value = double(digits) / kPowersOf10[decimals];
+            return negative ? -value : value;
+        }
+        double value = 0.0;
+        if (std::from_chars(run.data(), run.data() + run.size(), value).ec == std::errc())
+            return negative ? -value : value;
+    }
+    std::string number = plain_number(run, decimalSeparator);
     if (exponent != 0) {
         number += 'e';
         number += std::to_string(exponent);
@@ -218,42 +250,60 @@ std::string without_last_char(std::string_view text) {
     return std::string(text.substr(0, last_char_start(text)));
 }
 
-Record split_line(std::string_view line, std::string &space, bool detectSeparator) {
-    Record r;
+namespace {
+
+// The first `c` in a short text (a field of a line), searched in place.
+std::size_t find_in_field(std::string_view s, char c) {
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (s[i] == c)
+            return i;
+    return std::string_view::npos;
+}
+
+// split_line into a record in place (a long paste's records are made where they are kept).
+void split_into(Record &r, std::string_view line, std::string &space, bool detectSeparator) {
     std::string_view rest = line;
 
-    std::size_t p = rest.find(' ');
+    std::size_t p = find_in_field(rest, ' ');
     if (p != std::string_view::npos) {
-        r.month = rest.substr(0, p);
+        r.month.assign(rest.substr(0, p));
         rest.remove_prefix(p + 1);
     }
     // The day is written with a trailing comma, so its last character goes.
-    p = rest.find(' ');
+    p = find_in_field(rest, ' ');
     if (p != std::string_view::npos) {
-        r.date = without_last_char(rest.substr(0, p));
+        const std::string_view day = rest.substr(0, p);
+        r.date.assign(day.empty() ? day : day.substr(0, last_char_start(day)));
         rest.remove_prefix(p + 1);
     }
     const std::size_t yearLen = prefix_bytes(rest, 4);
-    r.year = rest.substr(0, yearLen);
+    r.year.assign(rest.substr(0, yearLen));
     rest.remove_prefix(yearLen);
 
     const std::size_t sepLen = rest.empty() ? 0 : char_len(rest, 0);
     if (detectSeparator)
-        space = rest.substr(0, sepLen);
+        space.assign(rest.substr(0, sepLen));
     rest.remove_prefix(sepLen);
 
     auto take_column = [&](std::string &field) {
         if (space.empty())
             return;
-        std::size_t at = rest.find(space);
+        const std::size_t at = space.size() == 1 ? find_in_field(rest, space[0]) : rest.find(space);
         if (at == std::string_view::npos)
             return;
-        field = rest.substr(0, at);
+        field.assign(rest.substr(0, at));
         rest.remove_prefix(at + space.size());
     };
     take_column(r.actual);
     take_column(r.forecast);
-    r.prev = rest;
+    r.prev.assign(rest);
+}
+
+} // namespace
+
+Record split_line(std::string_view line, std::string &space, bool detectSeparator) {
+    Record r;
+    split_into(r, line, space, detectSeparator);
     return r;
 }
 
@@ -261,33 +311,58 @@ bool is_blank_line(std::string_view line) {
     return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-ParsedTable parse_lines(const std::vector<std::string> &lines) {
+namespace {
+
+// The records of the lines that for_each_line hands to its argument in order; `lines` is at least
+// how many there are, so the records never move. Each record is handed to on_record once it is
+// final: from the second on, as soon as the unit to cut is known.
+template <class ForEachLine, class OnRecord>
+ParsedTable parse_each(ForEachLine for_each_line, std::size_t lines, OnRecord on_record) {
     ParsedTable table;
-    table.records.reserve(lines.size());
-    for (const std::string &line : lines)
-        if (!is_blank_line(line))
-            table.records.push_back(split_line(line, table.space, table.records.empty()));
-    table.pocetZaznamov = static_cast<int>(table.records.size()) - 1;
-
+    table.records.reserve(lines);
+    bool known = false, cutUnit = false;
+    auto finish = [&](Record &r) {
+        if (cutUnit)
+            for (std::string *field : {&r.actual, &r.forecast, &r.prev})
+                if (!field->empty())
+                    field->resize(last_char_start(*field));
+        on_record(r);
+    };
     // The unit is read off the second record's actual value; a lone record stands in for it.
-    if (table.records.size() >= 2)
-        table.s = last_char(table.records[1].actual);
-    else if (table.records.size() == 1)
-        table.s = last_char(table.records[0].actual);
-
-    if (!is_integer_text(table.s)) {
+    auto learn_unit = [&](const Record &from) {
+        table.s = last_char(from.actual);
+        cutUnit = !is_integer_text(table.s);
+        known = true;
+        for (Record &r : table.records)
+            finish(r);
+    };
+    for_each_line([&](std::string_view line) {
+        if (is_blank_line(line))
+            return;
+        Record &r = table.records.emplace_back();
+        split_into(r, line, table.space, table.records.size() == 1);
+        if (known)
+            finish(r);
+        else if (table.records.size() == 2)
+            learn_unit(r);
+    });
+    if (!known && table.records.size() == 1)
+        learn_unit(table.records[0]);
+    if (!is_integer_text(table.s))
         table.symbolAfterValue = table.s;
-        auto cut = [](std::string &field) {
-            if (!field.empty())
-                field.resize(last_char_start(field));
-        };
-        for (Record &r : table.records) {
-            cut(r.actual);
-            cut(r.forecast);
-            cut(r.prev);
-        }
-    }
+    table.pocetZaznamov = static_cast<int>(table.records.size()) - 1;
     return table;
+}
+
+} // namespace
+
+ParsedTable parse_lines(const std::vector<std::string> &lines) {
+    return parse_each(
+        [&lines](auto take) {
+            for (const std::string &line : lines)
+                take(line);
+        },
+        lines.size(), [](const Record &) {});
 }
 
 std::vector<std::string> record_lines(const std::vector<Record> &records) {
@@ -309,20 +384,24 @@ void save_pasted(const std::string &path, const std::vector<std::string> &lines)
 }
 
 ParsedTable cleanUp_data(const std::string &path) {
-    ParsedTable table = parse_lines(textfile::read_lines(path));
-    // The record form's bytes at once: six lines a record, each ended by CR LF, as write_lines
-    // writes them, without a list of every line between.
-    std::size_t size = 0;
-    for (const Record &r : table.records)
-        size += r.month.size() + r.date.size() + r.year.size() + r.actual.size() + r.forecast.size() +
-                r.prev.size() + 12;
+    const std::string text = textfile::read_text(path);
+    const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    // The record form's bytes as the records are made: six lines a record, each ended by CR LF, as
+    // write_lines writes them. A record's fields are at most its line, so the room is known.
     std::string bytes;
-    bytes.reserve(size);
-    for (const Record &r : table.records)
-        for (const std::string *field : {&r.month, &r.date, &r.year, &r.actual, &r.forecast, &r.prev}) {
-            bytes += *field;
-            bytes += "\r\n";
-        }
+    bytes.reserve(text.size() + lines * 12);
+    ParsedTable table = parse_each(
+        [&text](auto take) {
+            for (textfile::LineReader reader(text); !reader.at_end();)
+                take(reader.next());
+        },
+        lines,
+        [&bytes](const Record &r) {
+            for (const std::string *field : {&r.month, &r.date, &r.year, &r.actual, &r.forecast, &r.prev}) {
+                bytes += *field;
+                bytes += "\r\n";
+            }
+        });
     textfile::save_bytes(path, bytes);
     return table;
 }

@@ -23,7 +23,10 @@ class FirstPaintProbe final : public QObject {
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
+        // The first paint of a widget in a shown window: a window whose client area is all one opaque
+        // widget (a board bitmap) gets no paint event of its own.
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->window()->isVisible()) {
             QCoreApplication::instance()->removeEventFilter(this);
             // Queued: runs once the whole window has been painted and put on the screen.
             QMetaObject::invokeMethod(

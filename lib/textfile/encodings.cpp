@@ -1,5 +1,9 @@
 #include "textfile/encodings.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace textfile {
 
 namespace {
@@ -58,6 +62,16 @@ bool has_bom(std::string_view bytes) { return bytes.substr(0, 3) == kBom; }
 bool is_valid_utf8(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
+        // Plain ASCII, the bulk of any file, eight bytes at a time.
+        while (i + 8 <= s.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, s.data() + i, sizeof word);
+            if (word & 0x8080808080808080ull)
+                break;
+            i += 8;
+        }
+        if (i >= s.size())
+            break;
         auto b = static_cast<unsigned char>(s[i]);
         if (b < 0x80) {
             ++i;
@@ -147,22 +161,17 @@ Encoding line_encoding(std::string_view bytes) {
     return bom ? Encoding::Utf8Bom : Encoding::Utf8;
 }
 
-std::vector<std::string> split_lines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        std::size_t stop = end;
-        if (stop > start && text[stop - 1] == '\r')
-            --stop;
-        lines.emplace_back(text.substr(start, stop - start));
-        start = end + 1;
-    }
+std::vector<std::string_view> split_line_views(std::string_view text) {
+    std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    for (LineReader reader(text); !reader.at_end();)
+        lines.push_back(reader.next());
     return lines;
+}
+
+std::vector<std::string> split_lines(std::string_view text) {
+    const std::vector<std::string_view> views = split_line_views(text);
+    return std::vector<std::string>(views.begin(), views.end());
 }
 
 std::string join_lines(const std::vector<std::string> &lines) {

@@ -1,6 +1,8 @@
 #pragma once
 // Text encodings of the suite's files: UTF-8 (with or without a BOM), UTF-16 with a BOM, and
 // Windows-1252 as the files of the Windows versions hold them; lines ended by CR LF.
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,51 @@ Encoding line_encoding(std::string_view bytes);
 
 // Splits on CR LF or LF; a final line end does not open another line.
 std::vector<std::string> split_lines(std::string_view text);
+// The same lines as views into the text, for a reader that copies none of them.
+std::vector<std::string_view> split_line_views(std::string_view text);
+
+// The same lines one after another, as views into the text; past the last line next() gives empty
+// views.
+class LineReader {
+  public:
+    explicit LineReader(std::string_view text) : text_(text) {}
+    bool at_end() const { return pos_ >= text_.size(); }
+    std::string_view next() {
+        if (at_end())
+            return {};
+        const std::size_t end = find_line_end();
+        const std::size_t start = pos_;
+        if (end == std::string_view::npos) {
+            pos_ = text_.size();
+            return text_.substr(start);
+        }
+        pos_ = end + 1;
+        const std::size_t stop = end > start && text_[end - 1] == '\r' ? end - 1 : end;
+        return text_.substr(start, stop - start);
+    }
+
+  private:
+    // Most lines are short: the search looks at eight bytes at a time in place, and only a long
+    // line goes to the library's search.
+    std::size_t find_line_end() const {
+        constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+        std::size_t i = pos_;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        for (const std::size_t near = pos_ + 64; i + 8 <= text_.size() && i < near; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text_.data() + i, sizeof word);
+            const std::uint64_t x = word ^ (ones * '\n'); // a zero byte where the line ends
+            // The lowest flagged byte is the first zero one (bytes above it may be flagged falsely).
+            if (const std::uint64_t zero = (x - ones) & ~x & highs)
+                return i + std::size_t(__builtin_ctzll(zero)) / 8;
+        }
+#endif
+        return text_.find('\n', i);
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
 // Each line followed by CR LF, the last line too.
 std::string join_lines(const std::vector<std::string> &lines);
 // Lines joined (join_lines) in a line file's encoding: Windows-1252 only where every character fits

@@ -1,5 +1,6 @@
 #include "textfile/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -228,11 +229,14 @@ std::string read_bytes(const std::string &path) {
                         EINVAL, path);
     if (std::uint64_t(st.st_size) > kMaxFileBytes)
         throw_too_large(path, std::uint64_t(st.st_size));
-    std::string data;
-    data.reserve(std::size_t(st.st_size));
-    char buf[65536];
+    // Read straight into the text, one byte more than the file's size so that the end is seen at
+    // once; a file that grows while being read is followed up to the limit.
+    std::string data(std::size_t(st.st_size) + 1, '\0');
+    std::size_t size = 0;
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (size == data.size())
+            data.resize(std::min<std::size_t>(data.size() * 2, kMaxFileBytes + 1));
+        const ssize_t n = ::read(fd.get(), data.data() + size, data.size() - size);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -240,10 +244,11 @@ std::string read_bytes(const std::string &path) {
         }
         if (n == 0)
             break;
-        data.append(buf, std::size_t(n));
-        if (data.size() > kMaxFileBytes) // grown while being read
-            throw_too_large(path, data.size());
+        size += std::size_t(n);
+        if (size > kMaxFileBytes) // grown while being read
+            throw_too_large(path, size);
     }
+    data.resize(size);
     return data;
 }
 
@@ -293,7 +298,20 @@ void save_bytes(const std::string &path, std::string_view bytes) {
         throw_file_error(err, path);
 }
 
-std::vector<std::string> read_lines(const std::string &path) { return split_lines(decode_ansi(read_bytes(path))); }
+std::string read_text(const std::string &path) {
+    std::string bytes = read_bytes(path);
+    switch (line_encoding(bytes)) {
+    case Encoding::Utf8:
+        return bytes; // the text as read, not copied
+    case Encoding::Utf8Bom:
+        bytes.erase(0, 3);
+        return bytes;
+    default:
+        return decode_ansi(bytes);
+    }
+}
+
+std::vector<std::string> read_lines(const std::string &path) { return split_lines(read_text(path)); }
 
 void write_lines(const std::string &path, const std::vector<std::string> &lines) {
     save_bytes(path, encode_lines(lines, existing_line_encoding(path)));

@@ -25,6 +25,8 @@ std::string read_bytes(const std::string &path);
 // stays. Throws FileError ("File access denied" for a file the user may not write).
 void save_bytes(const std::string &path, std::string_view bytes);
 
+// A line file's whole text (see decode_ansi); throws FileError.
+std::string read_text(const std::string &path);
 // A line file read as text (see decode_ansi).
 std::vector<std::string> read_lines(const std::string &path);
 // Lines each ended by CR LF, saved safely in the encoding of the file they replace (see

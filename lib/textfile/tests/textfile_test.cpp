@@ -414,6 +414,43 @@ TEST(NumberTexts, GeneralForm) {
         EXPECT_EQ(format_general(c.value, c.sep), c.text) << c.text;
 }
 
+// The edges of the 15-digit rounding and of the switch between the two notations.
+TEST(NumberTexts, GeneralFormEdges) {
+    struct Case {
+        double value;
+        const char *text;
+    };
+    for (auto c : std::vector<Case>{
+             // 15 significant digits, the 16th rounding them
+             {123456789012345.6, "123456789012346"},
+             {0.123456789012345, "0.123456789012345"},
+             {1.23456789012345e-5, "0.0000123456789012345"},
+             {1234567890.12345, "1234567890.12345"},
+             {999999999999999.4, "999999999999999"},
+             {99999999999999.95, "100000000000000"},
+             {0.1000000000000005, "0.100000000000001"},
+             {2.0000000000000005, "2"},
+             // 1E-5 and 1E15, where the notation switches, also when the rounding reaches them
+             {0.00001, "0.00001"},
+             {0.0000099999999999999995, "0.00001"},
+             {9.99999999999999e-6, "9.99999999999999E-6"},
+             {1e15, "1E15"},
+             {999999999999999.0, "999999999999999"},
+             {999999999999999.5, "1E15"},
+             // negative zero, and halves: exactly half way at the 16th digit goes to the even digit
+             {-0.0, "0"},
+             {-0.5, "-0.5"},
+             {100000000000000.5, "100000000000000"},
+             {100000000000001.5, "100000000000002"},
+             // far out: beyond every power of ten a double holds exactly, and below the normal range
+             {1e-8, "1E-8"},
+             {1.5e36, "1.5E36"},
+             {1.7976931348623157e308, "1.79769313486232E308"},
+             {5e-324, "4.94065645841247E-324"}})
+        EXPECT_EQ(format_general(c.value, '.'), c.text) << c.text;
+    EXPECT_EQ(format_general(-123.45, ','), "-123,45");
+}
+
 TEST(NumberTexts, TwoDecimalForm) {
     const Separators en{'.', ","}, de{',', "."}, fr{',', "\u202F"};
     struct Case {
