@@ -4,8 +4,6 @@
 #include "kettridge/board.h"
 #include "textfile/textfile.h"
 
-#include <utility>
-
 namespace kettridge {
 
 void Session::set_ver() {
@@ -33,12 +31,10 @@ LoadResult Session::load_data() {
 }
 
 SaveResult Session::save_data() {
-    const std::string note = unread_.before_save(kDataFile);
-    if (!note.empty())
-        backupNote_ = note; // told by the save that first replaces the file, also when this one fails
+    unread_.before_save(kDataFile);
     textfile::save_bytes(kDataFile, write_data(data));
     stored_ = data;
-    return {std::exchange(backupNote_, {})};
+    return {unread_.saved(kDataFile)}; // told by the save that first replaces the file
 }
 
 } // namespace kettridge

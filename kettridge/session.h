@@ -41,7 +41,6 @@ class Session {
   private:
     RateData stored_;
     textfile::KeepUnread unread_;
-    std::string backupNote_; // the old bytes were kept, and no save has replaced the file since
 };
 
 } // namespace kettridge

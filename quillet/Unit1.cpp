@@ -8,6 +8,12 @@
 
 namespace quillet {
 
+namespace {
+
+// A fixed run hands its points to the chart in parts of this many (about 30 ms each).
+constexpr std::int32_t kPlotPart = 1 << 20;
+
+} // namespace
 
 TForm1::TForm1(RandomSource source, QWidget *parent) : QWidget(parent), engine_(std::move(source)) {
     setWindowTitle("Quillet, ver. 1.05");
@@ -149,22 +155,37 @@ void TForm1::btn_autoCyclesClick() {
     // The labels and the chart show the state the run reached, also when an error or Cancel ends it.
     const std::int32_t before = engine_.tossCount;
     const bool plotted = cb_visualization->isChecked();
+    std::int32_t plottedTo = before; // the last toss whose point the chart holds
+    // The chart takes the points tossed so far, in parts of at least `part` points during the run, so
+    // that the progress shown covers the plotting too and Cancel is never out of reach (fewer, larger
+    // parts cost less). It is drawn once, at the end: a redraw at each step of the progress would go
+    // over all the points so far and cost more than the run.
+    auto plot = [&](std::int32_t part) {
+        if (plotted && engine_.tossCount - plottedTo >= part) {
+            Series1->addYs(plottedTo + 1, engine_.sumHistory.data() + plottedTo + 1,
+                           std::size_t(engine_.tossCount - plottedTo));
+            plottedTo = engine_.tossCount;
+        }
+    };
     auto finish = [&] {
         fixedRunning_ = false;
         if (engine_.tossCount > before) {
             labelsLive_ = true;
-            if (plotted)
-                Series1->addYs(before + 1, engine_.sumHistory.data() + before + 1,
-                               std::size_t(engine_.tossCount - before));
+            plot(1);
         }
+        Chart1->setUpdatesEnabled(true);
         update_display();
     };
     fixedRunning_ = true;
+    Chart1->setUpdatesEnabled(!plotted);
     TossStatus status = TossStatus::Done;
     try {
         // The fields cannot change during the run: their texts are read once.
         forms::LongOperation progress("Tossing...", n, progressDelay);
-        status = engine_.doTosses(input(), n, [&](std::int64_t done) { return progress.step(done); });
+        status = engine_.doTosses(input(), n, [&](std::int64_t done) {
+            plot(kPlotPart);
+            return progress.step(done);
+        });
     } catch (...) {
         finish();
         throw;

@@ -133,7 +133,7 @@ MemoFile::Saved MemoFile::save(QPlainTextEdit *memo, const std::string &path) {
                          "contents).";
             return saved;
         }
-        saved.note = unread_.before_save(path); // throws when the old bytes cannot be kept
+        unread_.before_save(path); // throws when the old bytes cannot be kept
     }
     textfile::WholeText whole{memo_file_text(memo), encoding_};
     // Text that the code page cannot hold is written as UTF-8 rather than lost.
@@ -142,6 +142,7 @@ MemoFile::Saved MemoFile::save(QPlainTextEdit *memo, const std::string &path) {
     textfile::write_whole_text(path, whole);
     encoding_ = whole.encoding;
     saved.written = true;
+    saved.note = unread_.saved(path); // also when an earlier save kept the old bytes, then failed
     memo->document()->setModified(false);
     return saved;
 }

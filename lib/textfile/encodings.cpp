@@ -147,8 +147,9 @@ bool fits_windows1252(std::string_view utf8) {
 }
 
 std::string decode_ansi(std::string_view bytes) {
-    if (has_bom(bytes))
-        bytes.remove_prefix(3);
+    // A BOM before bytes that are not UTF-8 is read as Windows-1252 with the rest, so a save keeps it.
+    if (has_bom(bytes) && is_valid_utf8(bytes.substr(3)))
+        return std::string(bytes.substr(3));
     if (is_valid_utf8(bytes))
         return std::string(bytes);
     return windows1252_to_utf8(bytes);
@@ -191,7 +192,8 @@ std::string encode_lines(const std::vector<std::string> &lines, Encoding encodin
     std::string text = join_lines(lines);
     if (encoding == Encoding::Windows1252 && fits_windows1252(text)) {
         std::string ansi = utf8_to_windows1252(text);
-        if (!has_bom(ansi)) // "ï»¿" at the start would read back as a BOM: such a text stays UTF-8
+        // "ï»¿" at the start reads back as a BOM when UTF-8 follows it: such a text stays UTF-8.
+        if (!has_bom(ansi) || !is_valid_utf8(std::string_view(ansi).substr(3)))
             return ansi;
     }
     // A text that itself begins with U+FEFF keeps it behind a BOM, since the first one is dropped on read.
@@ -224,7 +226,7 @@ WholeText decode_whole(std::string_view bytes) {
         }
         return out;
     };
-    if (has_bom(bytes))
+    if (has_bom(bytes) && is_valid_utf8(bytes.substr(3)))
         return {std::string(bytes.substr(3)), Encoding::Utf8Bom};
     if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE")
         return {utf16(true), Encoding::Utf16LE};

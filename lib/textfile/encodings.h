@@ -17,7 +17,8 @@ std::string windows1252_to_utf8(std::string_view bytes);
 std::string utf8_to_windows1252(std::string_view utf8);
 // Whether every character of the UTF-8 text has a Windows-1252 byte.
 bool fits_windows1252(std::string_view utf8);
-// Bytes of a line file as text: UTF-8 kept, anything else read as Windows-1252.
+// Bytes of a line file as text: UTF-8 kept, anything else read as Windows-1252 (a BOM before bytes
+// that are not UTF-8 too, as "ï»¿").
 std::string decode_ansi(std::string_view bytes);
 // The encoding decode_ansi reads the bytes in: Utf8Bom, Utf8 or Windows1252.
 Encoding line_encoding(std::string_view bytes);

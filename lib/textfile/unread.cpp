@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "textfile/textfile.h"
 
@@ -51,7 +52,17 @@ std::string KeepUnread::before_save(const std::string &path) {
                         ec.value(), path);
     }
     paths_.erase(path);
-    return "The file \"" + path + "\" could not be read, so its old contents were kept as \"" + bak + "\".";
+    return notes_[path] =
+               "The file \"" + path + "\" could not be read, so its old contents were kept as \"" + bak + "\".";
+}
+
+std::string KeepUnread::saved(const std::string &path) {
+    const auto it = notes_.find(path);
+    if (it == notes_.end())
+        return {};
+    std::string note = std::move(it->second);
+    notes_.erase(it);
+    return note;
 }
 
 } // namespace textfile

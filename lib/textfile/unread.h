@@ -3,6 +3,7 @@
 // silently with what it has in memory: before the first save over it, its old bytes are kept as
 // "<name>.bak" (a copy beside it; an older .bak is replaced) and the user's message says so. When even
 // the copy fails, the save is refused with a FileError saying the file was left as it is. No Qt here.
+#include <map>
 #include <set>
 #include <string>
 
@@ -26,9 +27,14 @@ class KeepUnread {
     // Returns "" when path is not remembered. Throws FileError (and keeps remembering path) when the
     // copy fails; the file is then not to be replaced.
     std::string before_save(const std::string &path);
+    // Call once the save over path has succeeded: the note of the old bytes kept by before_save since
+    // the last successful save (a save that failed after the copy does not lose it), then forgotten;
+    // "" when nothing was kept.
+    std::string saved(const std::string &path);
 
   private:
     std::set<std::string> paths_;
+    std::map<std::string, std::string> notes_; // kept as .bak, and no save has replaced the file since
 };
 
 } // namespace textfile

@@ -1,5 +1,6 @@
 #include "quillet/Unit1.h"
 
+#include <QApplication>
 #include <QLocale>
 #include <deque>
 #include <gtest/gtest.h>
@@ -201,6 +202,45 @@ TEST_F(Window, ALongFixedRunShowsProgressAndCancelKeepsTheStateReached) {
     form->btn_autoCycles->click();
     EXPECT_TRUE(recorder().progressSteps.empty()) << "a quick run shows no progress";
     EXPECT_EQ(form->engine().tossCount, reached + 1000);
+}
+
+// Counts the paints of one widget.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// The chart takes each part of a long run as it is tossed, so the progress shown covers the whole
+// run and no long hand-over follows its last step; it is drawn once, after the run, not at every
+// step (each redraw would go over all the points so far).
+TEST_F(Window, AFixedRunPlotsAsItsProgressGoes) {
+    make({0, 99});
+    amounts("2", "-1");
+    form->cb_visualization->click();
+    form->progressDelay = std::chrono::milliseconds(0);
+    QApplication::processEvents();
+    PaintCounter chartPaints;
+    form->Chart1->installEventFilter(&chartPaints);
+    // At each step the chart holds the tosses done so far, handed over in parts of 2^20 points.
+    recorder().whileProgress = [&] {
+        const std::int64_t done = recorder().progressSteps.back();
+        EXPECT_EQ(form->Series1->count(), 1 + (done >> 20 << 20)) << done;
+        QApplication::processEvents(); // as the progress box does
+    };
+    const int n = 3 << 20;
+    form->edit_autoCycles->setText(QString::number(n));
+    form->btn_autoCycles->click();
+    EXPECT_EQ(recorder().progressSteps.size(), std::size_t(n / (1 << 16) - 1));
+    EXPECT_EQ(chartPaints.paints, 0);
+    QApplication::processEvents();
+    EXPECT_GT(chartPaints.paints, 0);
+    ASSERT_EQ(form->Series1->count(), n + 1);
+    EXPECT_EQ(points().back(), (std::pair<double, double>{n, n / 2}));
+    EXPECT_EQ(labels(), (QStringList{"Heads: " + QString::number(n / 2), "Tails: " + QString::number(n / 2),
+                                     "Sum: " + QString::number(n / 2)}));
 }
 
 TEST_F(Window, ConversionErrorEndsTheRunAndKeepsEarlierTosses) {

@@ -138,4 +138,26 @@ TEST(MemoFile, AnUnreadableFileIsKeptAsBakWhenTheEditedMemoReplacesIt) {
     EXPECT_EQ(read_file("notes.dta"), "mine\r\n");
 }
 
+TEST(MemoFile, TheBakIsToldOfByTheSaveThatFirstReplacesTheFile) {
+    TempCurrentDir dir;
+    write_file("notes.dta", "old");
+    fs::resize_file("notes.dta", textfile::kMaxFileBytes + 1); // too large to read, not to copy
+    QPlainTextEdit m;
+    forms::MemoFile file;
+    EXPECT_THROW(file.load(&m, "notes.dta"), textfile::FileError);
+    QTest::keyClicks(&m, "mine");
+    fs::permissions("notes.dta", fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_THROW(file.save(&m, "notes.dta"), textfile::FileError); // the copy is made, the write fails
+    EXPECT_EQ(fs::file_size("notes.dta.bak"), textfile::kMaxFileBytes + 1);
+    EXPECT_EQ(fs::file_size("notes.dta"), textfile::kMaxFileBytes + 1);
+
+    fs::permissions("notes.dta", fs::perms::owner_read | fs::perms::owner_write);
+    const auto saved = file.save(&m, "notes.dta");
+    EXPECT_TRUE(saved.written);
+    EXPECT_NE(saved.note.find("notes.dta.bak"), std::string::npos) << saved.note;
+    EXPECT_EQ(read_file("notes.dta"), "mine\r\n");
+    QTest::keyClicks(&m, " too");
+    EXPECT_EQ(file.save(&m, "notes.dta").note, ""); // told once
+}
+
 } // namespace

@@ -254,8 +254,8 @@ TEST_F(TempDir, LineFilesKeepTheirEncoding) {
         EXPECT_EQ(read_lines(c.name), c.lines) << c.name;
     }
     // Texts that would not read back the same in that encoding: "ï»¿" first in Windows-1252 (a BOM's
-    // bytes), a U+FEFF first in UTF-8.
-    const std::string bomLook = "\xC3\xAF\xC2\xBB\xC2\xBF" "caf\xC3\xA9", zwnbsp = "\xEF\xBB\xBFx";
+    // bytes) before a text that is valid UTF-8, a U+FEFF first in UTF-8.
+    const std::string bomLook = "\xC3\xAF\xC2\xBB\xC2\xBF" "cafe", zwnbsp = "\xEF\xBB\xBFx";
     EXPECT_EQ(encode_lines({bomLook}, Encoding::Windows1252), bomLook + "\r\n");
     EXPECT_EQ(split_lines(decode_ansi(encode_lines({zwnbsp}, Encoding::Utf8))), (std::vector<std::string>{zwnbsp}));
 
@@ -266,6 +266,33 @@ TEST_F(TempDir, LineFilesKeepTheirEncoding) {
     f.lines.push_back(cafe);
     write_line_file("other.txt", f);
     EXPECT_EQ(read_bytes("other.txt"), "\x93q\x94\r\ncaf\xE9\r\n");
+}
+
+// A BOM before text that is not UTF-8 (a Windows-1252 file that gained a BOM): the file is read as
+// Windows-1252 whole, the BOM's bytes as "ï»¿", so that a save gives back every byte.
+TEST_F(TempDir, ABomBeforeWindows1252IsKeptBySaves) {
+    const std::string bytes = "\xEF\xBB\xBF" "A,caf\xE9\r\nB,\x80\r\n";
+    const std::string bomLook = "\xC3\xAF\xC2\xBB\xC2\xBF";
+    const std::vector<std::string> lines = {bomLook + "A,caf\xC3\xA9", "B,\xE2\x82\xAC"};
+    EXPECT_EQ(line_encoding(bytes), Encoding::Windows1252);
+    EXPECT_EQ(split_lines(decode_ansi(bytes)), lines);
+
+    write_file("state.dta", bytes);
+    EXPECT_EQ(read_lines("state.dta"), lines);
+    write_lines("state.dta", read_lines("state.dta"));
+    EXPECT_EQ(read_bytes("state.dta"), bytes);
+
+    LineFile f = read_line_file("state.dta");
+    EXPECT_EQ(f.encoding, Encoding::Windows1252);
+    EXPECT_EQ(f.lines, lines);
+    write_line_file("state.dta", f);
+    EXPECT_EQ(read_bytes("state.dta"), bytes);
+
+    WholeText whole = read_whole_text("state.dta");
+    EXPECT_EQ(whole.encoding, Encoding::Windows1252);
+    EXPECT_EQ(whole.text, bomLook + "A,caf\xC3\xA9\r\nB,\xE2\x82\xAC\r\n");
+    write_whole_text("state.dta", whole);
+    EXPECT_EQ(read_bytes("state.dta"), bytes);
 }
 
 TEST_F(TempDir, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
