@@ -15,9 +15,9 @@ bool is_missing(const textfile::FileError &e) {
 
 // Saves over path, first keeping a file that could not be read as its .bak; the note about that.
 std::string save_keeping(textfile::KeepUnread &unread, const std::string &path, const std::string &bytes) {
-    std::string note = unread.before_save(path);
+    unread.before_save(path);
     textfile::save_bytes(path, bytes);
-    return note;
+    return unread.saved(path); // also when an earlier save kept the old bytes, then failed
 }
 
 } // namespace

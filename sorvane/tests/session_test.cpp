@@ -180,6 +180,25 @@ TEST_F(SorvaneSession, UnreadableSymbolsAreKeptAsBak) {
     EXPECT_TRUE(fs::is_fifo("symbols.sorv"));
 }
 
+// When the old bytes were kept but the save right after failed, the save that first replaces the
+// file still tells of the .bak, and only once.
+TEST_F(SorvaneSession, TheBakIsToldOfByTheSaveThatFirstReplacesTheFile) {
+    write_file("settings.sorv", "TRUE\r\n");
+    write_file("symbols.sorv", "EUR\r\n");
+    fs::resize_file("symbols.sorv", textfile::kMaxFileBytes + 1); // too large to read, not to copy
+    EXPECT_NE(s.load_settings().error, "");
+    s.symbol_list_saved();
+    fs::permissions("symbols.sorv", fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_THROW(s.save_settings({"EUR"}), textfile::Error); // the copy is made, the write fails
+    EXPECT_EQ(fs::file_size("symbols.sorv.bak"), textfile::kMaxFileBytes + 1);
+
+    fs::permissions("symbols.sorv", fs::perms::owner_read | fs::perms::owner_write);
+    const std::string note = s.save_settings({"EUR", "NOK"});
+    EXPECT_NE(note.find("symbols.sorv.bak"), std::string::npos) << note;
+    EXPECT_EQ(read_file("symbols.sorv"), "EUR\r\nNOK\r\n");
+    EXPECT_EQ(s.save_settings({"EUR"}), ""); // told once
+}
+
 TEST_F(SorvaneSession, SymbolsRoundTripInTheirEncoding) {
     struct Case {
         std::string bytes, written;
