@@ -78,6 +78,14 @@ elseif(BUILD_TESTING AND NOT NINEFOLD_LOCALEDEF)
                   "the tests under a German locale are left out")
 endif()
 
+# The tests' runtime folder: Qt wants XDG_RUNTIME_DIR, owned by the user and closed to others, and warns
+# in every test's log without it.
+set(NINEFOLD_RUNTIME_DIR ${CMAKE_BINARY_DIR}/runtime)
+if(BUILD_TESTING)
+  file(MAKE_DIRECTORY ${NINEFOLD_RUNTIME_DIR})
+  file(CHMOD ${NINEFOLD_RUNTIME_DIR} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endif()
+
 # ninefold_test(<name> SOURCES ... [DEPS ...] [GUI])
 # GUI tests run under Qt's offscreen platform, so no display is needed. Every test runs under the
 # C.UTF-8 locale; GUI tests run a second time (prefix <name>.de_DE.) under de_DE.UTF-8, as the
@@ -104,8 +112,9 @@ function(ninefold_test name)
     add_dependencies(${name} ninefold_locale)
   endif()
   include(GoogleTest)
-  set(c_env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LOCPATH=${NINEFOLD_LOCALE_DIR}")
-  set(de_env "QT_QPA_PLATFORM=offscreen;LOCPATH=${NINEFOLD_LOCALE_DIR};LANG=de_DE.UTF-8;LC_ALL=de_DE.UTF-8")
+  set(common_env "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${NINEFOLD_RUNTIME_DIR};LOCPATH=${NINEFOLD_LOCALE_DIR}")
+  set(c_env "${common_env};LC_ALL=C.UTF-8")
+  set(de_env "${common_env};LANG=de_DE.UTF-8;LC_ALL=de_DE.UTF-8")
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
     TEST_LIST ${name}_c_tests
