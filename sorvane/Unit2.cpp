@@ -40,7 +40,7 @@ void TForm2::Button2Click() {
 }
 
 void TForm2::FormClose() {
-    const Target t = form1_.session.notes_target(form1_.currency());
+    const Target t = form1_.session.notes_target();
     if (t.refusal.empty() && !loadedPath_.empty() && t.path == loadedPath_ &&
         !Memo1->document()->isModified())
         return;
@@ -63,7 +63,7 @@ void TForm2::show_notes(const std::string &path) {
 }
 
 void TForm2::save_notes() {
-    const Target t = form1_.session.notes_target(form1_.currency());
+    const Target t = form1_.session.notes_target();
     if (!t.refusal.empty())
         throw textfile::Error(t.refusal);
     forms::MemoFile::Saved saved;

@@ -80,15 +80,14 @@ Target Session::stage_click(int number, Point labelPlace, const std::string &cur
     ramcekY = labelPlace.y;
     ramcekSelected = number;
     f_index = std::to_string(number);
-    return {{}, notes_path(currency, f_index)};
+    notesPath_ = notes_path(currency, f_index);
+    return {{}, notesPath_};
 }
 
-Target Session::notes_target(const std::string &currency) const {
-    if (auto fault = currency_fault(currency))
-        return {currency_fault_message(*fault), {}};
-    if (f_index.empty())
+Target Session::notes_target() const {
+    if (notesPath_.empty())
         return {"Click a stage first.", {}};
-    return {{}, notes_path(currency, f_index)};
+    return {{}, notesPath_};
 }
 
 std::string Session::set_active(const std::string &currency) {

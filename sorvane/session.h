@@ -57,8 +57,9 @@ class Session {
     // at the label; the notes file to load. An unusable currency text is refused before anything changes.
     Target stage_click(int number, Point labelPlace, const std::string &currency);
 
-    // The notes file of the currency and the stage clicked last, for saving.
-    Target notes_target(const std::string &currency) const;
+    // The notes file the last stage click opened, for saving: its currency and stage stay while the
+    // notes are shown, whatever the currency box holds meanwhile.
+    Target notes_target() const;
 
     // "Set this state active": the stage last clicked becomes the active one and is stored. Returns a
     // refusal ("" when done); throws textfile::Error when the file cannot be written (ramcekActive has
@@ -75,6 +76,7 @@ class Session {
     Point update_anchor(const Board &board);
 
   private:
+    std::string notesPath_; // of the last stage click
     textfile::Encoding symbolsEncoding_ = textfile::Encoding::Utf8;
     bool symbolsRead_ = false;
     bool symbolsSaved_ = false;

@@ -77,11 +77,9 @@ void TForm1::save_states() {
     if (!r.keptNote.empty())
         forms::show_message(r.keptNote);
     if (r.keepOpen)
-        throw textfile::Error(r.error + "\n\nThe records have not been saved to \"" + session.path() +
-                              "\". Put that right (the folder or the file) and close the window again to save "
-                              "them; if the save fails again, the window closes without saving them.");
+        throw textfile::Error(r.message);
     if (!r.error.empty())
-        forms::show_error(r.error);
+        forms::show_error(r.message);
 }
 
 void TForm1::FormClose() { save_states(); }

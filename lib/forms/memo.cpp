@@ -85,6 +85,10 @@ void set_memo_lines(QPlainTextEdit *memo, const std::vector<std::string> &lines)
             text += '\n';
         text += lines[i];
     }
+    // An empty last line shows as a row of its own, with one more after it: the memo's last empty
+    // row is not a line, so without it the line would be lost on the way back.
+    if (!lines.empty() && lines.back().empty())
+        text += '\n';
     if (memo->lineWrapMode() != QPlainTextEdit::NoWrap)
         memo->setWordWrapMode(has_long_run(text) ? QTextOption::WrapAnywhere
                                                  : QTextOption::WrapAtWordBoundaryOrAnywhere);

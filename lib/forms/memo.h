@@ -31,14 +31,16 @@ QPlainTextEdit *memo(QWidget *parent, int left, int top, int width, int height,
 void classic_tab_stops(QPlainTextEdit *memo);
 
 // A memo's lines as a classic memo holds them: one per line (a soft line break starts one too), an
-// empty last line not counted.
+// empty last line not counted. set_memo_lines gives a memo whose memo_lines are the lines given, empty
+// last lines included.
 std::vector<std::string> memo_lines(const QPlainTextEdit *memo);
 // A wrapping memo given a text with a run of thousands of characters without a blank breaks its rows
 // anywhere (breaking at blanks first would take minutes on a run of megabytes).
 void set_memo_lines(QPlainTextEdit *memo, const std::vector<std::string> &lines);
 
 // A memo's lines as a whole-text file's text: each line followed by CR LF, the last one too; an empty
-// memo gives "". And a file's text shown in a memo (CR LF or LF lines).
+// memo gives "". And a file's text shown in a memo (CR LF or LF lines), so that a file with CR LF
+// after every line comes back from memo_file_text as it was, empty last lines included.
 std::string memo_file_text(const QPlainTextEdit *memo);
 void set_memo_file_text(QPlainTextEdit *memo, const std::string &text);
 

@@ -266,8 +266,8 @@ TEST_F(SorvaneSession, StageClickAndSetActive) {
     EXPECT_EQ(s.ramcekX, 100);
     EXPECT_EQ(s.ramcekY, 50);
     EXPECT_EQ(s.ramcekActive, 0);
-    // Saving goes to the currency in the box at that moment and the stage clicked last.
-    EXPECT_EQ(s.notes_target("USD").path, "data/USD11.dta");
+    // Saving goes to the file the click opened, whatever the currency box holds by then.
+    EXPECT_EQ(s.notes_target().path, "data/EUR11.dta");
 
     EXPECT_EQ(s.set_active("EUR"), "");
     EXPECT_EQ(s.ramcekActive, 11);
@@ -285,12 +285,12 @@ TEST_F(SorvaneSession, RefusedCurrencyTextsTouchNoFile) {
         EXPECT_EQ(t.path, "");
         EXPECT_EQ(s.ramcekSelected, 0);
         EXPECT_EQ(s.ramcekX, 0);
-        EXPECT_NE(s.notes_target(bad).refusal, "");
+        EXPECT_NE(s.notes_target().refusal, "");
         EXPECT_NE(s.set_active(bad), "");
         EXPECT_EQ(s.ramcekActive, 0);
     }
     EXPECT_EQ(s.stage_click(4, {9, 9}, "").refusal, "Choose currency...");
-    EXPECT_EQ(s.notes_target("EUR").refusal, "Click a stage first.");
+    EXPECT_EQ(s.notes_target().refusal, "Click a stage first.");
     EXPECT_TRUE(fs::is_empty("data"));
     EXPECT_FALSE(fs::exists("x_r.dta"));
 }
@@ -304,7 +304,7 @@ TEST_F(SorvaneSession, TheLongestAcceptedCurrencyKeepsItsFiles) {
     s.stage_click(12, {0, 0}, longest);
     EXPECT_EQ(s.set_active(longest), "");
     EXPECT_EQ(read_file(active_stage_path(longest)), "12\r\n");
-    textfile::save_bytes(s.notes_target(longest).path, "notes\r\n");
+    textfile::save_bytes(s.notes_target().path, "notes\r\n");
     EXPECT_EQ(read_file("data/" + longest + "12.dta"), "notes\r\n");
 }
 

@@ -238,13 +238,59 @@ TEST_F(SorvaneWindow, NotesFlow) {
     click_stage(2);
     EXPECT_EQ(read_file("data/EUR11.dta"), "rates up\r\n");
     EXPECT_EQ(f2->Memo1->toPlainText(), "");
-    // Changing the currency, then saving, writes to the new currency's file.
+    // Changing the currency, then saving, still writes to the file the click opened.
     recorder().clear();
     choose("USD");
-    f2->Memo1->setPlainText("usd notes");
+    f2->Memo1->setPlainText("stage 2 notes");
     f2->Button2->click();
-    EXPECT_EQ(read_file("data/USD2.dta"), "usd notes\r\n");
-    EXPECT_FALSE(fs::exists("data/EUR2.dta"));
+    EXPECT_EQ(read_file("data/EUR2.dta"), "stage 2 notes\r\n");
+    EXPECT_FALSE(fs::exists("data/USD2.dta"));
+}
+
+// The notes window keeps the currency and stage it opened while it is open: changing the currency box
+// meanwhile does not send one currency's notes into another's file.
+TEST_F(SorvaneWindow, NotesAreSavedToTheFileTheyCameFrom) {
+    write_file("data/EUR12.dta", "eur notes\r\n");
+    write_file("data/USD12.dta", "usd notes\r\n");
+    start();
+    choose("EUR");
+    click_stage(12);
+    choose("USD");
+    f2->close();
+    EXPECT_EQ(read_file("data/USD12.dta"), "usd notes\r\n");
+    EXPECT_EQ(read_file("data/EUR12.dta"), "eur notes\r\n");
+
+    // Edited, then closed or saved with "Save data" after the change: EUR's file takes the edit.
+    choose("EUR");
+    click_stage(12);
+    choose("USD");
+    f2->Memo1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(f2->Memo1, " edited");
+    f2->close();
+    EXPECT_FALSE(f2->isVisible());
+    EXPECT_EQ(read_file("data/EUR12.dta"), "eur notes edited\r\n");
+    EXPECT_EQ(read_file("data/USD12.dta"), "usd notes\r\n");
+    choose("EUR");
+    click_stage(12);
+    choose("GBP");
+    f2->Memo1->setPlainText("saved");
+    f2->Button2->click();
+    EXPECT_EQ(read_file("data/EUR12.dta"), "saved\r\n");
+    EXPECT_FALSE(fs::exists("data/GBP12.dta"));
+
+    // A stage without notes yet: the new file is the one the click named.
+    click_stage(3); // GBP now
+    choose("USD");
+    f2->Memo1->setPlainText("gbp three");
+    f2->close();
+    EXPECT_EQ(read_file("data/GBP3.dta"), "gbp three\r\n");
+    EXPECT_FALSE(fs::exists("data/USD3.dta"));
+    std::vector<std::string> baks;
+    for (auto &e : fs::directory_iterator("data"))
+        if (e.path().extension() == ".bak")
+            baks.push_back(e.path().string());
+    EXPECT_TRUE(baks.empty());
+    EXPECT_EQ(recorder().messages.size(), 1u); // the cannot-open message of GBP3 alone
 }
 
 TEST_F(SorvaneWindow, NotesKeepTheirEncoding) {
@@ -387,7 +433,8 @@ TEST_F(SorvaneWindow, RefusedCurrencyTexts) {
     QTest::keyClicks(f1->ComboBox1, "../x");
     EXPECT_TRUE(recorder().messages.empty());
 
-    // The notes window open for EUR, then the text made unusable: saving and closing refuse.
+    // The notes window open for EUR, then the text made unusable: the notes still go to EUR's file,
+    // "Set this state active" (for the text in the box) refuses.
     choose("EUR");
     click_stage(7);
     recorder().clear();
@@ -395,15 +442,16 @@ TEST_F(SorvaneWindow, RefusedCurrencyTexts) {
     f2->Button2->click();
     f2->Button1->click();
     f2->close();
-    EXPECT_EQ(recorder().messages.size(), 3u);
-    EXPECT_TRUE(f2->isVisible());
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    EXPECT_TRUE(recorder().texts()[0].startsWith("This currency cannot be used"));
+    EXPECT_FALSE(f2->isVisible());
+    EXPECT_EQ(read_file("data/EUR7.dta"), "");
     EXPECT_EQ(f1->session.ramcekActive, 0);
     std::vector<std::string> files;
     for (auto &e : fs::recursive_directory_iterator(dir.path()))
         files.push_back(e.path().filename().string());
     EXPECT_EQ(std::count(files.begin(), files.end(), "EUR_r.dta"), 0);
     EXPECT_FALSE(fs::exists("EUR7.dta"));
-    EXPECT_FALSE(fs::exists("data/EUR7.dta"));
 }
 
 TEST_F(SorvaneWindow, SettingsWindowCopiesInAndOut) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 
 namespace wistrel {
 namespace {
@@ -376,7 +378,8 @@ TEST_F(WistrelFile, ASessionReadsAtStartAndWritesAtClose) {
 
 TEST_F(WistrelFile, AMissingFileIsTheFirstStartAndClosingCreatesIt) {
     Session session;
-    EXPECT_EQ(load_error(session), "The specified file was not found");
+    EXPECT_EQ(load_error(session), "The specified file was not found: \"state.dta\". The list starts empty; closing "
+                                   "the window creates the file.");
     EXPECT_FALSE(session.file_unread());
     session.states.add_or_update("A", "1");
     EXPECT_EQ(session.save_states().error, "");
@@ -390,9 +393,11 @@ TEST_F(WistrelFile, AFileThatCouldNotBeReadIsKeptAsBakBeforeTheFirstSave) {
     Session session;
     {
         wistrel_test::Unreadable locked(stateFileName);
-        EXPECT_EQ(load_error(session), "File access denied\n\nThe file \"state.dta\" could not be read. It will not "
-                                       "be replaced: before the records are saved over it, its old contents are "
-                                       "kept as \"state.dta.bak\".");
+        EXPECT_EQ(load_error(session), "File access denied\n\nThe file \"state.dta\" could not be read. You may not "
+                                       "read it, so its old contents cannot be kept: while that lasts, it will not "
+                                       "be replaced, and the records will not be saved over it. Once you may read "
+                                       "it, its old contents are kept as \"state.dta.bak\" before the records are "
+                                       "saved over it.");
         EXPECT_EQ(session.states.size(), 0u);
         EXPECT_TRUE(session.file_unread());
     }
@@ -402,6 +407,87 @@ TEST_F(WistrelFile, AFileThatCouldNotBeReadIsKeptAsBakBeforeTheFirstSave) {
     EXPECT_EQ(r.keptNote, "The file \"state.dta\" could not be read, so its old contents were kept as \"state.dta.bak\".");
     EXPECT_EQ(read_file("state.dta.bak"), old);
     EXPECT_EQ(read_file(stateFileName), "GBPUSD,Sideways - dead\r\n");
+}
+
+// The start-up message for a file that is there but could not be read promises what the close will
+// do: keep its old bytes as .bak where they can be copied, otherwise leave it and not save the records
+// over it. Each case: the message, then the close while the file is still as it was.
+TEST_F(WistrelFile, TheStartMessageForAnUnreadFilePromisesOnlyWhatTheCloseDoes) {
+    const std::string bak = textfile::backup_name(stateFileName);
+    const std::string left = "it will not be replaced, and the records will not be saved over it.";
+    const std::string kept = "It will not be replaced: before the records are saved over it, its old contents are "
+                             "kept as \"state.dta.bak\".";
+    struct Case {
+        const char *name;
+        std::function<void()> make;
+        std::string outcome; // after "The file "state.dta" could not be read. "
+        bool backedUp;       // the close keeps the old bytes as .bak and saves the records
+    };
+    const Case cases[] = {
+        {"too large to read",
+         [] {
+             write_file(stateFileName, "A,1\r\n");
+             fs::resize_file(stateFileName, textfile::kMaxFileBytes + 1);
+         },
+         kept, true},
+        {"a link to a file too large to read",
+         [] {
+             write_file("elsewhere.dta", "A,1\r\n");
+             fs::resize_file("elsewhere.dta", textfile::kMaxFileBytes + 1);
+             fs::create_symlink("elsewhere.dta", stateFileName);
+         },
+         kept, true},
+        {"a folder", [] { fs::create_directory(stateFileName); }, "It is a folder, not a file: " + left, false},
+        {"a pipe", [] { ASSERT_EQ(::mkfifo(stateFileName, 0644), 0); }, "It is not a plain file: " + left, false},
+        {"a link to a device", [] { fs::create_symlink("/dev/null", stateFileName); },
+         "It is not a plain file: " + left, false},
+        {"a link to nothing", [] { fs::create_symlink("gone.dta", stateFileName); },
+         "It is a link to a file that does not exist: " + left, false},
+    };
+    for (const Case &c : cases) {
+        c.make();
+        const fs::file_type type = fs::symlink_status(stateFileName).type();
+        Session session;
+        const std::string error = load_error(session);
+        const std::string says = "\n\nThe file \"state.dta\" could not be read. " + c.outcome;
+        ASSERT_GT(error.size(), says.size()) << c.name;
+        EXPECT_EQ(error.substr(error.size() - says.size()), says) << c.name << ": " << error;
+
+        session.states.add_or_update("B", "2");
+        const CloseResult r = session.save_states();
+        EXPECT_EQ(r.error.empty(), c.backedUp) << c.name << ": " << r.error;
+        EXPECT_EQ(fs::exists(bak), c.backedUp) << c.name;
+        if (c.backedUp) {
+            EXPECT_EQ(fs::file_size(bak), textfile::kMaxFileBytes + 1) << c.name;
+            EXPECT_EQ(read_file(stateFileName), "B,2\r\n") << c.name;
+        } else {
+            EXPECT_EQ(fs::symlink_status(stateFileName).type(), type) << c.name << ": left as it is";
+        }
+        for (const char *name : {stateFileName, "elsewhere.dta"})
+            fs::remove_all(name);
+        fs::remove(bak);
+    }
+
+    // No permission to read it: nothing can be kept while that lasts, and the close says so.
+    write_file(stateFileName, "A,1\r\n");
+    Session session;
+    {
+        wistrel_test::Unreadable locked(stateFileName);
+        EXPECT_EQ(load_error(session),
+                  "File access denied\n\nThe file \"state.dta\" could not be read. You may not read it, so its old "
+                  "contents cannot be kept: while that lasts, " +
+                      left + " Once you may read it, its old contents are kept as \"state.dta.bak\" before the "
+                             "records are saved over it.");
+        session.states.add_or_update("B", "2");
+        const CloseResult r = session.save_states();
+        EXPECT_NE(r.error.find("so it has not been replaced"), std::string::npos) << r.error;
+        EXPECT_FALSE(fs::exists(bak));
+    }
+    // Readable again: the old bytes are kept, the records saved.
+    const CloseResult r = session.save_states();
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(read_file(bak), "A,1\r\n");
+    EXPECT_EQ(read_file(stateFileName), "B,2\r\n");
 }
 
 TEST_F(WistrelFile, AFileThatCannotBeKeptIsNotReplaced) {
@@ -432,9 +518,17 @@ TEST_F(WistrelFile, AFailedSaveKeepsTheWindowOpenOnlyOnce) {
     CloseResult r = session.save_states();
     EXPECT_EQ(r.error, "File access denied");
     EXPECT_TRUE(r.keepOpen);
+    EXPECT_EQ(r.message.rfind("File access denied\n\nThe records have not been saved to \"state.dta\". Put that "
+                              "right",
+                              0),
+              0u)
+        << r.message;
     r = session.save_states();
     EXPECT_EQ(r.error, "File access denied");
     EXPECT_FALSE(r.keepOpen);
+    // The second close quits, and says what becomes of the records.
+    EXPECT_EQ(r.message,
+              "File access denied\n\nThe records have not been saved to \"state.dta\": the window closes without them.");
     fs::permissions(stateFileName, fs::perms::owner_read | fs::perms::owner_write);
     session.states.add_or_update("B", "2");
     EXPECT_EQ(session.save_states().error, "");

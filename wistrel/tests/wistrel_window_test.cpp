@@ -128,7 +128,8 @@ TEST_F(WistrelWindow, StartsWithTheRecordsOfTheFileAtItsDesign) {
 
 TEST_F(WistrelWindow, WithoutAFileTheListIsEmptyAndClosingCreatesIt) {
     start(std::nullopt);
-    ASSERT_EQ(recorder().texts(), std::vector<QString>({"The specified file was not found"}));
+    ASSERT_EQ(recorder().texts(), std::vector<QString>({"The specified file was not found: \"state.dta\". The list "
+                                                        "starts empty; closing the window creates the file."}));
     EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Error);
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_TRUE(f().combo_symbol->items().isEmpty());
@@ -444,7 +445,9 @@ TEST_F(WistrelWindow, ASecondFailedCloseQuits) {
     EXPECT_FALSE(close_window());
     EXPECT_TRUE(close_window());
     ASSERT_EQ(recorder().messages.size(), 2u);
-    EXPECT_EQ(recorder().messages[1].text, "I/O error 21: Is a directory (\"state.dta\")");
+    EXPECT_EQ(recorder().messages[1].text.toStdString(), "I/O error 21: Is a directory (\"state.dta\")\n\nThe records "
+                                                         "have not been saved to \"state.dta\": the window closes "
+                                                         "without them.");
     EXPECT_EQ(recorder().messages[1].kind, forms::MessageKind::Error);
 }
 
@@ -458,8 +461,10 @@ TEST_F(WistrelWindow, AFileThatCouldNotBeReadIsKeptAsBakBeforeTheFirstSave) {
     ASSERT_EQ(recorder().messages.size(), 1u);
     EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Error);
     EXPECT_EQ(recorder().messages[0].text,
-              "File access denied\n\nThe file \"state.dta\" could not be read. It will not be replaced: before the "
-              "records are saved over it, its old contents are kept as \"state.dta.bak\".");
+              "File access denied\n\nThe file \"state.dta\" could not be read. You may not read it, so its old "
+              "contents cannot be kept: while that lasts, it will not be replaced, and the records will not be saved "
+              "over it. Once you may read it, its old contents are kept as \"state.dta.bak\" before the records are "
+              "saved over it.");
     EXPECT_TRUE(rows().isEmpty());
 
     add("GBPUSD", "Sideways - dead");

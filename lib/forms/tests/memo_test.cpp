@@ -75,6 +75,67 @@ TEST(MemoFile, SavesInTheEncodingTheFileCameIn) {
     }
 }
 
+// A memo's lines set and read back are the same lines, empty last ones included (a symbol list).
+TEST(Memo, LinesComeBackAsTheyWereGiven) {
+    const std::vector<std::vector<std::string>> cases = {
+        {}, {""}, {"", ""}, {"EUR", ""}, {"EUR", "", ""}, {"", "EUR"}, {"EUR", "", "USD"},
+    };
+    QPlainTextEdit m;
+    for (const auto &lines : cases) {
+        forms::set_memo_lines(&m, lines);
+        EXPECT_EQ(forms::memo_lines(&m), lines) << lines.size() << " lines";
+    }
+}
+
+// A file opened and saved unchanged keeps its bytes, empty last lines included, in every encoding.
+// Saved, every line ends with CR LF: a last line without one gets it, LF lines are written with CR LF.
+TEST(MemoFile, OpenedAndSavedUnchangedKeepsItsLines) {
+    TempCurrentDir dir;
+    const struct {
+        const char *name;
+        std::string text; // UTF-8, as the file holds it before its encoding
+        std::string saved;
+        std::vector<std::string> lines; // as the memo holds them
+    } cases[] = {
+        {"empty last lines",
+         "first\r\n\r\nlast\r\n\r\n\r\n",
+         "first\r\n\r\nlast\r\n\r\n\r\n",
+         {"first", "", "last", "", ""}},
+        {"one empty last line", "caf\xC3\xA9\r\n\r\n", "caf\xC3\xA9\r\n\r\n", {"caf\xC3\xA9", ""}},
+        {"ended", "caf\xC3\xA9\r\nlast\r\n", "caf\xC3\xA9\r\nlast\r\n", {"caf\xC3\xA9", "last"}},
+        {"no final line end",
+         "caf\xC3\xA9\r\n\r\nlast",
+         "caf\xC3\xA9\r\n\r\nlast\r\n",
+         {"caf\xC3\xA9", "", "last"}},
+        {"empty lines only", "\r\n\r\n\r\n", "\r\n\r\n\r\n", {"", "", ""}},
+        {"one empty line", "\r\n", "\r\n", {""}},
+        {"empty", "", "", {}},
+        {"LF lines",
+         "caf\xC3\xA9\n\nlast\n\n",
+         "caf\xC3\xA9\r\n\r\nlast\r\n\r\n",
+         {"caf\xC3\xA9", "", "last", ""}},
+    };
+    const textfile::Encoding encodings[] = {textfile::Encoding::Utf8, textfile::Encoding::Utf8Bom,
+                                            textfile::Encoding::Utf16LE, textfile::Encoding::Utf16BE,
+                                            textfile::Encoding::Windows1252};
+    QPlainTextEdit m;
+    forms::MemoFile file;
+    for (const auto &c : cases) {
+        for (const textfile::Encoding e : encodings) {
+            const std::string what = std::string(c.name) + ", encoding " + std::to_string(int(e));
+            write_file("notes.dta", textfile::encode_whole({c.text, e}));
+            file.load(&m, "notes.dta");
+            EXPECT_EQ(forms::memo_lines(&m), c.lines) << what;
+            EXPECT_TRUE(file.save(&m, "notes.dta").written) << what;
+            EXPECT_EQ(read_file("notes.dta"), textfile::encode_whole({c.saved, e})) << what;
+            // And again: each save keeps what the one before wrote.
+            file.load(&m, "notes.dta");
+            file.save(&m, "notes.dta");
+            EXPECT_EQ(read_file("notes.dta"), textfile::encode_whole({c.saved, e})) << what;
+        }
+    }
+}
+
 TEST(MemoFile, ACharacterTheCodePageCannotHoldIsNotLost) {
     TempCurrentDir dir;
     write_file("EUR11.dta", "caf\xE9\r\n");
