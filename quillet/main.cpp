@@ -1,12 +1,10 @@
 #include <QApplication>
 
 #include "forms/forms.h"
+#include "forms/run.h"
 #include "quillet/Unit1.h"
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    forms::init_application("Quillet");
-    quillet::TForm1 form;
-    form.show();
-    return app.exec();
+    return forms::run("Quillet", [](forms::Program &program) { program.main<quillet::TForm1>(); });
 }

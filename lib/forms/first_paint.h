@@ -1,8 +1,9 @@
 #pragma once
-// For the start-up benchmark only: with NINEFOLD_QUIT_AFTER_FIRST_PAINT set in the environment, the
-// program writes "painted" to standard output once its first window has been painted and ends. It
-// measures start-up as a user feels it, from exec to a window on the screen. Needs only Qt, so a
-// bare Qt program measured beside the suite's programs uses the same probe.
+// For the start-up benchmark and the tests that start programs: with NINEFOLD_QUIT_AFTER_FIRST_PAINT set
+// in the environment, the program writes "painted <class of that window>" ("painted QMessageBox" for a
+// box) to standard output once its first window has been painted and ends. It measures start-up as a
+// user feels it, from exec to a window on the screen. Needs only Qt, so a bare Qt program measured
+// beside the suite's programs uses the same probe.
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
@@ -28,11 +29,12 @@ class FirstPaintProbe final : public QObject {
         if (event->type() == QEvent::Paint && watched->isWidgetType() &&
             static_cast<QWidget *>(watched)->window()->isVisible()) {
             QCoreApplication::instance()->removeEventFilter(this);
+            const char *what = static_cast<QWidget *>(watched)->window()->metaObject()->className();
             // Queued: runs once the whole window has been painted and put on the screen.
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [] {
-                    std::fputs("painted\n", stdout);
+                [what] {
+                    std::printf("painted %s\n", what);
                     std::fflush(stdout);
                     std::_Exit(0); // at once, also from inside a modal box's loop
                 },

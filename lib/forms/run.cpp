@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "forms/forms.h"
+#include "forms/single_instance.h"
 
 namespace forms {
 
@@ -64,8 +65,12 @@ int Program::exec() {
 }
 
 int run(const QString &title, const std::function<void(Program &)> &create) {
+    SingleInstance instance(title); // held until the windows are gone
     Program program(title);
+    if (instance.taken())
+        return instance.hand_over();
     create(program);
+    instance.set_window(program.mainWindow());
     return program.exec();
 }
 

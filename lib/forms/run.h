@@ -60,7 +60,9 @@ class Program {
     std::vector<QPointer<QWidget>> secondary_;
 };
 
-// Program(title), create(program), program.exec().
+// Program(title), create(program), program.exec(); one copy per folder: where another copy of the program
+// runs in the current folder, it is asked to come forward and kAlreadyRunningStatus is returned
+// (forms/single_instance.h).
 int run(const QString &title, const std::function<void(Program &)> &create);
 
 } // namespace forms

@@ -34,6 +34,7 @@ struct Secondary : QWidget {
 };
 
 TEST(Program, WindowsAreMadeInOrderAndTheLoopEndsWithTheMainWindow) {
+    forms::testing::TempCurrentDir dir; // the program's folder, claimed for it while it runs
     g_order.clear();
     Main *seen = nullptr;
     bool secondaryHiddenAtShow = false;
@@ -59,6 +60,7 @@ TEST(Program, WindowsAreMadeInOrderAndTheLoopEndsWithTheMainWindow) {
 }
 
 TEST(Program, AMainWindowThatRefusesToCloseKeepsTheLoopRunning) {
+    forms::testing::TempCurrentDir dir;
     int closes = 0;
     forms::run("Kettridge", [&](forms::Program &p) {
         auto &f1 = p.main<Main>();
