@@ -8,6 +8,10 @@ install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/../dist/ninefold-launch DESTINATION $
 set(NINEFOLD_PROGRAMS quillet marrowby fennick oxbrind dallowen sorvane kettridge pellamy wistrel)
 
 set(NINEFOLD_WARNINGS -Wall -Wextra)
+if(NINEFOLD_SHIPPED_FLAGS)
+  include(${CMAKE_CURRENT_LIST_DIR}/build_flags.cmake)
+  ninefold_apply_build_flags()
+endif()
 if(NINEFOLD_WERROR)
   list(APPEND NINEFOLD_WARNINGS -Werror)
 endif()
@@ -40,6 +44,17 @@ endfunction()
 function(ninefold_install_program name)
   set(dist ${PROJECT_SOURCE_DIR}/dist/${name})
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # A stripped install (the package's) also drops the compiler's notes, as Debian's packages do.
+  if(CMAKE_STRIP)
+    set(installed "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${name}")
+    if(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
+      set(installed "${CMAKE_INSTALL_BINDIR}/${name}")
+    endif()
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND [[${CMAKE_STRIP}]] --remove-section=.comment --remove-section=.note
+                        \"\$ENV{DESTDIR}${installed}\" COMMAND_ERROR_IS_FATAL ANY)
+      endif()")
+  endif()
   # The defaults folder is made only when there are defaults (an empty one would be left to package).
   file(GLOB_RECURSE defaults CONFIGURE_DEPENDS LIST_DIRECTORIES false ${dist}/*)
   list(FILTER defaults EXCLUDE REGEX "\\.desktop$")
