@@ -8,6 +8,18 @@ install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/../dist/ninefold-launch DESTINATION $
 set(NINEFOLD_PROGRAMS quillet marrowby fennick oxbrind dallowen sorvane kettridge pellamy wistrel)
 
 set(NINEFOLD_WARNINGS -Wall -Wextra)
+if(NINEFOLD_SHIPPED_FLAGS)
+  include(${CMAKE_CURRENT_LIST_DIR}/build_flags.cmake)
+  ninefold_apply_build_flags()
+endif()
+
+# The icons' PNG sizes, rendered from the SVGs at build time: menus of several desktops look for PNGs,
+# and the icon theme wants at least 48 x 48.
+set(NINEFOLD_ICON_SIZES 16 22 24 32 48 64 128 256)
+find_program(NINEFOLD_RSVG_CONVERT rsvg-convert)
+if(NOT NINEFOLD_RSVG_CONVERT)
+  message(STATUS "rsvg-convert not found (package librsvg2-bin): the icons are installed as SVGs only")
+endif()
 if(NINEFOLD_WERROR)
   list(APPEND NINEFOLD_WARNINGS -Werror)
 endif()
@@ -40,6 +52,17 @@ endfunction()
 function(ninefold_install_program name)
   set(dist ${PROJECT_SOURCE_DIR}/dist/${name})
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # A stripped install (the package's) also drops the compiler's notes, as Debian's packages do.
+  if(CMAKE_STRIP)
+    set(installed "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${name}")
+    if(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
+      set(installed "${CMAKE_INSTALL_BINDIR}/${name}")
+    endif()
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND [[${CMAKE_STRIP}]] --remove-section=.comment --remove-section=.note
+                        \"\$ENV{DESTDIR}${installed}\" COMMAND_ERROR_IS_FATAL ANY)
+      endif()")
+  endif()
   # The defaults folder is made only when there are defaults (an empty one would be left to package).
   file(GLOB_RECURSE defaults CONFIGURE_DEPENDS LIST_DIRECTORIES false ${dist}/*)
   list(FILTER defaults EXCLUDE REGEX "\\.desktop$")
@@ -54,9 +77,22 @@ function(ninefold_install_program name)
       set(NINEFOLD_ENTRY_DESTINATION [[${CMAKE_INSTALL_DATADIR}/applications]])")
     install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/install_entry.cmake)
   endif()
-  if(EXISTS ${PROJECT_SOURCE_DIR}/dist/icons/${name}.svg)
-    install(FILES ${PROJECT_SOURCE_DIR}/dist/icons/${name}.svg
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  set(svg ${PROJECT_SOURCE_DIR}/dist/icons/${name}.svg)
+  if(EXISTS ${svg})
+    install(FILES ${svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+    if(NINEFOLD_RSVG_CONVERT)
+      set(pngs "")
+      foreach(size IN LISTS NINEFOLD_ICON_SIZES)
+        set(png ${PROJECT_BINARY_DIR}/icons/${size}x${size}/${name}.png)
+        add_custom_command(OUTPUT ${png}
+          COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons/${size}x${size}
+          COMMAND ${NINEFOLD_RSVG_CONVERT} --width ${size} --height ${size} --output ${png} ${svg}
+          DEPENDS ${svg} VERBATIM)
+        list(APPEND pngs ${png})
+        install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+      endforeach()
+      add_custom_target(${name}_icons ALL DEPENDS ${pngs})
+    endif()
   endif()
   set_property(GLOBAL APPEND PROPERTY NINEFOLD_INSTALLED_PROGRAMS ${name})
 endfunction()

@@ -112,6 +112,8 @@ DialogSeam *g_seam = &g_qtDialogs;
 
 void init_application(const QString &title) {
     set_application_title(title);
+    // The window class is the title (StartupWMClass in the entries); Wayland matches the entry's name.
+    QGuiApplication::setDesktopFileName(title.toLower());
     register_fonts();
     FirstPaintProbe::install_if_asked();
 }

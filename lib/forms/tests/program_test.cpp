@@ -54,6 +54,9 @@ TEST(Program, WindowsAreMadeInOrderAndTheLoopEndsWithTheMainWindow) {
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(secondaryHiddenAtShow);
     EXPECT_EQ(forms::application_title(), "Sorvane");
+    // What a desktop matches the windows to its entry sorvane.desktop by (StartupWMClass=Sorvane).
+    EXPECT_EQ(QGuiApplication::applicationName(), "Sorvane");
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "sorvane");
     EXPECT_EQ(g_order, (std::vector<std::string>{"main created", "notes created, main hidden",
                                                  "settings created, main hidden", "loop running",
                                                  "settings gone", "notes gone", "main gone"}));
