@@ -83,7 +83,8 @@ std::vector<Row> score_grid_rows(const scoregrid::Profile &p) {
     auto run = [&p](const Meanwhile &m) { run_score_grid(p, m); };
     return {
         {p.title, p.settingsFile, seed_data, score_settings(p, false), "", false, true, run},
-        {p.title, p.settingsFile, seed_data, score_settings(p, false), "TRUE\r\nnot a value\r\n", false, true, run},
+        {p.title, p.settingsFile, seed_data, score_settings(p, false), "TRUE\r\nnot a value\r\n", false, true,
+         run},
         {p.title, p.dataFile, seed_settings, score_data(p, p.minusWords[0]), "", true, true, run},
     };
 }
@@ -189,7 +190,8 @@ std::vector<Row> kettridge_rows() {
         k.form1->btn_saveMemo->click();
     };
     return {
-        {"Kettridge", kettridge::kDataFile, seed, states, "x\r\nmaybe\r\n3\r\n", false, true, settings_window},
+        {"Kettridge", kettridge::kDataFile, seed, states, "x\r\nmaybe\r\n3\r\n", false, true,
+         settings_window},
         {"Kettridge", kettridge::notes_file("EUR"), seed, "ecb\r\n", "", false, true, notes},
     };
 }
@@ -224,8 +226,8 @@ std::vector<Row> wistrel_rows() {
 
 std::vector<Row> all_rows() {
     std::vector<Row> rows;
-    for (auto part : {score_grid_rows(oxbrind::profile()), score_grid_rows(dallowen::profile()), sorvane_rows(),
-                      kettridge_rows(), pellamy_rows(), wistrel_rows()})
+    for (auto part : {score_grid_rows(oxbrind::profile()), score_grid_rows(dallowen::profile()),
+                      sorvane_rows(), kettridge_rows(), pellamy_rows(), wistrel_rows()})
         rows.insert(rows.end(), part.begin(), part.end());
     return rows;
 }
@@ -251,7 +253,8 @@ TEST(RewrittenFiles, NoneIsReplacedSilentlyWhenUnreadOrChangedOnDisk) {
         const std::string bak = row.file + ".bak";
         // 1. There, but not read whole (over the size limit, or bytes the program cannot take in).
         if (row.readFirst) {
-            SCOPED_TRACE(row.program + ", " + row.file + (row.unreadable.empty() ? " over the size limit" : " unread"));
+            SCOPED_TRACE(row.program + ", " + row.file +
+                         (row.unreadable.empty() ? " over the size limit" : " unread"));
             ninefold::testing::CurrentTempDir dir;
             common_test::ScopedEnv xdg{"XDG_CONFIG_HOME", dir.file("config")};
             row.seed();
@@ -264,7 +267,8 @@ TEST(RewrittenFiles, NoneIsReplacedSilentlyWhenUnreadOrChangedOnDisk) {
             if (row.unreadLeftAsIs) {
                 EXPECT_EQ(fs::file_size(row.file), size);
                 EXPECT_FALSE(fs::exists(bak));
-                EXPECT_TRUE(told("could not be read at start-up, so it has been left as it was")) << all_told();
+                EXPECT_TRUE(told("could not be read at start-up, so it has been left as it was"))
+                    << all_told();
             } else {
                 EXPECT_TRUE(fs::exists(bak));
                 if (row.unreadable.empty()) {
@@ -274,8 +278,8 @@ TEST(RewrittenFiles, NoneIsReplacedSilentlyWhenUnreadOrChangedOnDisk) {
                     EXPECT_EQ(read_file(bak), row.unreadable);
                     EXPECT_NE(read_file(row.file), row.unreadable) << "replaced once its bytes were kept";
                 }
-                EXPECT_TRUE(told("The file \"" + row.file + "\" could not be read, so its old contents were kept as \"" +
-                                 bak + "\"."))
+                EXPECT_TRUE(told("The file \"" + row.file +
+                                 "\" could not be read, so its old contents were kept as \"" + bak + "\"."))
                     << all_told();
             }
         }
@@ -292,10 +296,11 @@ TEST(RewrittenFiles, NoneIsReplacedSilentlyWhenUnreadOrChangedOnDisk) {
             row.run([&] { write_file(row.file, theirs); });
             EXPECT_EQ(read_file(bak), theirs);
             EXPECT_NE(read_file(row.file), theirs);
-            EXPECT_TRUE(told("The file \"" + row.file +
-                             "\" had changed on disk since it was last read or saved, so those contents were kept "
-                             "as \"" +
-                             bak + "\"."))
+            EXPECT_TRUE(
+                told("The file \"" + row.file +
+                     "\" had changed on disk since it was last read or saved, so those contents were kept "
+                     "as \"" +
+                     bak + "\"."))
                 << all_told();
         }
     }

@@ -103,7 +103,8 @@ int seen_in(int fd, Seen &seen) {
 bool holds(const std::string &path, const Seen &seen) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || std::uint64_t(st.st_size) != seen.size)
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        std::uint64_t(st.st_size) != seen.size)
         return false;
     Seen there;
     return seen_in(fd.get(), there) == 0 && there == seen;
@@ -130,7 +131,8 @@ struct Failure {
 
 // Copies the open file `from` (its status st) to the first backup name of path that is free, or
 // finds one that holds the same bytes. Returns the backup's name, or sets failure.
-std::string copy_to_backup(const std::string &path, int from, const struct stat &st, Seen &copied, Failure &failure) {
+std::string copy_to_backup(const std::string &path, int from, const struct stat &st, Seen &copied,
+                           Failure &failure) {
     const std::string folder = detail::folder_of(path), name = detail::name_of(path);
     auto fail = [&](int err) {
         failure = {err, system_reason(err)};
@@ -225,10 +227,11 @@ std::string keep_before_save(const std::string &path, const std::string &key) {
         r.entries[key] = e;
     };
     auto refuse = [&](int code, const std::string &reason, const std::optional<Seen> &seen) {
-        const std::string what = unread ? "could not be read, and its old contents"
-                                        : "had changed on disk since it was last read or saved, and those contents";
-        throw FileError("The file \"" + path + "\" " + what + " could not be kept as \"" + next_backup(path, seen) +
-                            "\" (" + reason + "), so it has not been replaced.",
+        const std::string what =
+            unread ? "could not be read, and its old contents"
+                   : "had changed on disk since it was last read or saved, and those contents";
+        throw FileError("The file \"" + path + "\" " + what + " could not be kept as \"" +
+                            next_backup(path, seen) + "\" (" + reason + "), so it has not been replaced.",
                         code, path);
     };
 

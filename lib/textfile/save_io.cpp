@@ -42,7 +42,9 @@ namespace {
 constexpr std::string_view kTempInfix = ".save-";
 constexpr std::size_t kTempRandom = 6;
 
-std::string temp_prefix(const std::string &name) { return "." + name + std::string(kTempInfix); }
+std::string temp_prefix(const std::string &name) {
+    return "." + name + std::string(kTempInfix);
+}
 
 bool is_temp_of(std::string_view entry, const std::string &prefix) {
     if (entry.size() != prefix.size() + kTempRandom || entry.substr(0, prefix.size()) != prefix)
@@ -116,7 +118,8 @@ void open_temp(Temp &t, const std::string &folder, const std::string &name, mode
         // Between the open and the lock another program's clean-up may have taken the new file for a
         // leftover and removed it: the file must still be there under its name once it is locked.
         ::flock(t.fd.get(), LOCK_EX);
-        struct stat mine {}, named {};
+        struct stat mine {};
+        struct stat named {};
         if (::fstat(t.fd.get(), &mine) == 0 && ::lstat(candidate.c_str(), &named) == 0 &&
             mine.st_ino == named.st_ino && mine.st_dev == named.st_dev) {
             t.name = std::move(candidate);
