@@ -23,17 +23,46 @@ using detail::Fd;
 
 constexpr int kMaxBackups = 999;
 
-// FNV-1a over the bytes; together with the size it tells whether a file still holds what was read.
+// A 64-bit hash of the bytes, eight at a time, the same however the bytes come in blocks; together
+// with the size it tells whether a file still holds what was read or saved.
 class Hash {
   public:
     void add(std::string_view bytes) {
-        for (unsigned char c : bytes)
-            h_ = (h_ ^ c) * 0x100000001b3ull;
+        size_ += bytes.size();
+        while (pending_ != 0 && pending_ < 8 && !bytes.empty()) { // the word the last block began
+            word_ |= std::uint64_t(static_cast<unsigned char>(bytes[0])) << (8 * pending_++);
+            bytes.remove_prefix(1);
+        }
+        if (pending_ == 8) {
+            mix(word_);
+            word_ = pending_ = 0;
+        }
+        for (; bytes.size() >= 8; bytes.remove_prefix(8))
+            mix(little_endian(bytes.data(), 8));
+        if (!bytes.empty()) {
+            word_ = little_endian(bytes.data(), bytes.size());
+            pending_ = bytes.size();
+        }
     }
-    std::uint64_t value() const { return h_; }
+    std::uint64_t value() const {
+        Hash end = *this;
+        end.mix(end.word_ ^ end.size_);
+        return end.h_;
+    }
 
   private:
-    std::uint64_t h_ = 0xcbf29ce484222325ull;
+    static std::uint64_t little_endian(const char *p, std::size_t n) {
+        std::uint64_t w = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            w |= std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+        return w;
+    }
+    void mix(std::uint64_t w) {
+        h_ = (h_ ^ w) * 0x9E3779B97F4A7C15ull;
+        h_ ^= h_ >> 29;
+    }
+    std::uint64_t h_ = 0xcbf29ce484222325ull, word_ = 0, size_ = 0;
+    std::size_t pending_ = 0;
 };
 
 struct Seen {

@@ -142,6 +142,21 @@ TEST_F(UnreadTest, AFileChangedOnDiskIsKeptBeforeTheSave) {
          },
          ""},
         {"never-read.dta", [](const std::string &p) { write_file(p, "not read\r\n"); }, ""},
+        {"large.dta", // read whole, checked block by block
+         [](const std::string &p) {
+             write_file(p, std::string(3 * 1024 * 1024 + 3, 'x'));
+             textfile::read_bytes(p);
+         },
+         ""},
+        {"large-changed.dta",
+         [](const std::string &p) {
+             std::string bytes(3 * 1024 * 1024 + 3, 'x');
+             write_file(p, bytes);
+             textfile::read_bytes(p);
+             bytes[2 * 1024 * 1024 + 1] = 'y';
+             write_file(p, bytes);
+         },
+         std::string(2 * 1024 * 1024 + 1, 'x') + "y" + std::string(1024 * 1024 + 1, 'x')},
     };
     for (const Case &c : cases) {
         const std::string p = path(c.name);
@@ -165,7 +180,8 @@ TEST_F(UnreadTest, AFileChangedOnDiskIsKeptBeforeTheSave) {
         names.insert(e.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"same-size.dta", "same-size.dta.bak", "longer.dta", "longer.dta.bak",
                                             "saved.dta", "saved.dta.bak", "made.dta", "made.dta.bak",
-                                            "rewritten.dta", "unchanged.dta", "never-read.dta"}));
+                                            "rewritten.dta", "unchanged.dta", "never-read.dta", "large.dta",
+                                            "large-changed.dta", "large-changed.dta.bak"}));
 }
 
 // A backup never overwrites an older one with other bytes: it takes the next free name
