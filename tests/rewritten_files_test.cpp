@@ -77,6 +77,19 @@ void run_score_grid(const scoregrid::Profile &p, const Meanwhile &meanwhile) {
         windows.Form1->close();
 }
 
+// "Load data" from a file of the user's choice, then "Save data as" under the same name.
+void run_save_as(const scoregrid::Profile &p, const Meanwhile &meanwhile) {
+    scoregrid::Windows windows(p);
+    windows.Form1->show();
+    forms::testing::process_events();
+    recorder().openAnswers = {QString::fromStdString("saved" + p.extension)};
+    forms::guard([&] { windows.Form1->Loaddata1Click(); });
+    meanwhile();
+    windows.Form1->session.table.set_cell(2, 1, p.plusWords[0]);
+    recorder().saveAnswers = {QStringLiteral("saved")}; // the extension is appended
+    forms::guard([&] { windows.Form1->Savedataas1Click(); });
+}
+
 std::vector<Row> score_grid_rows(const scoregrid::Profile &p) {
     auto seed_settings = [&p] { write_file(p.settingsFile, score_settings(p, false)); };
     auto seed_data = [&p] { write_file(p.dataFile, score_data(p, "")); };
@@ -86,6 +99,12 @@ std::vector<Row> score_grid_rows(const scoregrid::Profile &p) {
         {p.title, p.settingsFile, seed_data, score_settings(p, false), "TRUE\r\nnot a value\r\n", false, true,
          run},
         {p.title, p.dataFile, seed_settings, score_data(p, p.minusWords[0]), "", true, true, run},
+        {p.title, "saved" + p.extension,
+         [seed_settings, seed_data] {
+             seed_settings();
+             seed_data();
+         },
+         score_data(p, p.minusWords[0]), "", false, true, [&p](const Meanwhile &m) { run_save_as(p, m); }},
     };
 }
 
