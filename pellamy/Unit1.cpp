@@ -4,6 +4,7 @@
 #include "forms/forms.h"
 #include "forms/memo.h"
 #include "pellamy/release_parser.h"
+#include "textfile/kept.h"
 
 #include <QColor>
 #include <QPalette>
@@ -146,6 +147,9 @@ void TForm1::btn_downloadNewVersionClick() { common::download_new_version(update
 
 void TForm1::btn_SaveDataClick() {
     save_pasted(dataFileName, forms::memo_lines(Memo1));
+    // A data file changed on disk since this program last read or wrote it was kept first: say so.
+    if (const std::string note = textfile::take_kept_note(dataFileName); !note.empty())
+        forms::show_message(note);
     cleanUp_data();
 }
 

@@ -5,6 +5,7 @@
 #include "sorvane/Unit2.h"
 #include "sorvane/settings.h"
 #include "sorvane/state_files.h"
+#include "textfile/kept.h"
 
 namespace sorvane {
 
@@ -165,6 +166,8 @@ void TForm1::set_active_stage() {
         return;
     }
     draw_ramcek();
+    if (const std::string note = textfile::take_kept_note(active_stage_path(currency())); !note.empty())
+        forms::show_message(note);
 }
 
 } // namespace sorvane

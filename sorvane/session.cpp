@@ -34,12 +34,15 @@ StartFiles Session::load_settings() {
         bytes = textfile::read_bytes(settingsFile);
     } catch (const textfile::FileError &e) {
         unread_.read_failed(settingsFile);
+        unread_.read_failed(symbolsFile); // not read either: kept before a saved list replaces it
         out.error = board::cannot_open_message(e);
         return out;
     }
     try {
         checkUpdates = read_check_updates(bytes);
     } catch (const textfile::Error &e) {
+        unread_.read_failed(settingsFile); // read, but not taken in: its bytes are kept before a save
+        unread_.read_failed(symbolsFile);
         out.error = e.what();
         return out;
     }
@@ -69,7 +72,12 @@ bool Session::currency_changed(const std::string &currency) {
             return false;
         throw textfile::Error(board::cannot_open_message(e));
     }
-    ramcekActive = read_active_stage(bytes);
+    try {
+        ramcekActive = read_active_stage(bytes);
+    } catch (...) {
+        textfile::read_incomplete(path); // its bytes are kept before "Set this state active" replaces them
+        throw;
+    }
     return true;
 }
 

@@ -63,7 +63,8 @@ class Session {
 
     // "Set this state active": the stage last clicked becomes the active one and is stored. Returns a
     // refusal ("" when done); throws textfile::Error when the file cannot be written (ramcekActive has
-    // then already changed).
+    // then already changed). A file that could not be read, or changed on disk since, is kept as a
+    // backup first (textfile::take_kept_note tells of it).
     std::string set_active(const std::string &currency);
 
     // The user saved the symbol list in the settings window: symbols.sorv is written at the next close.

@@ -142,6 +142,8 @@ bool TForm1::FormClose() {
     const CloseResult r = session.close();
     if (!r.settingsError.empty())
         forms::show_error(r.settingsError);
+    if (!r.keptNotes.empty())
+        forms::show_message(r.keptNotes);
     const QString name = qs(session.profile.dataFile);
     const QString hint =
         "\n\nThe table has not been saved to \"" + name +
@@ -173,7 +175,10 @@ void TForm1::Savedataas1Click() {
     if (!name)
         return;
     // The extension is always appended, also to a name that already ends in it.
-    save_data(session.table, session.profile, (*name + qs(session.profile.extension)).toStdString());
+    const std::string path = (*name + qs(session.profile.extension)).toStdString();
+    save_data(session.table, session.profile, path);
+    if (const std::string note = textfile::take_kept_note(path); !note.empty())
+        forms::show_message(note); // the file had changed since this program read or wrote it
 }
 
 void TForm1::Loaddata1Click() {

@@ -15,7 +15,10 @@ void Session::init_titles() {
 
 std::string Session::load_settings() {
     keptSettingLines_.clear();
-    return load_settings_or_defaults(profile, vars.settings, profile.settingsFile, &keptSettingLines_);
+    std::string problem = load_settings_or_defaults(profile, vars.settings, profile.settingsFile, &keptSettingLines_);
+    if (!problem.empty())
+        textfile::read_incomplete(profile.settingsFile); // closing writes defaults in place of what was not read
+    return problem;
 }
 
 void Session::settings_changed(std::initializer_list<Setting> changed) {
@@ -48,8 +51,13 @@ void Session::load_startup_data() {
 
 CloseResult Session::close() {
     CloseResult result;
+    auto tell_kept = [&](const std::string &path) {
+        if (std::string note = textfile::take_kept_note(path); !note.empty())
+            result.keptNotes += (result.keptNotes.empty() ? "" : "\r\n") + note;
+    };
     try {
         save_settings(profile, vars.settings, profile.settingsFile, keptSettingLines_);
+        tell_kept(profile.settingsFile);
     } catch (const std::exception &e) {
         result.settingsError = forms::error_text(e);
     }
@@ -60,6 +68,7 @@ CloseResult Session::close() {
     } else {
         try {
             save_data(table, profile, profile.dataFile);
+            tell_kept(profile.dataFile);
             return result;
         } catch (const std::exception &e) {
             result.dataError = forms::error_text(e);

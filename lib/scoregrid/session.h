@@ -27,6 +27,7 @@ struct CloseResult {
     std::string dataError;     // "" when the data file was written or was not to be
     bool dataFileKept = false; // the data file was left alone: it could not be read at start-up
     bool keepOpen = false;     // judgements would be lost: the window stays open this once
+    std::string keptNotes;     // old bytes kept as a backup before a file was replaced, "" when none
 };
 
 class Session {
@@ -40,7 +41,8 @@ class Session {
 
     // Reads the settings file; on failure the settings not read take their reset values and the
     // error's text is returned ("" when all went well). The file's lines after a bad one are
-    // written back as they were at closing, each until its setting is changed.
+    // written back as they were at closing, each until its setting is changed; a file that is there
+    // but was not read whole has its old bytes kept as a backup before closing replaces it.
     std::string load_settings();
     // The user changed these settings in the settings window: their values are written.
     void settings_changed(std::initializer_list<Setting> changed);

@@ -7,18 +7,18 @@ namespace textfile {
 
 namespace {
 
-// The system's reason in English, whatever the user's language: the rest of every message is too.
-std::string reason(int err) {
+bool has_fixed_text(int err) {
+    return err == ENOENT || err == ENOTDIR || err == EACCES || err == EPERM;
+}
+
+} // namespace
+
+// In English, whatever the user's language: the rest of every message is too.
+std::string system_reason(int err) {
     if (const char *d = ::strerrordesc_np(err))
         return d;
     return "Unknown error";
 }
-
-bool has_fixed_text(int err) {
-    return err == ENOENT || err == ENOTDIR || err == EACCES || err == EPERM || err == EROFS;
-}
-
-} // namespace
 
 std::string file_error_text(int err) {
     switch (err) {
@@ -27,10 +27,9 @@ std::string file_error_text(int err) {
         return "The specified file was not found";
     case EACCES:
     case EPERM:
-    case EROFS:
         return "File access denied";
     default:
-        return "I/O error " + std::to_string(err) + ": " + reason(err);
+        return "I/O error " + std::to_string(err) + ": " + system_reason(err);
     }
 }
 

@@ -26,9 +26,11 @@ class FileError : public Error {
     std::string path_;
 };
 
-// The texts for an errno value: ENOENT/ENOTDIR, EACCES/EPERM/EROFS, and "I/O error %d: <reason>"
-// for the rest.
+// The texts for an errno value: ENOENT/ENOTDIR, EACCES/EPERM, and "I/O error %d: <reason>" for the
+// rest (a read-only file system is "I/O error 30: Read-only file system").
 std::string file_error_text(int err);
+// The system's reason for an errno value, in English whatever the user's language.
+std::string system_reason(int err);
 // The message a FileError for `path` carries: file_error_text, with the file named after the
 // "I/O error" texts (the two fixed texts stay as they are).
 std::string file_error_message(int err, const std::string &path);

@@ -2,6 +2,8 @@
 // Reading and saving the suite's small files. Reads refuse pipes, devices and files larger than
 // kMaxFileBytes; saves write a temporary file beside the file (a link's target for a symbolic
 // link), then rename it into place, so that a failed or interrupted save leaves the old file whole.
+// Every read and save is remembered, so that a save keeps a file changed behind the program's back,
+// or one that could not be read, as a backup first (kept.h).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,12 +20,27 @@ inline constexpr std::uint64_t kMaxFileBytes = 64ull * 1024 * 1024;
 // named ".<name>.save-XXXXXX", 13 bytes longer, and a name holds at most 255 bytes.
 inline constexpr std::size_t kMaxSavedNameBytes = 255 - 13;
 
-// Whole file as bytes; throws FileError.
+// Whole file as bytes; throws FileError. The first read of a file in a process also removes the
+// leftover temporary files of saves that were killed beside it (see save_io.h for the rule).
 std::string read_bytes(const std::string &path);
 // Writes to a temporary file in the same folder, then renames it over `path`: a failed save
-// leaves the old file whole. A symbolic link is followed and its target replaced; the file's mode
-// stays. Throws FileError ("File access denied" for a file the user may not write).
+// leaves the old file whole. A symbolic link is followed and its target replaced; the file's mode,
+// owner and group stay (as far as the user may give them). Before anything is written, throws
+// FileError and leaves the file as it is when it is not a plain file (a folder, a pipe, a device, a
+// socket, or a link to one), when the user may not write it ("File access denied"; on a read-only
+// file system "I/O error 30: Read-only file system"), when the bytes are more than kMaxFileBytes,
+// or when it needed keeping as a backup (kept.h) and the copy failed.
 void save_bytes(const std::string &path, std::string_view bytes);
+
+// For tests of the saving itself. Every fsync of a save or a backup goes through `sync` (fsync
+// when null); `tmpfile` false makes the temporary file named from the start, as where O_TMPFILE is
+// not to be had; `before_rename` runs once the temporary has its name, just before the rename.
+struct SaveSeam {
+    int (*sync)(int fd) = nullptr;
+    bool tmpfile = true;
+    void (*before_rename)() = nullptr;
+};
+SaveSeam &save_seam();
 
 // A line file's whole text (see decode_ansi); throws FileError.
 std::string read_text(const std::string &path);

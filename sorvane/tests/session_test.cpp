@@ -153,7 +153,7 @@ TEST_F(SorvaneSession, StartUpFailures) {
 }
 
 // Without settings the symbol file was never read: closing the settings window must not put the
-// built-in list over it.
+// built-in list over it, and the list saved in the window replaces it only once its bytes are kept.
 TEST_F(SorvaneSession, SymbolsNotReadAreNotOverwritten) {
     write_file("symbols.sorv", "EUR\r\nSEK\r\n");
     s.load_settings();
@@ -163,8 +163,10 @@ TEST_F(SorvaneSession, SymbolsNotReadAreNotOverwritten) {
     EXPECT_EQ(read_file("symbols.sorv"), "EUR\r\nSEK\r\n");
     // After "Save" in the settings window the list is written.
     s.symbol_list_saved();
-    s.save_settings({"EUR", "NOK"});
+    EXPECT_EQ(s.save_settings({"EUR", "NOK"}),
+              "The file \"symbols.sorv\" could not be read, so its old contents were kept as \"symbols.sorv.bak\".");
     EXPECT_EQ(read_file("symbols.sorv"), "EUR\r\nNOK\r\n");
+    EXPECT_EQ(read_file("symbols.sorv.bak"), "EUR\r\nSEK\r\n");
 }
 
 // A symbol file that exists but cannot be read (a folder here, since the tests may run as root,

@@ -6,8 +6,14 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
+#include <cstring>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -303,6 +309,210 @@ TEST_F(TempDir, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
     ::chmod("ro", 0555);
     EXPECT_EQ(message_of([] { save_bytes("ro/f.txt", "new"); }), "File access denied");
     EXPECT_EQ(read_bytes("ro/f.txt"), "old");
+}
+
+// Only plain files are replaced: a pipe, a device, a socket, a folder, or a link to one is refused
+// before anything is written, with a message naming it, and stays what it was.
+TEST_F(TempDir, SavesReplaceNothingButPlainFiles) {
+    ::mkfifo("pipe.dta", 0644);
+    fs::create_directory("folder.dta");
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strcpy(addr.sun_path, "socket.dta");
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr *>(&addr), sizeof addr), 0);
+    const bool devices = ::mknod("null.dta", S_IFCHR | 0666, ::makedev(1, 3)) == 0; // needs root
+    fs::create_symlink("pipe.dta", "to-pipe.dta");
+    fs::create_symlink("folder.dta", "to-folder.dta");
+    const std::string cwd = fs::current_path().string();
+    struct Case {
+        std::string name, message;
+        fs::file_type type;
+    };
+    std::vector<Case> cases = {
+        {"pipe.dta", "The file \"pipe.dta\" is not a plain file (a named pipe), so it has not been replaced",
+         fs::file_type::fifo},
+        {"socket.dta", "The file \"socket.dta\" is not a plain file (a socket), so it has not been replaced",
+         fs::file_type::socket},
+        {"folder.dta", "I/O error 21: Is a directory (\"folder.dta\")", fs::file_type::directory},
+        {"to-pipe.dta",
+         "The file \"to-pipe.dta\" leads to \"" + cwd + "/pipe.dta\", which is not a plain file (a named pipe), so "
+         "it has not been replaced",
+         fs::file_type::symlink},
+        {"to-folder.dta", "I/O error 21: Is a directory (\"to-folder.dta\")", fs::file_type::symlink},
+    };
+    if (devices) {
+        fs::create_symlink("null.dta", "to-null.dta");
+        cases.push_back({"null.dta", "The file \"null.dta\" is not a plain file (a device), so it has not been replaced",
+                         fs::file_type::character});
+        cases.push_back({"to-null.dta",
+                         "The file \"to-null.dta\" leads to \"" + cwd +
+                             "/null.dta\", which is not a plain file (a device), so it has not been replaced",
+                         fs::file_type::symlink});
+    }
+    const std::set<std::string> before = entries();
+    for (const Case &c : cases) {
+        EXPECT_EQ(message_of([&] { save_bytes(c.name, "new\r\n"); }), c.message);
+        EXPECT_EQ(message_of([&] { write_lines(c.name, {"new"}); }), c.message);
+        EXPECT_EQ(fs::symlink_status(c.name).type(), c.type) << c.name;
+    }
+    EXPECT_EQ(fs::status("to-pipe.dta").type(), fs::file_type::fifo);
+    EXPECT_EQ(entries(), before) << "nothing written beside them";
+    EXPECT_TRUE(fs::is_empty("folder.dta"));
+    ::close(sock);
+}
+
+// A read-only file system is named as such, for a file that is there and for a new one.
+TEST_F(TempDir, AReadOnlyFileSystemSaysSo) {
+    EXPECT_EQ(file_error_text(EROFS), "I/O error 30: Read-only file system");
+    fs::create_directory("ro");
+    write_file("ro/f.txt", "old");
+    // A mount of its own, in a mount namespace of a child process, so nothing outside sees it.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        std::string out = "skip";
+        if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+            ::mount("ro", "ro", nullptr, MS_BIND, nullptr) == 0 &&
+            ::mount(nullptr, "ro", nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0)
+            out = message_of([] { save_bytes("ro/f.txt", "new"); }) + "|" +
+                  message_of([] { save_bytes("ro/new.txt", "new"); });
+        (void)!::write(fds[1], out.data(), out.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buf[512];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, std::size_t(n));
+    ::close(fds[0]);
+    ::waitpid(child, nullptr, 0);
+    if (out == "skip")
+        GTEST_SKIP() << "no mount namespace to be had here";
+    EXPECT_EQ(out, "I/O error 30: Read-only file system (\"ro/f.txt\")|"
+                   "I/O error 30: Read-only file system (\"ro/new.txt\")");
+    EXPECT_EQ(read_bytes("ro/f.txt"), "old");
+}
+
+// No save writes what the readers would refuse: a file over the limit (here a 64 MB file of LF
+// lines that CR LF would make larger) is refused before anything is written.
+TEST_F(TempDir, SavesNeverWriteMoreThanTheReadersTake) {
+    write_file("f.txt", "old");
+    EXPECT_EQ(message_of([] { save_bytes("f.txt", std::string(kMaxFileBytes + 1, 'x')); }),
+              "The file \"f.txt\" would be too large to read back (65 MB; at most 64 MB), so it has not been saved");
+    std::string lf;
+    lf.reserve(kMaxFileBytes);
+    while (lf.size() < kMaxFileBytes)
+        lf += std::string(1023, 'x') + "\n";
+    write_file("lf.txt", lf);
+    lf.clear();
+    lf.shrink_to_fit();
+    std::vector<std::string> lines = read_lines("lf.txt");
+    EXPECT_EQ(message_of([&] { write_lines("lf.txt", lines); }),
+              "The file \"lf.txt\" would be too large to read back (65 MB; at most 64 MB), so it has not been saved");
+    EXPECT_EQ(read_bytes("f.txt"), "old");
+    EXPECT_EQ(fs::file_size("lf.txt"), kMaxFileBytes);
+    EXPECT_EQ(entries(), (std::set<std::string>{"f.txt", "lf.txt"}));
+}
+
+// Root saving over another user's file leaves it theirs, so that they can still write it.
+TEST_F(TempDir, ASaveByRootKeepsTheOwnerAndGroup) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may save over another user's file";
+    write_file("f.txt", "old");
+    ASSERT_EQ(::chown("f.txt", 4321, 5432), 0);
+    ::chmod("f.txt", 0640);
+    save_bytes("f.txt", "new");
+    struct stat st {};
+    ::stat("f.txt", &st);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 5432u);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(read_bytes("f.txt"), "new");
+}
+
+namespace {
+
+// The save seam, put back as it was when the test ends.
+struct SeamScope {
+    SaveSeam saved = save_seam();
+    ~SeamScope() { save_seam() = saved; }
+};
+
+// What each sync saw: which descriptor kind it was, and what "f.txt" held at that moment.
+std::vector<std::string> syncs;
+int counting_sync(int fd) {
+    struct stat st {};
+    ::fstat(fd, &st);
+    syncs.push_back(std::string(S_ISDIR(st.st_mode) ? "folder" : "file") + ":" +
+                    ninefold::testing::read_file("f.txt"));
+    return ::fsync(fd);
+}
+int failing_sync(int) {
+    errno = EIO;
+    return -1;
+}
+
+} // namespace
+
+// A save syncs its temporary file before the rename and the folder after it, with or without
+// O_TMPFILE; a save that fails on the way leaves the old file and no temporary behind.
+TEST_F(TempDir, SavesSyncTwiceAndLeaveNoTemporaryWhenTheyFail) {
+    SeamScope scope;
+    for (bool tmpfile : {true, false}) {
+        SCOPED_TRACE(tmpfile ? "O_TMPFILE" : "named temporary");
+        ninefold::testing::CurrentTempDir here;
+        save_seam().tmpfile = tmpfile;
+        write_file("f.txt", "old");
+        save_seam().sync = counting_sync;
+        syncs.clear();
+        save_bytes("f.txt", "new");
+        EXPECT_EQ(syncs, (std::vector<std::string>{"file:old", "folder:new"}));
+
+        save_seam().sync = failing_sync;
+        EXPECT_EQ(message_of([] { save_bytes("f.txt", "newer"); }), "I/O error 5: Input/output error (\"f.txt\")");
+        EXPECT_EQ(read_bytes("f.txt"), "new");
+        EXPECT_EQ(message_of([] { save_bytes("g.txt", "new file"); }), "I/O error 5: Input/output error (\"g.txt\")");
+        EXPECT_EQ(entries(), (std::set<std::string>{"f.txt"}));
+        save_seam().sync = nullptr;
+    }
+}
+
+// A save killed between naming its temporary and the rename leaves it behind; the program's next
+// start (its first read of the file) removes it, but not a temporary that a running save holds
+// locked, nor one of another user's.
+TEST_F(TempDir, AKilledSavesTemporaryIsRemovedAtTheNextStart) {
+    for (bool tmpfile : {true, false}) {
+        SCOPED_TRACE(tmpfile ? "O_TMPFILE" : "named temporary");
+        ninefold::testing::CurrentTempDir here; // a folder of its own: a file is new to the process once
+        write_file("f.txt", "old");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            save_seam().tmpfile = tmpfile;
+            save_seam().before_rename = [] { ::raise(SIGKILL); };
+            save_bytes("f.txt", "new");
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the save was to be killed";
+        ASSERT_EQ(entries().size(), 2u) << "a temporary left beside the file";
+
+        write_file(".f.txt.save-held01", "a save in progress");
+        const int held = ::open(".f.txt.save-held01", O_RDONLY);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        std::set<std::string> kept = {"f.txt", ".f.txt.save-held01"};
+        if (::geteuid() == 0) {
+            write_file(".f.txt.save-other", "another user's");
+            ASSERT_EQ(::chown(".f.txt.save-other", 4321, 4321), 0);
+            kept.insert(".f.txt.save-other");
+        }
+        EXPECT_EQ(read_bytes("f.txt"), "old");
+        ::close(held);
+        EXPECT_EQ(entries(), kept);
+    }
 }
 
 TEST(WholeText, EveryEncodingRoundTrips) {

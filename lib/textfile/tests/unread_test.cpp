@@ -1,7 +1,11 @@
-// Files that could not be read: their old bytes are kept as <name>.bak before the first save over them.
+// Files that could not be read, or that changed on disk since they were read or saved: their bytes
+// are kept as a backup (<name>.bak, or the next free name) before a save replaces them.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +90,196 @@ TEST_F(UnreadTest, ALinkedFileIsCopiedFromItsTarget) {
     EXPECT_EQ(read_file(path("state.dta.bak")), "synced");
     EXPECT_FALSE(fs::is_symlink(path("state.dta.bak")));
     EXPECT_TRUE(fs::is_symlink(path("state.dta")));
+}
+
+// Files changed behind the program's back: before a save replaces a file, bytes other than those
+// it read or saved last are kept, whatever the change (the same size too); a file rewritten with the
+// same bytes, or one never read nor saved, is replaced as it is.
+TEST_F(UnreadTest, AFileChangedOnDiskIsKeptBeforeTheSave) {
+    struct Case {
+        const char *name;
+        std::function<void(const std::string &)> before; // what the program did, then the change
+        std::string kept;                                 // "" when nothing is to be kept
+    };
+    const std::vector<Case> cases = {
+        {"same-size.dta",
+         [](const std::string &p) {
+             write_file(p, "old 1\r\n");
+             textfile::read_bytes(p);
+             write_file(p, "old 2\r\n");
+         },
+         "old 2\r\n"},
+        {"longer.dta",
+         [](const std::string &p) {
+             write_file(p, "old\r\n");
+             textfile::read_lines(p);
+             write_file(p, "a longer old\r\n");
+         },
+         "a longer old\r\n"},
+        {"saved.dta",
+         [](const std::string &p) {
+             textfile::save_bytes(p, "mine\r\n");
+             write_file(p, "theirs\r\n");
+         },
+         "theirs\r\n"},
+        {"made.dta",
+         [](const std::string &p) {
+             EXPECT_THROW(textfile::read_bytes(p), textfile::FileError);
+             write_file(p, "made meanwhile\r\n");
+         },
+         "made meanwhile\r\n"},
+        {"rewritten.dta",
+         [](const std::string &p) {
+             write_file(p, "same\r\n");
+             textfile::read_whole_text(p);
+             write_file(p, "same\r\n");
+         },
+         ""},
+        {"unchanged.dta",
+         [](const std::string &p) {
+             write_file(p, "same\r\n");
+             textfile::read_bytes(p);
+         },
+         ""},
+        {"never-read.dta", [](const std::string &p) { write_file(p, "not read\r\n"); }, ""},
+        {"large.dta", // read whole, checked block by block
+         [](const std::string &p) {
+             write_file(p, std::string(3 * 1024 * 1024 + 3, 'x'));
+             textfile::read_bytes(p);
+         },
+         ""},
+        {"large-changed.dta",
+         [](const std::string &p) {
+             std::string bytes(3 * 1024 * 1024 + 3, 'x');
+             write_file(p, bytes);
+             textfile::read_bytes(p);
+             bytes[2 * 1024 * 1024 + 1] = 'y';
+             write_file(p, bytes);
+         },
+         std::string(2 * 1024 * 1024 + 1, 'x') + "y" + std::string(1024 * 1024 + 1, 'x')},
+    };
+    for (const Case &c : cases) {
+        const std::string p = path(c.name);
+        c.before(p);
+        textfile::write_lines(p, {"new"});
+        EXPECT_EQ(read_file(p), "new\r\n") << c.name;
+        EXPECT_EQ(read_file(p + ".bak"), c.kept) << c.name;
+        EXPECT_EQ(fs::exists(p + ".bak"), !c.kept.empty()) << c.name;
+        const std::string note = c.kept.empty() ? ""
+                                                : "The file \"" + p +
+                                                      "\" had changed on disk since it was last read or saved, so "
+                                                      "those contents were kept as \"" +
+                                                      p + ".bak\".";
+        EXPECT_EQ(textfile::take_kept_note(p), note) << c.name;
+        EXPECT_EQ(textfile::take_kept_note(p), "") << c.name << ": told once";
+        textfile::save_bytes(p, "newer\r\n"); // what the save wrote is known: nothing more is kept
+        EXPECT_EQ(textfile::take_kept_note(p), "") << c.name;
+    }
+    std::set<std::string> names;
+    for (const auto &e : fs::directory_iterator(dir.path()))
+        names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"same-size.dta", "same-size.dta.bak", "longer.dta", "longer.dta.bak",
+                                            "saved.dta", "saved.dta.bak", "made.dta", "made.dta.bak",
+                                            "rewritten.dta", "unchanged.dta", "never-read.dta", "large.dta",
+                                            "large-changed.dta", "large-changed.dta.bak"}));
+}
+
+// A backup never overwrites an older one with other bytes: it takes the next free name
+// (<name>.bak, <name>.bak2, <name>.bak3 ...), or the name of one that holds the same bytes already.
+TEST_F(UnreadTest, BackupsTakeTheNextFreeName) {
+    const std::string p = path("state.dta");
+    write_file(p + ".bak", "first backup");
+    write_file(p + ".bak2", "second backup");
+    write_file(p, "v1");
+    textfile::read_bytes(p);
+    write_file(p, "v2");
+    EXPECT_EQ(textfile::backup_name(p), p + ".bak3");
+    textfile::save_bytes(p, "mine");
+    EXPECT_EQ(read_file(p + ".bak3"), "v2");
+    EXPECT_EQ(textfile::take_kept_note(p), "The file \"" + p +
+                                               "\" had changed on disk since it was last read or saved, so those "
+                                               "contents were kept as \"" +
+                                               p + ".bak3\".");
+
+    write_file(p, "first backup"); // what an older backup holds already
+    EXPECT_EQ(textfile::backup_name(p), p + ".bak");
+    textfile::save_bytes(p, "mine again");
+    EXPECT_EQ(textfile::take_kept_note(p), "The file \"" + p +
+                                               "\" had changed on disk since it was last read or saved, so those "
+                                               "contents were kept as \"" +
+                                               p + ".bak\".");
+    EXPECT_FALSE(fs::exists(p + ".bak4"));
+
+    // A file that could not be read takes the next free name the same way.
+    const std::string q = path("data.ktg");
+    write_file(q + ".bak", "an older backup");
+    write_file(q, "\x01unreadable");
+    textfile::KeepUnread keep;
+    keep.read_failed(q);
+    EXPECT_EQ(keep.before_save(q),
+              "The file \"" + q + "\" could not be read, so its old contents were kept as \"" + q + ".bak2\".");
+    EXPECT_EQ(read_file(q + ".bak"), "an older backup");
+    EXPECT_EQ(read_file(q + ".bak2"), "\x01unreadable");
+    EXPECT_EQ(read_file(p + ".bak"), "first backup");
+    EXPECT_EQ(read_file(p + ".bak2"), "second backup");
+}
+
+namespace {
+int failing_sync(int) {
+    errno = EIO;
+    return -1;
+}
+} // namespace
+
+// When the backup cannot be made, the save is refused and the changed file stays as it is, with no
+// temporary beside it; once a backup can be made, the next save keeps it and replaces the file.
+TEST_F(UnreadTest, AChangedFileWhoseBackupFailsIsNotReplaced) {
+    const std::string p = path("notes.dta");
+    write_file(p, "read");
+    textfile::read_bytes(p);
+    write_file(p, "changed elsewhere");
+    const textfile::SaveSeam saved = textfile::save_seam();
+    textfile::save_seam().sync = failing_sync;
+    try {
+        textfile::save_bytes(p, "mine");
+        ADD_FAILURE() << "no error";
+    } catch (const textfile::FileError &e) {
+        EXPECT_EQ(std::string(e.what()), "The file \"" + p +
+                                             "\" had changed on disk since it was last read or saved, and those "
+                                             "contents could not be kept as \"" +
+                                             p + ".bak\" (Input/output error), so it has not been replaced.");
+        EXPECT_EQ(e.path(), p);
+    }
+    textfile::save_seam() = saved;
+    EXPECT_EQ(read_file(p), "changed elsewhere");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+
+    textfile::save_bytes(p, "mine");
+    EXPECT_EQ(read_file(p), "mine");
+    EXPECT_EQ(read_file(p + ".bak"), "changed elsewhere");
+}
+
+// A backup is no more open than its file, and stays its owner's when root makes it.
+TEST_F(UnreadTest, BackupsKeepTheFilesModeAndOwner) {
+    const std::string p = path("settings.oxb");
+    write_file(p, "private");
+    ::chmod(p.c_str(), 0600);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(p.c_str(), 4321, 5432), 0);
+    }
+    textfile::read_incomplete(p);
+    textfile::save_bytes(p, "defaults");
+    struct stat st {};
+    ASSERT_EQ(::stat((p + ".bak").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 5432u);
+    }
+    EXPECT_EQ(read_file(p + ".bak"), "private");
+    EXPECT_EQ(textfile::take_kept_note(p),
+              "The file \"" + p + "\" could not be read, so its old contents were kept as \"" + p + ".bak\".");
 }
 
 } // namespace

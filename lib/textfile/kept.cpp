@@ -1,0 +1,359 @@
+#include "textfile/kept.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "textfile/errors.h"
+#include "textfile/save_io.h"
+
+namespace textfile {
+
+namespace {
+
+using detail::Fd;
+
+constexpr int kMaxBackups = 999;
+
+// A 64-bit hash of the bytes, eight at a time, the same however the bytes come in blocks; together
+// with the size it tells whether a file still holds what was read or saved.
+class Hash {
+  public:
+    void add(std::string_view bytes) {
+        size_ += bytes.size();
+        while (pending_ != 0 && pending_ < 8 && !bytes.empty()) { // the word the last block began
+            word_ |= std::uint64_t(static_cast<unsigned char>(bytes[0])) << (8 * pending_++);
+            bytes.remove_prefix(1);
+        }
+        if (pending_ == 8) {
+            mix(word_);
+            word_ = pending_ = 0;
+        }
+        for (; bytes.size() >= 8; bytes.remove_prefix(8))
+            mix(little_endian(bytes.data(), 8));
+        if (!bytes.empty()) {
+            word_ = little_endian(bytes.data(), bytes.size());
+            pending_ = bytes.size();
+        }
+    }
+    std::uint64_t value() const {
+        Hash end = *this;
+        end.mix(end.word_ ^ end.size_);
+        return end.h_;
+    }
+
+  private:
+    static std::uint64_t little_endian(const char *p, std::size_t n) {
+        std::uint64_t w = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            w |= std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+        return w;
+    }
+    void mix(std::uint64_t w) {
+        h_ = (h_ ^ w) * 0x9E3779B97F4A7C15ull;
+        h_ ^= h_ >> 29;
+    }
+    std::uint64_t h_ = 0xcbf29ce484222325ull, word_ = 0, size_ = 0;
+    std::size_t pending_ = 0;
+};
+
+struct Seen {
+    std::uint64_t size = 0, hash = 0;
+    bool operator==(const Seen &) const = default;
+};
+
+Seen seen_of(std::string_view bytes) {
+    Hash h;
+    h.add(bytes);
+    return {bytes.size(), h.value()};
+}
+
+// What the process found in a file when it last read or saved it.
+struct Entry {
+    enum class Kind { Absent, Bytes, Unread } kind = Kind::Absent;
+    Seen seen;
+};
+
+struct Record {
+    std::mutex mutex;
+    std::map<std::string, Entry> entries;
+    std::map<std::string, std::string> notes;
+};
+
+Record &record() {
+    static Record r;
+    return r;
+}
+
+bool something_there(const std::string &path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Reads fd from its start to its end, each block handed to `take`; 0 or the errno.
+template <class Take> int read_blocks(int fd, Take &&take) {
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return 0;
+        if (int err = take(std::string_view(buffer.data(), std::size_t(n))))
+            return err;
+    }
+}
+
+// The size and hash of an open file's bytes, or the errno.
+int seen_in(int fd, Seen &seen) {
+    Hash h;
+    std::uint64_t size = 0;
+    const int err = read_blocks(fd, [&](std::string_view block) {
+        h.add(block);
+        size += block.size();
+        return 0;
+    });
+    seen = {size, h.value()};
+    return err;
+}
+
+// A plain file (not a link) that holds exactly these bytes.
+bool holds(const std::string &path, const Seen &seen) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        std::uint64_t(st.st_size) != seen.size)
+        return false;
+    Seen there;
+    return seen_in(fd.get(), there) == 0 && there == seen;
+}
+
+std::string candidate(const std::string &path, int n) {
+    return path + ".bak" + (n == 1 ? std::string() : std::to_string(n));
+}
+
+// The first backup name that is free or already holds `seen` (any free one when seen is unknown).
+std::string next_backup(const std::string &path, const std::optional<Seen> &seen) {
+    for (int n = 1; n <= kMaxBackups; ++n) {
+        const std::string name = candidate(path, n);
+        if (!something_there(name) || (seen && holds(name, *seen)))
+            return name;
+    }
+    return candidate(path, kMaxBackups);
+}
+
+struct Failure {
+    int code = 0;
+    std::string reason;
+};
+
+// Copies the open file `from` (its status st) to the first backup name of path that is free, or
+// finds one that holds the same bytes. Returns the backup's name, or sets failure.
+std::string copy_to_backup(const std::string &path, int from, const struct stat &st, Seen &copied,
+                           Failure &failure) {
+    const std::string folder = detail::folder_of(path), name = detail::name_of(path);
+    auto fail = [&](int err) {
+        failure = {err, system_reason(err)};
+        return std::string();
+    };
+    if (::lseek(from, 0, SEEK_SET) != 0)
+        return fail(errno);
+    detail::Temp temp;
+    detail::open_temp(temp, folder, name, st.st_mode & 0777);
+    if (temp.fd.get() < 0)
+        return fail(errno);
+    Hash h;
+    std::uint64_t size = 0;
+    int err = read_blocks(from, [&](std::string_view block) {
+        h.add(block);
+        size += block.size();
+        return detail::write_all(temp.fd.get(), block);
+    });
+    copied = {size, h.value()};
+    if (err)
+        return fail(err);
+    detail::take_owner(temp.fd.get(), st.st_uid, st.st_gid);
+    if (::fchmod(temp.fd.get(), st.st_mode & 0777) != 0)
+        return fail(errno);
+    if ((err = detail::sync_fd(temp.fd.get())))
+        return fail(err);
+    for (int n = 1; n <= kMaxBackups; ++n) {
+        const std::string bak = candidate(path, n);
+        err = detail::link_temp(temp, bak);
+        if (err == 0 || (err == EEXIST && holds(bak, copied))) {
+            if ((err = detail::sync_folder(folder)))
+                return fail(err);
+            return bak;
+        }
+        if (err != EEXIST)
+            return fail(err);
+    }
+    failure = {EEXIST, "there are " + std::to_string(kMaxBackups) + " backups of it already"};
+    return {};
+}
+
+} // namespace
+
+namespace detail {
+
+std::string file_key(const std::string &path) {
+    char resolved[PATH_MAX];
+    struct stat lst {};
+    if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        if (::realpath(path.c_str(), resolved) != nullptr)
+            return resolved;
+    } else if (::realpath(folder_of(path).c_str(), resolved) != nullptr) {
+        const std::string folder = resolved;
+        return (folder == "/" ? "" : folder) + "/" + name_of(path);
+    }
+    if (!path.empty() && path[0] == '/')
+        return path;
+    char cwd[PATH_MAX];
+    return ::getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + path : path;
+}
+
+bool remember_bytes(const std::string &key, std::string_view bytes) {
+    const Seen seen = seen_of(bytes);
+    Record &r = record();
+    std::lock_guard lock(r.mutex);
+    const bool first = r.entries.count(key) == 0;
+    r.entries[key] = {Entry::Kind::Bytes, seen};
+    return first;
+}
+
+bool remember_failed_read(const std::string &path, const std::string &key) {
+    const bool there = something_there(path);
+    Record &r = record();
+    std::lock_guard lock(r.mutex);
+    const bool first = r.entries.count(key) == 0;
+    r.entries[key] = {there ? Entry::Kind::Unread : Entry::Kind::Absent, {}};
+    return first;
+}
+
+std::string keep_before_save(const std::string &path, const std::string &key) {
+    Record &r = record();
+    std::unique_lock lock(r.mutex);
+    const auto it = r.entries.find(key);
+    if (it == r.entries.end())
+        return {};
+    const Entry known = it->second;
+    lock.unlock();
+
+    const bool unread = known.kind == Entry::Kind::Unread;
+    auto set = [&](Entry e) {
+        std::lock_guard again(r.mutex);
+        r.entries[key] = e;
+    };
+    auto refuse = [&](int code, const std::string &reason, const std::optional<Seen> &seen) {
+        const std::string what =
+            unread ? "could not be read, and its old contents"
+                   : "had changed on disk since it was last read or saved, and those contents";
+        throw FileError("The file \"" + path + "\" " + what + " could not be kept as \"" +
+                            next_backup(path, seen) + "\" (" + reason + "), so it has not been replaced.",
+                        code, path);
+    };
+
+    Fd fd(::open(key.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR) {
+            set({Entry::Kind::Absent, {}}); // nothing there now: nothing to keep
+            return {};
+        }
+        if (known.kind == Entry::Kind::Absent && !something_there(key))
+            return {};
+        refuse(err, system_reason(err), std::nullopt);
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        refuse(errno, system_reason(errno), std::nullopt);
+    // A folder, a pipe or a device in the file's place: no copy can keep it, and no save replaces it.
+    if (!S_ISREG(st.st_mode) && !unread)
+        return {};
+    if (!S_ISREG(st.st_mode))
+        refuse(S_ISDIR(st.st_mode) ? EISDIR : EINVAL,
+               S_ISDIR(st.st_mode) ? system_reason(EISDIR) : "not a plain file", std::nullopt);
+    if (known.kind == Entry::Kind::Bytes && std::uint64_t(st.st_size) == known.seen.size) {
+        Seen now;
+        if (int err = seen_in(fd.get(), now))
+            refuse(err, system_reason(err), std::nullopt);
+        if (now == known.seen)
+            return {}; // what was read or saved last
+    }
+
+    Seen copied;
+    Failure failure;
+    const std::string bak = copy_to_backup(path, fd.get(), st, copied, failure);
+    if (bak.empty())
+        refuse(failure.code, failure.reason, copied);
+    set({Entry::Kind::Bytes, copied}); // the bytes there now are safe
+    const std::string note =
+        "The file \"" + path + "\" " +
+        (unread ? "could not be read, so its old contents were kept as \""
+                : "had changed on disk since it was last read or saved, so those contents were kept as \"") +
+        bak + "\".";
+    std::lock_guard again(r.mutex);
+    std::string &waiting = r.notes[key];
+    if (waiting.find(note) == std::string::npos)
+        waiting += (waiting.empty() ? "" : "\r\n") + note;
+    return note;
+}
+
+} // namespace detail
+
+std::string backup_name(const std::string &path) {
+    std::optional<Seen> seen;
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    Seen now;
+    if (fd.get() >= 0 && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && seen_in(fd.get(), now) == 0)
+        seen = now;
+    return next_backup(path, seen);
+}
+
+void read_incomplete(const std::string &path) {
+    detail::remember_failed_read(path, detail::file_key(path));
+}
+
+bool is_unread(const std::string &path) {
+    Record &r = record();
+    std::lock_guard lock(r.mutex);
+    const auto it = r.entries.find(detail::file_key(path));
+    return it != r.entries.end() && it->second.kind == Entry::Kind::Unread;
+}
+
+void forget_unread(const std::string &path) {
+    Record &r = record();
+    std::lock_guard lock(r.mutex);
+    const auto it = r.entries.find(detail::file_key(path));
+    if (it != r.entries.end() && it->second.kind == Entry::Kind::Unread)
+        r.entries.erase(it);
+}
+
+std::string keep_before_save(const std::string &path) {
+    return detail::keep_before_save(path, detail::file_key(path));
+}
+
+std::string take_kept_note(const std::string &path) {
+    Record &r = record();
+    std::lock_guard lock(r.mutex);
+    const auto it = r.notes.find(detail::file_key(path));
+    if (it == r.notes.end())
+        return {};
+    std::string note = std::move(it->second);
+    r.notes.erase(it);
+    return note;
+}
+
+} // namespace textfile
