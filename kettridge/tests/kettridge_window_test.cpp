@@ -204,6 +204,33 @@ TEST_F(KettridgeWindow, TheDiagramShowsTheGradientTheTicksAndTheBlueCurrencies) 
     EXPECT_EQ(rgb_at(seen, label(CHF)->x(), label(CHF)->y()), rgb_at(bitmap, label(CHF)->x(), label(CHF)->y()));
 }
 
+// The half circle runs through its left end (cx - R, cy), its bottom (cx, cy + R) and its right end
+// (cx + R, cy), where the ticks of "Cut", the neutral state and "Hike" are centred. Read just beside
+// each point, where the circle runs on alone: a column of black below each end, a row of black to
+// each side of the bottom, and nothing one pixel further out.
+TEST_F(KettridgeWindow, TheHalfCircleRunsThroughItsEndsAndItsBottomAtEverySize) {
+    write_file(kDataFile, kNineStates);
+    start();
+    for (auto [W, H] : {std::pair{700, 400}, std::pair{643, 374}, std::pair{1000, 700}, std::pair{320, 240}}) {
+        resize_outer(W, H);
+        const QImage bitmap = form1->Image1->bitmap();
+        ASSERT_EQ(bitmap.size(), QSize(W, H));
+        const Geometry g = kettridge::geometry(W, H);
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_EQ(rgb_at(bitmap, g.cx - g.R, g.cy + k), 0u) << W << " left end, " << k << " below";
+            EXPECT_NE(rgb_at(bitmap, g.cx - g.R - 1, g.cy + k), 0u) << W << " left of the left end";
+            EXPECT_EQ(rgb_at(bitmap, g.cx + g.R, g.cy + k), 0u) << W << " right end, " << k << " below";
+            EXPECT_NE(rgb_at(bitmap, g.cx + g.R + 1, g.cy + k), 0u) << W << " right of the right end";
+            EXPECT_EQ(rgb_at(bitmap, g.cx - k, g.cy + g.R), 0u) << W << " bottom, " << k << " to the left";
+            EXPECT_EQ(rgb_at(bitmap, g.cx + k, g.cy + g.R), 0u) << W << " bottom, " << k << " to the right";
+            EXPECT_NE(rgb_at(bitmap, g.cx + k, g.cy + g.R + 1), 0u) << W << " below the bottom";
+        }
+        // No half circle above its ends.
+        EXPECT_NE(rgb_at(bitmap, g.cx - g.R, g.cy - 2), 0u) << W;
+        EXPECT_NE(rgb_at(bitmap, g.cx + g.R, g.cy - 2), 0u) << W;
+    }
+}
+
 TEST_F(KettridgeWindow, OddSizesLayOutWithoutTrouble) {
     write_file(kDataFile, kNineStates);
     start();
