@@ -71,7 +71,7 @@ TForm1::TForm1(RandomSource source, QWidget *parent) : QWidget(parent), engine_(
     forms::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     forms::on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     forms::on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    forms::on(cb_visualization, &QCheckBox::clicked, this, [this] { cb_visualizationClick(); });
+    forms::on(cb_visualization, &QCheckBox::toggled, this, [this] { cb_visualizationClick(); });
     forms::on(TrackBar1, &QSlider::valueChanged, this, [this] { TrackBar1Change(); });
     forms::on(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 

@@ -517,6 +517,28 @@ TEST_F(KettridgeWindow, ClosingTheSettingsWindowWritesTheDataFile) {
     EXPECT_TRUE(recorder().messages.empty());
 }
 
+// The preference follows its box whatever changes it: the mouse, the Space key, a screen reader's
+// Toggle action, or code. The data file written at closing and the box on reopening show it.
+TEST_F(KettridgeWindow, TheUpdatePreferenceFollowsItsBoxHoweverItChanges) {
+    for (forms::testing::BoxChange how : forms::testing::kBoxChanges) {
+        const char *name = forms::testing::box_change_name(how);
+        delete form3;
+        form1.reset();
+        write_file(kDataFile, kNineStates);
+        start();
+        form1->Opensettings1->trigger();
+        ASSERT_TRUE(form3->cb_checkUpdates->isChecked());
+        forms::testing::change_box(form3->cb_checkUpdates, how);
+        EXPECT_FALSE(form1->session.data.checkUpdates) << name;
+        close_settings();
+        EXPECT_EQ(read_file(kDataFile), crlf({"x", "FALSE", "0", "1", "2", "3", "4", "5", "6", "0", "6"})) << name;
+        form1->Opensettings1->trigger();
+        EXPECT_FALSE(form3->cb_checkUpdates->isChecked()) << name;
+        close_settings();
+        form1->session.data = {};
+    }
+}
+
 TEST_F(KettridgeWindow, ASettingsWindowThatCannotWriteStaysOpen) {
     write_file(kDataFile, kNineStates);
     start();

@@ -314,6 +314,11 @@ QCheckBox *check_box(QWidget *parent, const QString &caption, int left, int top,
     return b;
 }
 
+void show_checked(QCheckBox *box, bool checked) {
+    const QSignalBlocker quiet(box);
+    box->setChecked(checked);
+}
+
 QLineEdit *edit(QWidget *parent, const QString &text, int left, int top, int width, int height,
                 std::optional<QFont> f) {
     auto *e = new QLineEdit(text, parent);

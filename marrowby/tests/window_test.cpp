@@ -150,6 +150,21 @@ TEST_F(Window, WithTheBoxUncheckedTheMarkerMovesWithoutMessages) {
     EXPECT_TRUE(recorder().messages.empty());
 }
 
+// The box decides at each OK, whatever changed it: the mouse, the Space key, a screen reader's Toggle
+// action, or code.
+TEST_F(Window, TheMessagesFollowTheBoxHoweverItChanges) {
+    for (forms::testing::BoxChange how : forms::testing::kBoxChanges) {
+        const char *name = forms::testing::box_change_name(how);
+        recorder().clear();
+        forms::testing::change_box(form->CheckBox1, how); // off
+        enter("10");
+        EXPECT_TRUE(recorder().messages.empty()) << name;
+        forms::testing::change_box(form->CheckBox1, how); // on again
+        enter("10");
+        EXPECT_EQ(recorder().messages.size(), 1u) << name;
+    }
+}
+
 TEST_F(Window, BadStreaksShowTheErrorAndLeaveTheMarker) {
     enter("7");
     for (QString text : {"", "abc", "99999999999", "2.5"}) {

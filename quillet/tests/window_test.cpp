@@ -342,6 +342,23 @@ TEST_F(Window, VisualizationPlotsLiveAndRedrawsFromTheHistory) {
     EXPECT_EQ(points().back(), (std::pair<double, double>{4, 2}));
 }
 
+// The box redraws or empties the chart whatever changes it: the mouse, the Space key, a screen
+// reader's Toggle action, or code.
+TEST_F(Window, VisualizationFollowsTheBoxHoweverItChanges) {
+    for (forms::testing::BoxChange how : forms::testing::kBoxChanges) {
+        make();
+        amounts("2", "-1");
+        form->btn_toss->click();
+        form->btn_toss->click();
+        forms::testing::change_box(form->cb_visualization, how);
+        EXPECT_EQ(points(), (P{{0, 0}, {1, 2}, {2, 1}})) << forms::testing::box_change_name(how);
+        forms::testing::change_box(form->cb_visualization, how);
+        EXPECT_TRUE(points().empty()) << forms::testing::box_change_name(how);
+        form->btn_toss->click();
+        EXPECT_TRUE(points().empty()) << "unchecked: not plotted";
+    }
+}
+
 TEST_F(Window, ResetEmptiesTheChartAndRestartsAtTossOne) {
     make();
     amounts("2", "-1");

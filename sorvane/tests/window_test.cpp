@@ -438,6 +438,28 @@ TEST_F(SorvaneWindow, SettingsWindowCopiesInAndOut) {
     EXPECT_EQ(read_file("symbols.sorv"), "");
 }
 
+// The preference follows its box whatever changes it: the mouse, the Space key, a screen reader's
+// Toggle action, or code. The file written when the window closes and the box on reopening show it.
+TEST_F(SorvaneWindow, TheUpdatePreferenceFollowsItsBoxHoweverItChanges) {
+    for (forms::testing::BoxChange how : forms::testing::kBoxChanges) {
+        const char *name = forms::testing::box_change_name(how);
+        f3.reset();
+        f2.reset();
+        f1.reset();
+        write_file("settings.sorv", "TRUE\r\n");
+        start();
+        f1->Button1->click();
+        ASSERT_TRUE(f3->cb_checkUpdates->isChecked());
+        forms::testing::change_box(f3->cb_checkUpdates, how);
+        EXPECT_FALSE(f1->session.checkUpdates) << name;
+        f3->close();
+        EXPECT_EQ(read_file("settings.sorv"), "FALSE\r\n") << name;
+        f1->Button1->click();
+        EXPECT_FALSE(f3->cb_checkUpdates->isChecked()) << name;
+        f3->close();
+    }
+}
+
 // Without a settings file the symbol file is not read, so closing the settings window must leave it.
 TEST_F(SorvaneWindow, MissingSettingsLeaveTheSymbolFile) {
     fs::remove("settings.sorv");

@@ -360,6 +360,25 @@ TEST_F(WistrelColours, TickedRowsTakeTheirStateColourInBothColumns) {
     EXPECT_TRUE(recorder().messages.empty());
 }
 
+// The rows are coloured by the box's state at the next draw, whatever changed it: the mouse, the
+// Space key, a screen reader's Toggle action, or code.
+TEST_F(WistrelColours, TheColoursFollowTheBoxHoweverItChanges) {
+    for (forms::testing::BoxChange how : forms::testing::kBoxChanges) {
+        const char *name = forms::testing::box_change_name(how);
+        start(sixStates);
+        f().ListView1->clearSelection();
+        forms::testing::change_box(f().CheckBox1, how);
+        f().Button1->click();
+        forms::testing::process_events();
+        expect_row(grab_list(), 0, qRgb(0, 150, 0));
+        forms::testing::change_box(f().CheckBox1, how);
+        f().Button1->click();
+        forms::testing::process_events();
+        expect_row(grab_list(), 0, std::nullopt);
+        EXPECT_TRUE(recorder().messages.empty()) << name;
+    }
+}
+
 TEST_F(WistrelColours, UntickedRowsAreDrawnInTheNormalColour) {
     start(sixStates);
     f().ListView1->clearSelection();

@@ -478,6 +478,52 @@ TEST_P(Window, GeometryButtonsActOnTheGridAtOnce) {
     EXPECT_EQ(read_file(p.settingsFile), crlf(settings_lines(p, expected)));
 }
 
+// Each box sets its setting from its state, whatever changes it (the reset ticks two of them from
+// code, above); the file written at closing holds what the boxes show.
+TEST_P(Window, TheSettingsFollowTheirBoxesHoweverTheyChange) {
+    struct Box {
+        QCheckBox *TForm2::*box;
+        bool Settings::*setting;
+    };
+    const Box boxes[] = {{&TForm2::cb_saveOnAppClose, &Settings::saveOnAppClose},
+                         {&TForm2::cb_loadOnStartup, &Settings::loadOnStartup},
+                         {&TForm2::cb_checkForUpdates, &Settings::checkForUpdates}};
+    for (forms::testing::BoxChange how : forms::testing::kBoxChanges) {
+        const char *name = forms::testing::box_change_name(how);
+        windows.reset();
+        write_settings({.saveOnAppClose = true, .loadOnStartup = true, .checkForUpdates = false});
+        write_data({});
+        start();
+        form().Opensettingswindow1->trigger();
+        Settings expected = form().session.vars.settings;
+        for (const Box &b : boxes) {
+            forms::testing::change_box(settings().*b.box, how);
+            expected.*b.setting = !(expected.*b.setting);
+            EXPECT_EQ(form().session.vars.settings.*b.setting, expected.*b.setting) << name;
+        }
+        ASSERT_TRUE(form().close());
+        EXPECT_EQ(read_file(p.settingsFile), crlf(settings_lines(p, expected))) << name;
+    }
+}
+
+// Showing the settings in the boxes at start-up changes none of them: lines kept after a bad line stay
+// as they were, also where the boxes show other values than those lines.
+TEST_P(Window, ShowingTheSettingsInTheBoxesChangesNoSetting) {
+    auto file = [&](std::vector<std::string> eight) {
+        if (!p.hasTextOffset)
+            eight.erase(eight.begin() + 6);
+        return crlf(eight);
+    };
+    write_file(p.settingsFile, file({"maybe", "FALSE", "50", "22", "3", "201", "1", "FALSE"}));
+    write_data({});
+    start();
+    EXPECT_EQ(recorder().texts(), std::vector<QString>{"'maybe' is not a valid boolean value"});
+    EXPECT_TRUE(settings().cb_loadOnStartup->isChecked()) << "the reset value, not the line after the bad one";
+    ASSERT_TRUE(form().close());
+    EXPECT_EQ(read_file(p.settingsFile), file({"TRUE", "FALSE", "50", "22", "3", "201", "1", "FALSE"}))
+        << "the bad line takes its reset value; the lines after it stay";
+}
+
 TEST_P(Window, ABadSettingsLineLeavesTheLinesAfterItAsTheyWereUnlessChangedInTheSettingsWindow) {
     auto file = [&](std::vector<std::string> eight) {
         if (!p.hasTextOffset)
