@@ -112,6 +112,26 @@ TEST_F(KettridgeWindow, StartUpReadsTheStatesAndSetsTheCaption) {
     EXPECT_FALSE(form1->Memo1->isVisible());
 }
 
+// A screen reader reads both windows as windows and the five picture buttons by what they do.
+TEST_F(KettridgeWindow, AScreenReaderNamesTheWindowsAndThePictureButtons) {
+    write_file(kDataFile, kNineStates);
+    start();
+    forms::testing::expect_readings({
+        {form1.get(), QAccessible::Window, "Kettridge, 1.02"},
+        {form1->btn_shiftLeft, QAccessible::Button, "Move left"},
+        {form1->btn_shiftRight, QAccessible::Button, "Move right"},
+        {form1->btn_expandMemo, QAccessible::Button, "Expand or shrink notes"},
+        {form1->btn_saveMemo, QAccessible::Button, "Save notes"},
+        {form1->btn_closeMemo, QAccessible::Button, "Close notes"},
+        {form1->Memo1, QAccessible::EditableText, "Notes"},
+        {form3, QAccessible::Window, "Settings:"},
+        {form3->cb_checkUpdates, QAccessible::CheckBox, "Check for updates on startup"},
+        {form3->btn_downloadNewVersion, QAccessible::Button, "Download new version"},
+    });
+    EXPECT_EQ(forms::testing::accessible(form1->btn_shiftLeft)->text(QAccessible::Description),
+              "One state towards Cut");
+}
+
 TEST_F(KettridgeWindow, LabelsHaveTheirFontsAndColours) {
     write_file(kDataFile, kNineStates);
     start();
@@ -211,7 +231,8 @@ TEST_F(KettridgeWindow, TheDiagramShowsTheGradientTheTicksAndTheBlueCurrencies) 
 TEST_F(KettridgeWindow, TheHalfCircleRunsThroughItsEndsAndItsBottomAtEverySize) {
     write_file(kDataFile, kNineStates);
     start();
-    for (auto [W, H] : {std::pair{700, 400}, std::pair{643, 374}, std::pair{1000, 700}, std::pair{320, 240}}) {
+    const std::pair<int, int> sizes[] = {{700, 400}, {643, 374}, {1000, 700}, {320, 240}};
+    for (auto [W, H] : sizes) {
         resize_outer(W, H);
         const QImage bitmap = form1->Image1->bitmap();
         ASSERT_EQ(bitmap.size(), QSize(W, H));
@@ -531,7 +552,8 @@ TEST_F(KettridgeWindow, TheUpdatePreferenceFollowsItsBoxHoweverItChanges) {
         forms::testing::change_box(form3->cb_checkUpdates, how);
         EXPECT_FALSE(form1->session.data.checkUpdates) << name;
         close_settings();
-        EXPECT_EQ(read_file(kDataFile), crlf({"x", "FALSE", "0", "1", "2", "3", "4", "5", "6", "0", "6"})) << name;
+        EXPECT_EQ(read_file(kDataFile), crlf({"x", "FALSE", "0", "1", "2", "3", "4", "5", "6", "0", "6"}))
+            << name;
         form1->Opensettings1->trigger();
         EXPECT_FALSE(form3->cb_checkUpdates->isChecked()) << name;
         close_settings();

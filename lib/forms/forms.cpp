@@ -1,5 +1,6 @@
 #include "forms/forms.h"
 
+#include "forms/accessible.h"
 #include "forms/deferred.h"
 #include "forms/error_text.h"
 #include "forms/first_paint.h"
@@ -113,6 +114,7 @@ DialogSeam *g_seam = &g_qtDialogs;
 void init_application(const QString &title) {
     set_application_title(title);
     register_fonts();
+    install_accessibility();
     FirstPaintProbe::install_if_asked();
 }
 

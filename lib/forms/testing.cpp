@@ -110,6 +110,15 @@ bool accessible_action(QObject *object, const QString &action) {
     return true;
 }
 
+void expect_readings(const std::vector<Reading> &readings) {
+    for (const Reading &r : readings) {
+        ASSERT_NE(r.object, nullptr) << r.name.toStdString();
+        EXPECT_EQ(accessible_role(r.object), r.role) << r.name.toStdString() << " (role 0x" << std::hex
+                                                     << int(accessible_role(r.object)) << std::dec << ")";
+        EXPECT_EQ(accessible_name(r.object), r.name) << r.name.toStdString();
+    }
+}
+
 const char *box_change_name(BoxChange how) {
     switch (how) {
     case BoxChange::Mouse:

@@ -71,6 +71,15 @@ QAccessible::Role accessible_role(QObject *object);
 // is Qt's animated click, which ends a moment later.)
 bool accessible_action(QObject *object, const QString &action);
 
+// A control as a screen reader reads it: its role and its name. expect_readings checks each through
+// QAccessible, naming the control that reads otherwise by the name it should have.
+struct Reading {
+    QObject *object;
+    QAccessible::Role role;
+    QString name;
+};
+void expect_readings(const std::vector<Reading> &readings);
+
 // The ways a check box changes: a click of the mouse, the Space key, a screen reader's Toggle action,
 // and code (setChecked). change_box flips the box one way and runs the posted events.
 enum class BoxChange { Mouse, Key, ScreenReader, Code };

@@ -3,6 +3,8 @@
 #include "forms/forms.h"
 #include "scoregrid/main_window.h"
 
+#include <utility>
+
 namespace scoregrid {
 
 TForm2::TForm2(TForm1 &main) : QWidget(&main, Qt::Window), main_(main) {
@@ -34,6 +36,21 @@ TForm2::TForm2(TForm1 &main) : QWidget(&main, Qt::Window), main_(main) {
     Panel2 = forms::panel(this, 191, 8, 185, 59);
     Label6 = forms::auto_label(Panel2, "Internet settings:", 35, 2, heading);
     cb_checkForUpdates = forms::check_box(Panel2, "Check for updates on startup", 8, 22, 161);
+
+    // A screen reader says which size each "+" and "-" changes.
+    const std::pair<QLabel *, std::pair<QPushButton *, QPushButton *>> sizeButtons[] = {
+        {Label2, {btn_pairColWidthPlus, btn_pairColWidthMinus}},
+        {Label3, {btn_rowHeightsPlus, btn_rowHeightsMinus}},
+        {Label4, {btn_1stColWidthPlus, btn_1stColWidthMinus}},
+        {Label5, {btn_2ndColWidthPlus, btn_2ndColWidthMinus}},
+    };
+    for (const auto &[label, buttons] : sizeButtons) {
+        QString size = label->text();
+        if (size.endsWith(':'))
+            size.chop(1);
+        buttons.first->setAccessibleName(size + " +");
+        buttons.second->setAccessibleName(size + " -");
+    }
 
     forms::on(cb_saveOnAppClose, &QCheckBox::toggled, this, [this] { cb_saveOnAppCloseClick(); });
     forms::on(cb_loadOnStartup, &QCheckBox::toggled, this, [this] { cb_loadOnStartupClick(); });

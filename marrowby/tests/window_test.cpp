@@ -71,6 +71,17 @@ TEST_F(Window, StartsWithTheDesignState) {
     EXPECT_TRUE(recorder().messages.empty());
 }
 
+// A screen reader reads the window as a window and the streak field by the caption beside it.
+TEST_F(Window, AScreenReaderNamesTheWindowAndItsControls) {
+    forms::testing::expect_readings({
+        {form.get(), QAccessible::Window, "Marrowby, ver. 1.04"},
+        {form->Edit1, QAccessible::EditableText, "Your streak:"},
+        {form->Button1, QAccessible::Button, "OK"},
+        {form->CheckBox1, QAccessible::CheckBox, "Messages from Halvard"},
+        {form->Chart1, QAccessible::Chart, "What's the worst that can happen?"},
+    });
+}
+
 TEST_F(Window, AxesAreFixedTickedEveryWholeNumberAndNotMovedByTheMouse) {
     auto *c = form->Chart1;
     c->refresh();

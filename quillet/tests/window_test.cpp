@@ -66,6 +66,24 @@ TEST_F(Window, StartsWithTheDesignState) {
     EXPECT_TRUE(form->btn_reset->font().italic());
 }
 
+// A screen reader reads the window as a window and each field by the caption beside it.
+TEST_F(Window, AScreenReaderNamesTheWindowAndItsControls) {
+    make();
+    forms::testing::expect_readings({
+        {form.get(), QAccessible::Window, "Quillet, ver. 1.05"},
+        {form->edit_head, QAccessible::EditableText, "Head:"},
+        {form->edit_tail, QAccessible::EditableText, "Tail:"},
+        {form->edit_probab, QAccessible::EditableText, "Probability"},
+        {form->edit_autoCycles, QAccessible::EditableText, "Run cycles"},
+        {form->TrackBar1, QAccessible::Slider, "Speed"},
+        {form->btn_toss, QAccessible::Button, "TOSS"},
+        {form->cb_visualization, QAccessible::CheckBox, "Visualization"},
+        {form->Chart1, QAccessible::Chart, "Sum results"},
+    });
+    EXPECT_EQ(form->Label5->text(), "Run") << "the captions stay as they are";
+    EXPECT_EQ(form->Label1->text(), "Head:");
+}
+
 TEST_F(Window, TossUpdatesTheLabels) {
     make();
     amounts("2", "-1");

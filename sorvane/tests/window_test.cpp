@@ -97,6 +97,22 @@ TEST_F(SorvaneWindow, StartsWithItsCaptionListAndNoMessage) {
     EXPECT_FALSE(f3->isVisible());
 }
 
+// A screen reader reads the three windows as windows, the currency box, the notes and the symbol list.
+TEST_F(SorvaneWindow, AScreenReaderNamesTheWindowsAndTheirControls) {
+    start();
+    forms::testing::expect_readings({
+        {f1.get(), QAccessible::Window, "Sorvane, v. 1.02"},
+        {f1->ComboBox1, QAccessible::ComboBox, "Currency"},
+        {f1->Button1, QAccessible::Button, "Settings"},
+        {f2.get(), QAccessible::Window, "Sorvane, notes:"},
+        {f2->Memo1, QAccessible::EditableText, "Notes"},
+        {f2->Button1, QAccessible::Button, "Set this state active"},
+        {f3.get(), QAccessible::Window, "Sorvane, settings:"},
+        {f3->cb_checkUpdates, QAccessible::CheckBox, "Check for updates on startup"},
+        {f3->Memo1, QAccessible::EditableText, "Symbol management:"},
+    });
+}
+
 TEST_F(SorvaneWindow, SnapsToTheSmallestSize) {
     start();
     resize_outer(500, 300);

@@ -126,6 +126,22 @@ TEST_F(WistrelWindow, StartsWithTheRecordsOfTheFileAtItsDesign) {
     EXPECT_EQ(f().ListView1->columnCount(), 2);
 }
 
+// A screen reader reads the window as a window, each combo box by the caption above it and the
+// button captioned "u" by what it does.
+TEST_F(WistrelWindow, AScreenReaderNamesTheWindowAndItsControls) {
+    start(std::nullopt);
+    forms::testing::expect_readings({
+        {form.get(), QAccessible::Window, "Wistrel"},
+        {f().combo_symbol, QAccessible::ComboBox, "Name (symbol):"},
+        {f().combo_state, QAccessible::ComboBox, "State of market:"},
+        {f().btn_addRecord, QAccessible::Button, "Add / update"},
+        {f().CheckBox1, QAccessible::CheckBox, "Colors"},
+        {f().btn_unlockDel, QAccessible::Button, "Unlock Delete"},
+        {f().btn_delRecord, QAccessible::Button, "Delete"},
+    });
+    EXPECT_EQ(f().btn_unlockDel->text(), "u") << "the caption stays";
+}
+
 TEST_F(WistrelWindow, WithoutAFileTheListIsEmptyAndClosingCreatesIt) {
     start(std::nullopt);
     ASSERT_EQ(recorder().texts(), std::vector<QString>({"The specified file was not found"}));
