@@ -1,6 +1,7 @@
 #include "fennick/Unit1.h"
 
 #include "forms/controls.h"
+#include "forms/accessible.h"
 #include "forms/forms.h"
 #include "forms/window.h"
 #include "textfile/textfile.h"
@@ -37,6 +38,10 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     btn_stopVisual = forms::button(Panel2, "STOP", 210, 27, 60, 21);
     TrackBar1 = forms::track_bar(Panel2, 0, 30, 20, 144, 54, 126, 26);
     TrackBar1->setToolTip("Speed");
+    TrackBar1->setAccessibleName(TrackBar1->toolTip());
+    forms::name_by(edit_balance, Label1);
+    forms::name_by(edit_risk, Label2);
+    forms::name_by(edit_stop, Label3);
     for (QPushButton *b : {btn_step, btn_startVisual, btn_stopVisual})
         b->setEnabled(false);
 

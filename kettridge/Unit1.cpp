@@ -71,6 +71,15 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
     btn_expandMemo = forms::picture_button(client, forms::glyph(forms::Glyph::ArrowsUpDown), 3, 153, 30, 28);
     btn_saveMemo = forms::picture_button(client, forms::glyph(forms::Glyph::CheckMark), 3, 183, 30, 28);
     btn_closeMemo = forms::picture_button(client, forms::glyph(forms::Glyph::Cross), 3, 213, 30, 28);
+    // The buttons show pictures only; a screen reader says what they do.
+    btn_shiftLeft->setAccessibleName("Move left");
+    btn_shiftLeft->setAccessibleDescription("One state towards Cut");
+    btn_shiftRight->setAccessibleName("Move right");
+    btn_shiftRight->setAccessibleDescription("One state towards Hike");
+    btn_expandMemo->setAccessibleName("Expand or shrink notes");
+    btn_saveMemo->setAccessibleName("Save notes");
+    btn_closeMemo->setAccessibleName("Close notes");
+    Memo1->setAccessibleName("Notes");
     for (QWidget *w : {static_cast<QWidget *>(btn_shiftLeft), static_cast<QWidget *>(btn_shiftRight),
                        static_cast<QWidget *>(Memo1), static_cast<QWidget *>(btn_expandMemo),
                        static_cast<QWidget *>(btn_saveMemo), static_cast<QWidget *>(btn_closeMemo)})

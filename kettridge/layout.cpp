@@ -76,9 +76,11 @@ Layout draw_board(int W, int H, const States &states) {
         x = end;
     }
 
-    // The lower half circle, from its left end down through its bottom to its right end.
+    // The lower half circle, from its left end (cx - R, cy) down through its bottom (cx, cy + R) to its
+    // right end (cx + R, cy). The canvas's box leaves out its right and bottom edges, so it ends one
+    // past cx + R and cy + R for the circle to reach them.
     canvas.setPen(forms::canvas::black, 1);
-    canvas.arc({cx - R, cy - R, cx + R, cy + R}, {cx - R, cy}, {cx + R, cy});
+    canvas.arc({cx - R, cy - R, cx + R + 1, cy + R + 1}, {cx - R, cy}, {cx + R, cy});
 
     auto &px = L.posX, &py = L.posY;
     px = {cx - R - 20, cx - R - 20 + g.a1, cx - R - 20 + g.a2, cx, cx + R + 20 - g.a2, cx + R + 20 - g.a1, cx + R + 20};

@@ -18,7 +18,7 @@ TForm3::TForm3(TForm1 &form1) : Form1(form1) {
     forms::place_window(this, 470, 281, 199, 205);
     forms::fix_client_size(this, 199, 205);
 
-    forms::on(cb_checkUpdates, &QCheckBox::clicked, this, [this] { cb_checkUpdatesClick(); });
+    forms::on(cb_checkUpdates, &QCheckBox::toggled, this, [this] { cb_checkUpdatesClick(); });
     forms::on(btn_downloadNewVersion, &QPushButton::clicked, this, [this] { btn_downloadNewVersionClick(); });
     forms::on_show(this, [this] { FormShow(); });
     forms::on_close(this, [this] { FormClose(); });
@@ -28,7 +28,7 @@ TForm3::TForm3(TForm1 &form1) : Form1(form1) {
 void TForm3::FormCreate() { setWindowTitle("Settings:"); }
 
 void TForm3::FormShow() {
-    cb_checkUpdates->setChecked(Form1.session.data.checkUpdates);
+    forms::show_checked(cb_checkUpdates, Form1.session.data.checkUpdates);
     btn_downloadNewVersion->setEnabled(Form1.versionCheck.updateAvailable);
 }
 

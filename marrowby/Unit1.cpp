@@ -1,5 +1,6 @@
 #include "marrowby/Unit1.h"
 
+#include "forms/accessible.h"
 #include "forms/forms.h"
 #include "marrowby/streak_chart.h"
 
@@ -26,6 +27,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
 
     Label1 = forms::auto_label(Chart1, "Your streak:", 8, 8, tahoma);
     Edit1 = forms::edit(Chart1, "", 74, 4, 60);
+    forms::name_by(Edit1, Label1);
     Button1 = forms::button(Chart1, "OK", 140, 3, 40, 23);
     CheckBox1 = forms::check_box(Chart1, "Messages from Halvard", 664 - 8 - 150, 6, 150);
     CheckBox1->setChecked(true);

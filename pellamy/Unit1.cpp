@@ -1,6 +1,7 @@
 #include "pellamy/Unit1.h"
 
 #include "common/version_check.h"
+#include "forms/accessible.h"
 #include "forms/forms.h"
 #include "forms/memo.h"
 #include "pellamy/release_parser.h"
@@ -89,6 +90,9 @@ void TForm1::create_controls() {
     lbl_forecast = caption_label(this, QStringLiteral("Forecast:"), 544, 224, forms::font(fontName, 13));
     edit_forecast = forms::edit(this, QString(), 608, 224, 81, 21, forms::font(fontName, 11, forms::Bold));
     btn_Calc = forms::button(this, QStringLiteral("Calculate"), 568, 392, 121, 33, regular11);
+    forms::name_by(Memo1, Label3);
+    forms::name_by(edit_newsName, lbl_newsName);
+    forms::name_by(edit_forecast, lbl_forecast);
 
     lbl_bigNewsName = text_label(this, 80, 144, forms::font(fontName, 19, forms::Bold));
     lbl_deviationFinal = text_label(this, 80, 200, forms::font(fontName, 19, forms::Bold), navy);
@@ -97,6 +101,7 @@ void TForm1::create_controls() {
     lbl_info = text_label(this, 80, 275, regular11);
 
     Memo2 = forms::memo(this, 80, 296, 537, 129, memoOptions, forms::font(fontName, 13));
+    Memo2->setAccessibleName(QStringLiteral("Results")); // the history of calculations, without a caption
     btn_reset = forms::button(this, QStringLiteral("Reset"), 632, 8, 59, 17,
                               forms::font(fontName, 11, forms::Bold | forms::Italic));
     btn_downloadNewVersion = forms::button(this, QStringLiteral("* Download new version *"), 427, 48, 233, 36,

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFrame>
 
+#include "forms/accessible.h"
 #include "forms/forms.h"
 #include "textfile/textfile.h"
 
@@ -54,6 +55,11 @@ TForm1::TForm1(RandomSource source, QWidget *parent) : QWidget(parent), engine_(
     TrackBar1->setTickPosition(QSlider::TicksBelow);
     TrackBar1->setToolTip("Speed");
     forms::place(TrackBar1, 10, 88, 268, 26);
+    forms::name_by(edit_head, Label1);
+    forms::name_by(edit_tail, Label2);
+    forms::name_by(edit_probab, Label7);
+    edit_autoCycles->setAccessibleName(Label5->text() + ' ' + Label6->text()); // "Run" [field] "cycles"
+    TrackBar1->setAccessibleName(TrackBar1->toolTip());
 
     Chart1 = new forms::Chart(this);
     forms::place(Chart1, 0, 137, 698, 304);
@@ -71,7 +77,7 @@ TForm1::TForm1(RandomSource source, QWidget *parent) : QWidget(parent), engine_(
     forms::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     forms::on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     forms::on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    forms::on(cb_visualization, &QCheckBox::clicked, this, [this] { cb_visualizationClick(); });
+    forms::on(cb_visualization, &QCheckBox::toggled, this, [this] { cb_visualizationClick(); });
     forms::on(TrackBar1, &QSlider::valueChanged, this, [this] { TrackBar1Change(); });
     forms::on(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 

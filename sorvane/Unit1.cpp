@@ -71,6 +71,8 @@ void TForm1::create_controls() {
 
     ComboBox1 = new forms::ComboBox(this, 8, 8, 65, 21, to_qt(builtInSymbols));
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    // No label stands beside the currency box (the board shows the choice in large letters).
+    ComboBox1->setAccessibleName(QStringLiteral("Currency"));
     ComboBox1->OnChange = [this] { ComboBox1Change(); };
 
     Button1 = forms::button(this, QStringLiteral("Settings"), 104, 8, 57, 20,

@@ -14,6 +14,7 @@ TForm2::TForm2(TForm1 &form1) : form1_(form1) {
     Button1 = forms::button(this, QStringLiteral("Set this state active"), 8, 5, 145, 17);
     Button2 = forms::button(this, QStringLiteral("Save data"), 176, 5, 75, 17);
     Memo1 = forms::memo(this, 0, 24, 360, 222, {.wordWrap = true, .scrollBars = forms::ScrollBars::None});
+    Memo1->setAccessibleName(QStringLiteral("Notes"));
     forms::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     forms::on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     forms::on_resize(this, [this] { FormResize(); });

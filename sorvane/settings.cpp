@@ -1,5 +1,6 @@
 #include "sorvane/settings.h"
 
+#include "forms/accessible.h"
 #include "forms/forms.h"
 #include "forms/memo.h"
 #include "forms/window.h"
@@ -23,8 +24,9 @@ TForm3::TForm3(TForm1 &form1) : form1_(form1) {
     Label7 = forms::auto_label(Panel3, QStringLiteral("Symbol management:"), 10, 22, font());
     Memo1 = forms::memo(Panel3, 10, 41, 113, 107);
     btn_saveSymbolList = forms::button(Panel3, QStringLiteral("Save"), 30, 154, 75, 25);
+    forms::name_by(Memo1, Label7);
 
-    forms::on(cb_checkUpdates, &QCheckBox::clicked, this, [this] { cb_checkUpdatesClick(); });
+    forms::on(cb_checkUpdates, &QCheckBox::toggled, this, [this] { cb_checkUpdatesClick(); });
     forms::on(btn_downloadNewVersion, &QPushButton::clicked, this, [this] { btn_downloadNewVersionClick(); });
     forms::on(btn_saveSymbolList, &QPushButton::clicked, this, [this] { btn_saveSymbolListClick(); });
     forms::on_show(this, [this] { FormShow(); });
@@ -41,7 +43,7 @@ void TForm3::FormShow() {
     for (const QString &s : form1_.symbols())
         list.push_back(s.toStdString());
     forms::set_memo_lines(Memo1, list);
-    cb_checkUpdates->setChecked(form1_.session.checkUpdates);
+    forms::show_checked(cb_checkUpdates, form1_.session.checkUpdates);
     btn_downloadNewVersion->setEnabled(form1_.version.updateAvailable);
 }
 

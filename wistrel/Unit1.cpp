@@ -1,5 +1,6 @@
 #include "wistrel/Unit1.h"
 
+#include "forms/accessible.h"
 #include "forms/forms.h"
 #include "forms/window.h"
 #include "textfile/textfile.h"
@@ -41,6 +42,9 @@ void TForm1::create_controls() {
     btn_unlockDel = forms::button(Panel1, QStringLiteral("u"), 308, 45, 18, 18, small);
     btn_delRecord = forms::button(Panel1, QStringLiteral("Delete"), 328, 45, 89, 18, small);
     btn_delRecord->setEnabled(false);
+    forms::name_by(combo_symbol, Label1);
+    forms::name_by(combo_state, Label2);
+    btn_unlockDel->setAccessibleName(QStringLiteral("Unlock Delete")); // its caption is a bare "u"
 
     ListView1 = new forms::ListView(this, 8, 79, 425, 194);
     ListView1->addColumn(QStringLiteral("Symbol"), 100);

@@ -93,6 +93,19 @@ TEST_F(Window, StartsWithTheDesignState) {
                        int(std::lround(c.width() * 0.02)), int(std::lround(c.height() * 0.02))));
 }
 
+// A screen reader reads the window as a window and each field by the caption beside it.
+TEST_F(Window, AScreenReaderNamesTheWindowAndItsControls) {
+    forms::testing::expect_readings({
+        {form.get(), QAccessible::Window, "Fennick, ver. 1.04"},
+        {form->edit_balance, QAccessible::EditableText, "Balance:"},
+        {form->edit_risk, QAccessible::EditableText, "Risk [in %]:"},
+        {form->edit_stop, QAccessible::EditableText, "End at:"},
+        {form->btn_calc, QAccessible::Button, "Calc"},
+        {form->TrackBar1, QAccessible::Slider, "Speed"},
+        {form->Chart1, QAccessible::Chart, "TChart"},
+    });
+}
+
 TEST_F(Window, CalcShowsTheCountAndRepeatsTheTypedTexts) {
     struct Case {
         QString balance, risk, stop;

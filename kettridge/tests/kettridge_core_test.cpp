@@ -249,7 +249,8 @@ TEST(KettridgeLayout, PaintingCoversEveryColumnOnceThenTheArcAndTheTicks) {
     EXPECT_EQ(L.ops[first].colour, forms::canvas::black);
     EXPECT_EQ(L.ops[first].width, 1);
     const auto &arc = L.ops[first + 1];
-    EXPECT_EQ(arc.rect, (forms::canvas::Rect{203, -90, 497, 204}));
+    // The box leaves out its right and bottom edges: it ends one past cx + R and cy + R.
+    EXPECT_EQ(arc.rect, (forms::canvas::Rect{203, -90, 498, 205}));
     EXPECT_EQ(arc.points, (std::vector<forms::canvas::Point>{{203, 57}, {497, 57}}));
     const std::vector<forms::canvas::Point> ticks[] = {
         {{193, 57}, {213, 57}},   {{213, 131}, {233, 131}}, {{264, 182}, {284, 182}}, {{350, 196}, {350, 212}},

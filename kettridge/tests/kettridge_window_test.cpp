@@ -112,6 +112,26 @@ TEST_F(KettridgeWindow, StartUpReadsTheStatesAndSetsTheCaption) {
     EXPECT_FALSE(form1->Memo1->isVisible());
 }
 
+// A screen reader reads both windows as windows and the five picture buttons by what they do.
+TEST_F(KettridgeWindow, AScreenReaderNamesTheWindowsAndThePictureButtons) {
+    write_file(kDataFile, kNineStates);
+    start();
+    forms::testing::expect_readings({
+        {form1.get(), QAccessible::Window, "Kettridge, 1.02"},
+        {form1->btn_shiftLeft, QAccessible::Button, "Move left"},
+        {form1->btn_shiftRight, QAccessible::Button, "Move right"},
+        {form1->btn_expandMemo, QAccessible::Button, "Expand or shrink notes"},
+        {form1->btn_saveMemo, QAccessible::Button, "Save notes"},
+        {form1->btn_closeMemo, QAccessible::Button, "Close notes"},
+        {form1->Memo1, QAccessible::EditableText, "Notes"},
+        {form3, QAccessible::Window, "Settings:"},
+        {form3->cb_checkUpdates, QAccessible::CheckBox, "Check for updates on startup"},
+        {form3->btn_downloadNewVersion, QAccessible::Button, "Download new version"},
+    });
+    EXPECT_EQ(forms::testing::accessible(form1->btn_shiftLeft)->text(QAccessible::Description),
+              "One state towards Cut");
+}
+
 TEST_F(KettridgeWindow, LabelsHaveTheirFontsAndColours) {
     write_file(kDataFile, kNineStates);
     start();
@@ -202,6 +222,34 @@ TEST_F(KettridgeWindow, TheDiagramShowsTheGradientTheTicksAndTheBlueCurrencies) 
         EXPECT_GT(blue_pixels(label(c)), 20) << currencies()[std::size_t(c)].code;
     // No background of their own: the gradient shows around the letters.
     EXPECT_EQ(rgb_at(seen, label(CHF)->x(), label(CHF)->y()), rgb_at(bitmap, label(CHF)->x(), label(CHF)->y()));
+}
+
+// The half circle runs through its left end (cx - R, cy), its bottom (cx, cy + R) and its right end
+// (cx + R, cy), where the ticks of "Cut", the neutral state and "Hike" are centred. Read just beside
+// each point, where the circle runs on alone: a column of black below each end, a row of black to
+// each side of the bottom, and nothing one pixel further out.
+TEST_F(KettridgeWindow, TheHalfCircleRunsThroughItsEndsAndItsBottomAtEverySize) {
+    write_file(kDataFile, kNineStates);
+    start();
+    const std::pair<int, int> sizes[] = {{700, 400}, {643, 374}, {1000, 700}, {320, 240}};
+    for (auto [W, H] : sizes) {
+        resize_outer(W, H);
+        const QImage bitmap = form1->Image1->bitmap();
+        ASSERT_EQ(bitmap.size(), QSize(W, H));
+        const Geometry g = kettridge::geometry(W, H);
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_EQ(rgb_at(bitmap, g.cx - g.R, g.cy + k), 0u) << W << " left end, " << k << " below";
+            EXPECT_NE(rgb_at(bitmap, g.cx - g.R - 1, g.cy + k), 0u) << W << " left of the left end";
+            EXPECT_EQ(rgb_at(bitmap, g.cx + g.R, g.cy + k), 0u) << W << " right end, " << k << " below";
+            EXPECT_NE(rgb_at(bitmap, g.cx + g.R + 1, g.cy + k), 0u) << W << " right of the right end";
+            EXPECT_EQ(rgb_at(bitmap, g.cx - k, g.cy + g.R), 0u) << W << " bottom, " << k << " to the left";
+            EXPECT_EQ(rgb_at(bitmap, g.cx + k, g.cy + g.R), 0u) << W << " bottom, " << k << " to the right";
+            EXPECT_NE(rgb_at(bitmap, g.cx + k, g.cy + g.R + 1), 0u) << W << " below the bottom";
+        }
+        // No half circle above its ends.
+        EXPECT_NE(rgb_at(bitmap, g.cx - g.R, g.cy - 2), 0u) << W;
+        EXPECT_NE(rgb_at(bitmap, g.cx + g.R, g.cy - 2), 0u) << W;
+    }
 }
 
 TEST_F(KettridgeWindow, OddSizesLayOutWithoutTrouble) {
@@ -488,6 +536,29 @@ TEST_F(KettridgeWindow, ClosingTheSettingsWindowWritesTheDataFile) {
     close_settings();
     EXPECT_EQ(read_file(kDataFile), crlf({"x", "FALSE", "0", "1", "3", "3", "4", "5", "6", "0", "6"}));
     EXPECT_TRUE(recorder().messages.empty());
+}
+
+// The preference follows its box whatever changes it: the mouse, the Space key, a screen reader's
+// Toggle action, or code. The data file written at closing and the box on reopening show it.
+TEST_F(KettridgeWindow, TheUpdatePreferenceFollowsItsBoxHoweverItChanges) {
+    for (forms::testing::BoxChange how : forms::testing::kBoxChanges) {
+        const char *name = forms::testing::box_change_name(how);
+        delete form3;
+        form1.reset();
+        write_file(kDataFile, kNineStates);
+        start();
+        form1->Opensettings1->trigger();
+        ASSERT_TRUE(form3->cb_checkUpdates->isChecked());
+        forms::testing::change_box(form3->cb_checkUpdates, how);
+        EXPECT_FALSE(form1->session.data.checkUpdates) << name;
+        close_settings();
+        EXPECT_EQ(read_file(kDataFile), crlf({"x", "FALSE", "0", "1", "2", "3", "4", "5", "6", "0", "6"}))
+            << name;
+        form1->Opensettings1->trigger();
+        EXPECT_FALSE(form3->cb_checkUpdates->isChecked()) << name;
+        close_settings();
+        form1->session.data = {};
+    }
 }
 
 TEST_F(KettridgeWindow, ASettingsWindowThatCannotWriteStaysOpen) {

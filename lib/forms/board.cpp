@@ -41,16 +41,20 @@ void thin_line(QPainter &p, canvas::Point a, canvas::Point b) {
     p.drawLine(a.x, a.y, b.x, b.y);
 }
 
-// The angle in degrees, counter-clockwise from three o'clock, of the ray from the centre through pt.
+// The angle in degrees, counter-clockwise from three o'clock, of the ray through pt from the centre of
+// the outline as drawn (its last column and row are right - 1 and bottom - 1).
 double ray_angle(const canvas::Rect &box, canvas::Point pt) {
-    const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+    const double cx = (box.left + box.right - 1) / 2.0, cy = (box.top + box.bottom - 1) / 2.0;
     const double a = std::atan2(-(pt.y - cy), pt.x - cx) * 180.0 / M_PI;
     return a < 0 ? a + 360.0 : a;
 }
 
-// The classic bounding box leaves out its right and bottom edges.
+// The outline of the ellipse in a classic bounding box, which leaves out its right and bottom edges:
+// through the middle of the box's first and last pixel columns and rows, so that its pixels reach
+// from left to right - 1 and from top to bottom - 1. (Qt's aliased one-pixel stroke lights the pixels
+// whose middle it covers; an outline along pixel edges would fall a pixel short on one side.)
 QRectF outline_box(const canvas::Rect &r) {
-    return QRectF(r.left, r.top, std::max(r.width() - 1, 0), std::max(r.height() - 1, 0));
+    return QRectF(r.left + 0.5, r.top + 0.5, std::max(r.width() - 1, 0), std::max(r.height() - 1, 0));
 }
 
 } // namespace
@@ -89,7 +93,15 @@ void replay(QPainter &painter, const canvas::Ops &ops) {
             double span = ray_angle(op.rect, op.points[1]) - start;
             if (span <= 0)
                 span += 360.0; // the same ray twice: the whole turn
+            // A one-pixel arc lights its end pixels too, as the classic arc does.
+            const QPen pen = painter.pen();
+            if (width <= 1) {
+                QPen ends = pen;
+                ends.setCapStyle(Qt::SquareCap);
+                painter.setPen(ends);
+            }
             painter.drawArc(outline_box(op.rect), int(std::lround(start * 16)), int(std::lround(span * 16)));
+            painter.setPen(pen);
             break;
         }
         case canvas::Op::Kind::Polyline:

@@ -1,5 +1,6 @@
 #include "forms/forms.h"
 
+#include "forms/accessible.h"
 #include "forms/deferred.h"
 #include "forms/error_text.h"
 #include "forms/first_paint.h"
@@ -115,6 +116,7 @@ void init_application(const QString &title) {
     // The window class is the title (StartupWMClass in the entries); Wayland matches the entry's name.
     QGuiApplication::setDesktopFileName(title.toLower());
     register_fonts();
+    install_accessibility();
     FirstPaintProbe::install_if_asked();
 }
 
@@ -314,6 +316,11 @@ QCheckBox *check_box(QWidget *parent, const QString &caption, int left, int top,
     auto *b = new QCheckBox(caption, parent);
     place(b, left, top, width, height);
     return b;
+}
+
+void show_checked(QCheckBox *box, bool checked) {
+    const QSignalBlocker quiet(box);
+    box->setChecked(checked);
 }
 
 QLineEdit *edit(QWidget *parent, const QString &text, int left, int top, int width, int height,

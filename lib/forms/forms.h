@@ -137,6 +137,10 @@ QFrame *panel(QWidget *parent, int left, int top, int width, int height);
 QPushButton *button(QWidget *parent, const QString &caption, int left, int top, int width, int height,
                     std::optional<QFont> font = std::nullopt);
 QCheckBox *check_box(QWidget *parent, const QString &caption, int left, int top, int width, int height = 17);
+// A check box's handler goes on its state change (QCheckBox::toggled), so that it runs however the
+// box changes: a click, a key, a screen reader's Toggle action or code. A box that shows a setting as
+// it is (a window that opens, a file just read) is set through this, which runs no handler.
+void show_checked(QCheckBox *box, bool checked);
 QLineEdit *edit(QWidget *parent, const QString &text, int left, int top, int width, int height = 21,
                 std::optional<QFont> font = std::nullopt);
 // A label that sizes itself to its caption, as classic auto-size labels do.

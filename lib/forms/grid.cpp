@@ -1,5 +1,6 @@
 #include "forms/grid.h"
 
+#include "forms/accessible.h"
 #include "forms/deferred.h"
 
 #include <QApplication>
@@ -239,6 +240,24 @@ bool StringGrid::cellAt(const QPoint &point, int &col, int &row) const {
     return true;
 }
 
+void StringGrid::setHeadings(int row, int col) {
+    headingRow_ = std::max(-1, row);
+    headingCol_ = std::max(-1, col);
+}
+
+// The headings of a cell, its row's then its column's, for the cell editor's name (a heading cell has
+// none of its own).
+QString StringGrid::headingsOf(int col, int row) const {
+    QStringList parts;
+    if (row == headingRow_ || col == headingCol_)
+        return {};
+    if (headingCol_ >= 0 && !cell(headingCol_, row).isEmpty())
+        parts << cell(headingCol_, row);
+    if (headingRow_ >= 0 && !cell(col, headingRow_).isEmpty())
+        parts << cell(col, headingRow_);
+    return parts.join(QStringLiteral(", "));
+}
+
 QColor StringGrid::gridLineColour() const {
     return palette().color(QPalette::Mid);
 }
@@ -271,6 +290,7 @@ void StringGrid::setCurrent(int col, int row) {
     row_ = row;
     updateCell(col_, row_);
     ensureVisible(col_, row_);
+    announce_current_cell(this);
 }
 
 void StringGrid::moveCurrent(int dcol, int drow) {
@@ -310,6 +330,7 @@ void StringGrid::startEditing(const QString &text, bool changed) {
     textAtOpen_ = cell(col_, row_);
     editing_ = true;
     editor_->setFont(font());
+    editor_->setAccessibleName(headingsOf(col_, row_));
     placeEditor();
     settingEditor_ = true;
     editor_->setText(text);
@@ -480,6 +501,7 @@ void StringGrid::mouseReleaseEvent(QMouseEvent *event) {
 void StringGrid::focusInEvent(QFocusEvent *event) {
     QAbstractScrollArea::focusInEvent(event);
     updateCell(col_, row_);
+    announce_current_cell(this);
 }
 
 void StringGrid::focusOutEvent(QFocusEvent *event) {

@@ -113,6 +113,13 @@ class StringGrid : public QAbstractScrollArea {
 
     QColor gridLineColour() const;
 
+    // The row whose cells head the columns and the column whose cells head the rows (-1: none). A
+    // screen reader reads the grid as a table (forms/accessible.h) whose cells carry these headings,
+    // and the cell editor by the headings of its cell. Every cell stays editable.
+    void setHeadings(int row, int col);
+    int headingRow() const { return headingRow_; }
+    int headingCol() const { return headingCol_; }
+
   protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -142,8 +149,10 @@ class StringGrid : public QAbstractScrollArea {
     void editorTextChanged(const QString &text);
     void store(const QString &text);
     void paintCell(QPainter &painter, int col, int row, const QRect &rect);
+    QString headingsOf(int col, int row) const;
 
     int cols_ = 0, rows_ = 0, lineWidth_ = 1;
+    int headingRow_ = -1, headingCol_ = -1;
     std::vector<QString> cells_; // column by column
     std::vector<int> colWidths_, rowHeights_;
     int col_ = 0, row_ = 0;

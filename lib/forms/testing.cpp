@@ -1,6 +1,9 @@
 #include "forms/testing.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QTest>
+#include <gtest/gtest.h>
 
 namespace forms::testing {
 
@@ -80,5 +83,75 @@ Recorder &recorder() {
 }
 
 void process_events() { QCoreApplication::processEvents(); }
+
+QAccessibleInterface *accessible(QObject *object) {
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
+    EXPECT_NE(iface, nullptr) << "no accessible interface";
+    return iface;
+}
+
+QString accessible_name(QObject *object) {
+    QAccessibleInterface *iface = accessible(object);
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+QAccessible::Role accessible_role(QObject *object) {
+    QAccessibleInterface *iface = accessible(object);
+    return iface ? iface->role() : QAccessible::NoRole;
+}
+
+bool accessible_action(QObject *object, const QString &action) {
+    QAccessibleInterface *iface = accessible(object);
+    QAccessibleActionInterface *actions = iface ? iface->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(action))
+        return false;
+    actions->doAction(action);
+    process_events();
+    return true;
+}
+
+void expect_readings(const std::vector<Reading> &readings) {
+    for (const Reading &r : readings) {
+        ASSERT_NE(r.object, nullptr) << r.name.toStdString();
+        EXPECT_EQ(accessible_role(r.object), r.role) << r.name.toStdString() << " (role 0x" << std::hex
+                                                     << int(accessible_role(r.object)) << std::dec << ")";
+        EXPECT_EQ(accessible_name(r.object), r.name) << r.name.toStdString();
+    }
+}
+
+const char *box_change_name(BoxChange how) {
+    switch (how) {
+    case BoxChange::Mouse:
+        return "mouse";
+    case BoxChange::Key:
+        return "Space key";
+    case BoxChange::ScreenReader:
+        return "screen reader";
+    case BoxChange::Code:
+        return "code";
+    }
+    return "?";
+}
+
+void change_box(QCheckBox *box, BoxChange how) {
+    const bool was = box->isChecked();
+    switch (how) {
+    case BoxChange::Mouse:
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        break;
+    case BoxChange::Key:
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+        break;
+    case BoxChange::ScreenReader:
+        EXPECT_TRUE(accessible_action(box, QAccessibleActionInterface::toggleAction())) << "no Toggle action";
+        break;
+    case BoxChange::Code:
+        box->setChecked(!was);
+        break;
+    }
+    process_events();
+    EXPECT_NE(box->isChecked(), was) << box_change_name(how) << " did not change the box";
+}
 
 } // namespace forms::testing

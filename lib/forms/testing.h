@@ -1,6 +1,7 @@
 #pragma once
 // For window tests: a seam that records every message box and answers file dialogs from queues,
 // so that no test ever blocks on a modal window. forms_testmain installs one for every test.
+#include <QAccessible>
 #include <QString>
 #include <cstdint>
 #include <deque>
@@ -59,5 +60,32 @@ class TempCurrentDir : public ninefold::testing::CurrentTempDir {
 
 // Runs posted events (deferred repaints, queued signals) without waiting.
 void process_events();
+
+// What a screen reader reads of an object, through Qt's accessibility interface (fails the test when
+// the object has none).
+QAccessibleInterface *accessible(QObject *object);
+QString accessible_name(QObject *object);
+QAccessible::Role accessible_role(QObject *object);
+// Runs one of a control's actions as a screen reader does (QAccessibleActionInterface::toggleAction()
+// and the like), then the posted events; false when the control does not offer it. (A button's Press
+// is Qt's animated click, which ends a moment later.)
+bool accessible_action(QObject *object, const QString &action);
+
+// A control as a screen reader reads it: its role and its name. expect_readings checks each through
+// QAccessible, naming the control that reads otherwise by the name it should have.
+struct Reading {
+    QObject *object;
+    QAccessible::Role role;
+    QString name;
+};
+void expect_readings(const std::vector<Reading> &readings);
+
+// The ways a check box changes: a click of the mouse, the Space key, a screen reader's Toggle action,
+// and code (setChecked). change_box flips the box one way and runs the posted events.
+enum class BoxChange { Mouse, Key, ScreenReader, Code };
+inline constexpr BoxChange kBoxChanges[] = {BoxChange::Mouse, BoxChange::Key, BoxChange::ScreenReader,
+                                            BoxChange::Code};
+const char *box_change_name(BoxChange how);
+void change_box(QCheckBox *box, BoxChange how);
 
 } // namespace forms::testing

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "forms/accessible.h"
 #include "forms/deferred.h"
 #include "forms/forms.h"
 #include "forms/testing.h"
@@ -23,6 +24,7 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     forms::register_fonts();
+    forms::install_accessibility();
     forms::set_seam(&forms::testing::recorder());
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ClearRecorder);

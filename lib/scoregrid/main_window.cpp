@@ -50,6 +50,7 @@ TForm1::TForm1(const Profile &profile, QWidget *parent) : QMainWindow(parent), s
     setCentralWidget(client);
     StringGrid1 = new forms::StringGrid(client);
     StringGrid1->move(16, 24);
+    StringGrid1->setHeadings(0, 1); // the currency codes head the columns, the labels the rows
     StringGrid1->OnDrawCell = [this](int c, int r, const QRect &rect, forms::GridCanvas &canvas) {
         StringGrid1DrawCell(c, r, rect, canvas);
     };

@@ -3,6 +3,8 @@
 #include "forms/forms.h"
 #include "scoregrid/main_window.h"
 
+#include <utility>
+
 namespace scoregrid {
 
 TForm2::TForm2(TForm1 &main) : QWidget(&main, Qt::Window), main_(main) {
@@ -35,9 +37,24 @@ TForm2::TForm2(TForm1 &main) : QWidget(&main, Qt::Window), main_(main) {
     Label6 = forms::auto_label(Panel2, "Internet settings:", 35, 2, heading);
     cb_checkForUpdates = forms::check_box(Panel2, "Check for updates on startup", 8, 22, 161);
 
-    forms::on(cb_saveOnAppClose, &QCheckBox::clicked, this, [this] { cb_saveOnAppCloseClick(); });
-    forms::on(cb_loadOnStartup, &QCheckBox::clicked, this, [this] { cb_loadOnStartupClick(); });
-    forms::on(cb_checkForUpdates, &QCheckBox::clicked, this, [this] { cb_checkForUpdatesClick(); });
+    // A screen reader says which size each "+" and "-" changes.
+    const std::pair<QLabel *, std::pair<QPushButton *, QPushButton *>> sizeButtons[] = {
+        {Label2, {btn_pairColWidthPlus, btn_pairColWidthMinus}},
+        {Label3, {btn_rowHeightsPlus, btn_rowHeightsMinus}},
+        {Label4, {btn_1stColWidthPlus, btn_1stColWidthMinus}},
+        {Label5, {btn_2ndColWidthPlus, btn_2ndColWidthMinus}},
+    };
+    for (const auto &[label, buttons] : sizeButtons) {
+        QString size = label->text();
+        if (size.endsWith(':'))
+            size.chop(1);
+        buttons.first->setAccessibleName(size + " +");
+        buttons.second->setAccessibleName(size + " -");
+    }
+
+    forms::on(cb_saveOnAppClose, &QCheckBox::toggled, this, [this] { cb_saveOnAppCloseClick(); });
+    forms::on(cb_loadOnStartup, &QCheckBox::toggled, this, [this] { cb_loadOnStartupClick(); });
+    forms::on(cb_checkForUpdates, &QCheckBox::toggled, this, [this] { cb_checkForUpdatesClick(); });
     forms::on(btn_pairColWidthPlus, &QPushButton::clicked, this, [this] { btn_pairColWidthPlusClick(); });
     forms::on(btn_pairColWidthMinus, &QPushButton::clicked, this, [this] { btn_pairColWidthMinusClick(); });
     forms::on(btn_rowHeightsPlus, &QPushButton::clicked, this, [this] { btn_rowHeightsPlusClick(); });
@@ -55,9 +72,9 @@ TForm2::TForm2(TForm1 &main) : QWidget(&main, Qt::Window), main_(main) {
 void TForm2::FormCreate() {
     setWindowTitle(QString::fromStdString(main_.session.settings_caption()));
     const Settings &s = main_.session.vars.settings;
-    cb_saveOnAppClose->setChecked(s.saveOnAppClose);
-    cb_loadOnStartup->setChecked(s.loadOnStartup);
-    cb_checkForUpdates->setChecked(s.checkForUpdates);
+    forms::show_checked(cb_saveOnAppClose, s.saveOnAppClose);
+    forms::show_checked(cb_loadOnStartup, s.loadOnStartup);
+    forms::show_checked(cb_checkForUpdates, s.checkForUpdates);
 }
 
 void TForm2::cb_saveOnAppCloseClick() {

@@ -71,6 +71,17 @@ TEST_F(Window, StartsWithTheDesignState) {
     EXPECT_TRUE(recorder().messages.empty());
 }
 
+// A screen reader reads the window as a window and the streak field by the caption beside it.
+TEST_F(Window, AScreenReaderNamesTheWindowAndItsControls) {
+    forms::testing::expect_readings({
+        {form.get(), QAccessible::Window, "Marrowby, ver. 1.04"},
+        {form->Edit1, QAccessible::EditableText, "Your streak:"},
+        {form->Button1, QAccessible::Button, "OK"},
+        {form->CheckBox1, QAccessible::CheckBox, "Messages from Halvard"},
+        {form->Chart1, QAccessible::Chart, "What's the worst that can happen?"},
+    });
+}
+
 TEST_F(Window, AxesAreFixedTickedEveryWholeNumberAndNotMovedByTheMouse) {
     auto *c = form->Chart1;
     c->refresh();
@@ -148,6 +159,21 @@ TEST_F(Window, WithTheBoxUncheckedTheMarkerMovesWithoutMessages) {
         EXPECT_EQ(marker(), standing_at(s.toDouble()));
     }
     EXPECT_TRUE(recorder().messages.empty());
+}
+
+// The box decides at each OK, whatever changed it: the mouse, the Space key, a screen reader's Toggle
+// action, or code.
+TEST_F(Window, TheMessagesFollowTheBoxHoweverItChanges) {
+    for (forms::testing::BoxChange how : forms::testing::kBoxChanges) {
+        const char *name = forms::testing::box_change_name(how);
+        recorder().clear();
+        forms::testing::change_box(form->CheckBox1, how); // off
+        enter("10");
+        EXPECT_TRUE(recorder().messages.empty()) << name;
+        forms::testing::change_box(form->CheckBox1, how); // on again
+        enter("10");
+        EXPECT_EQ(recorder().messages.size(), 1u) << name;
+    }
 }
 
 TEST_F(Window, BadStreaksShowTheErrorAndLeaveTheMarker) {

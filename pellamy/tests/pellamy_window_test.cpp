@@ -173,6 +173,20 @@ TEST_F(PellamyWindow, StartsInStepOne) {
     EXPECT_TRUE(recorder().messages.empty());
 }
 
+// A screen reader reads the window as a window and each field by the caption beside it (the results
+// box, which has none, by what it holds).
+TEST_F(PellamyWindow, AScreenReaderNamesTheWindowAndItsControls) {
+    make();
+    forms::testing::expect_readings({
+        {form.get(), QAccessible::Window, "Pellamy, ver.:  1.18.1.12"},
+        {form->Memo1, QAccessible::EditableText, "Copy & paste data here:"},
+        {form->edit_newsName, QAccessible::EditableText, "News name:"},
+        {form->edit_forecast, QAccessible::EditableText, "Forecast:"},
+        {form->Memo2, QAccessible::EditableText, "Results"},
+        {form->btn_SaveData, QAccessible::Button, "Save data"},
+    });
+}
+
 TEST_F(PellamyWindow, ControlsSitWhereDesignedWithTheirFonts) {
     make();
     struct Place {

@@ -66,6 +66,24 @@ TEST_F(Window, StartsWithTheDesignState) {
     EXPECT_TRUE(form->btn_reset->font().italic());
 }
 
+// A screen reader reads the window as a window and each field by the caption beside it.
+TEST_F(Window, AScreenReaderNamesTheWindowAndItsControls) {
+    make();
+    forms::testing::expect_readings({
+        {form.get(), QAccessible::Window, "Quillet, ver. 1.05"},
+        {form->edit_head, QAccessible::EditableText, "Head:"},
+        {form->edit_tail, QAccessible::EditableText, "Tail:"},
+        {form->edit_probab, QAccessible::EditableText, "Probability"},
+        {form->edit_autoCycles, QAccessible::EditableText, "Run cycles"},
+        {form->TrackBar1, QAccessible::Slider, "Speed"},
+        {form->btn_toss, QAccessible::Button, "TOSS"},
+        {form->cb_visualization, QAccessible::CheckBox, "Visualization"},
+        {form->Chart1, QAccessible::Chart, "Sum results"},
+    });
+    EXPECT_EQ(form->Label5->text(), "Run") << "the captions stay as they are";
+    EXPECT_EQ(form->Label1->text(), "Head:");
+}
+
 TEST_F(Window, TossUpdatesTheLabels) {
     make();
     amounts("2", "-1");
@@ -340,6 +358,23 @@ TEST_F(Window, VisualizationPlotsLiveAndRedrawsFromTheHistory) {
     EXPECT_EQ(points(), (P{{0, 0}, {1, 2}, {2, 1}, {3, 3}}));
     form->btn_toss->click();
     EXPECT_EQ(points().back(), (std::pair<double, double>{4, 2}));
+}
+
+// The box redraws or empties the chart whatever changes it: the mouse, the Space key, a screen
+// reader's Toggle action, or code.
+TEST_F(Window, VisualizationFollowsTheBoxHoweverItChanges) {
+    for (forms::testing::BoxChange how : forms::testing::kBoxChanges) {
+        make();
+        amounts("2", "-1");
+        form->btn_toss->click();
+        form->btn_toss->click();
+        forms::testing::change_box(form->cb_visualization, how);
+        EXPECT_EQ(points(), (P{{0, 0}, {1, 2}, {2, 1}})) << forms::testing::box_change_name(how);
+        forms::testing::change_box(form->cb_visualization, how);
+        EXPECT_TRUE(points().empty()) << forms::testing::box_change_name(how);
+        form->btn_toss->click();
+        EXPECT_TRUE(points().empty()) << "unchecked: not plotted";
+    }
 }
 
 TEST_F(Window, ResetEmptiesTheChartAndRestartsAtTossOne) {

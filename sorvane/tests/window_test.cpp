@@ -97,6 +97,22 @@ TEST_F(SorvaneWindow, StartsWithItsCaptionListAndNoMessage) {
     EXPECT_FALSE(f3->isVisible());
 }
 
+// A screen reader reads the three windows as windows, the currency box, the notes and the symbol list.
+TEST_F(SorvaneWindow, AScreenReaderNamesTheWindowsAndTheirControls) {
+    start();
+    forms::testing::expect_readings({
+        {f1.get(), QAccessible::Window, "Sorvane, v. 1.02"},
+        {f1->ComboBox1, QAccessible::ComboBox, "Currency"},
+        {f1->Button1, QAccessible::Button, "Settings"},
+        {f2.get(), QAccessible::Window, "Sorvane, notes:"},
+        {f2->Memo1, QAccessible::EditableText, "Notes"},
+        {f2->Button1, QAccessible::Button, "Set this state active"},
+        {f3.get(), QAccessible::Window, "Sorvane, settings:"},
+        {f3->cb_checkUpdates, QAccessible::CheckBox, "Check for updates on startup"},
+        {f3->Memo1, QAccessible::EditableText, "Symbol management:"},
+    });
+}
+
 TEST_F(SorvaneWindow, SnapsToTheSmallestSize) {
     start();
     resize_outer(500, 300);
@@ -484,6 +500,28 @@ TEST_F(SorvaneWindow, SettingsWindowCopiesInAndOut) {
     EXPECT_TRUE(f1->symbols().isEmpty());
     f3->close();
     EXPECT_EQ(read_file("symbols.sorv"), "");
+}
+
+// The preference follows its box whatever changes it: the mouse, the Space key, a screen reader's
+// Toggle action, or code. The file written when the window closes and the box on reopening show it.
+TEST_F(SorvaneWindow, TheUpdatePreferenceFollowsItsBoxHoweverItChanges) {
+    for (forms::testing::BoxChange how : forms::testing::kBoxChanges) {
+        const char *name = forms::testing::box_change_name(how);
+        f3.reset();
+        f2.reset();
+        f1.reset();
+        write_file("settings.sorv", "TRUE\r\n");
+        start();
+        f1->Button1->click();
+        ASSERT_TRUE(f3->cb_checkUpdates->isChecked());
+        forms::testing::change_box(f3->cb_checkUpdates, how);
+        EXPECT_FALSE(f1->session.checkUpdates) << name;
+        f3->close();
+        EXPECT_EQ(read_file("settings.sorv"), "FALSE\r\n") << name;
+        f1->Button1->click();
+        EXPECT_FALSE(f3->cb_checkUpdates->isChecked()) << name;
+        f3->close();
+    }
 }
 
 // Without a settings file the symbol file is not read, so closing the settings window must leave it.

@@ -126,6 +126,22 @@ TEST_F(WistrelWindow, StartsWithTheRecordsOfTheFileAtItsDesign) {
     EXPECT_EQ(f().ListView1->columnCount(), 2);
 }
 
+// A screen reader reads the window as a window, each combo box by the caption above it and the
+// button captioned "u" by what it does.
+TEST_F(WistrelWindow, AScreenReaderNamesTheWindowAndItsControls) {
+    start(std::nullopt);
+    forms::testing::expect_readings({
+        {form.get(), QAccessible::Window, "Wistrel"},
+        {f().combo_symbol, QAccessible::ComboBox, "Name (symbol):"},
+        {f().combo_state, QAccessible::ComboBox, "State of market:"},
+        {f().btn_addRecord, QAccessible::Button, "Add / update"},
+        {f().CheckBox1, QAccessible::CheckBox, "Colors"},
+        {f().btn_unlockDel, QAccessible::Button, "Unlock Delete"},
+        {f().btn_delRecord, QAccessible::Button, "Delete"},
+    });
+    EXPECT_EQ(f().btn_unlockDel->text(), "u") << "the caption stays";
+}
+
 TEST_F(WistrelWindow, WithoutAFileTheListIsEmptyAndClosingCreatesIt) {
     start(std::nullopt);
     ASSERT_EQ(recorder().texts(), std::vector<QString>({"The specified file was not found: \"state.dta\". The list "
@@ -359,6 +375,25 @@ TEST_F(WistrelColours, TickedRowsTakeTheirStateColourInBothColumns) {
     }
     expect_row(img, 6, std::nullopt); // a state typed by hand: the normal colour
     EXPECT_TRUE(recorder().messages.empty());
+}
+
+// The rows are coloured by the box's state at the next draw, whatever changed it: the mouse, the
+// Space key, a screen reader's Toggle action, or code.
+TEST_F(WistrelColours, TheColoursFollowTheBoxHoweverItChanges) {
+    for (forms::testing::BoxChange how : forms::testing::kBoxChanges) {
+        const char *name = forms::testing::box_change_name(how);
+        start(sixStates);
+        f().ListView1->clearSelection();
+        forms::testing::change_box(f().CheckBox1, how);
+        f().Button1->click();
+        forms::testing::process_events();
+        expect_row(grab_list(), 0, qRgb(0, 150, 0));
+        forms::testing::change_box(f().CheckBox1, how);
+        f().Button1->click();
+        forms::testing::process_events();
+        expect_row(grab_list(), 0, std::nullopt);
+        EXPECT_TRUE(recorder().messages.empty()) << name;
+    }
 }
 
 TEST_F(WistrelColours, UntickedRowsAreDrawnInTheNormalColour) {

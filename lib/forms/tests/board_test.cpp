@@ -116,6 +116,41 @@ TEST(Board, ArcsAndEllipsesAreOutlinesInThePen) {
     EXPECT_EQ(px(img, 80, 0), kWhite);     // its top not
 }
 
+// An outline fills its box, whose right and bottom edges are left out: it runs along the box's first
+// and last pixel columns and rows, each side alike, and a half circle's arc lights its two end pixels.
+TEST(Board, OutlinesRunAlongTheFirstAndLastColumnsAndRowsOfTheirBox) {
+    struct Case {
+        const char *what;
+        bool arc;
+    };
+    for (const Case &k : {Case{"ellipse", false}, Case{"arc", true}}) {
+        cv::Canvas c;
+        if (k.arc)
+            c.arc({10, 10, 51, 51}, {30, 10}, {30, 10});
+        else
+            c.ellipse({10, 10, 51, 51});
+        const QImage img = forms::render(c.ops(), 60, 60);
+        for (int d = -3; d <= 3; ++d) {
+            EXPECT_EQ(px(img, 10, 30 + d), 0u) << k.what << " left side " << d;
+            EXPECT_EQ(px(img, 50, 30 + d), 0u) << k.what << " right side " << d;
+            EXPECT_EQ(px(img, 30 + d, 10), 0u) << k.what << " top " << d;
+            EXPECT_EQ(px(img, 30 + d, 50), 0u) << k.what << " bottom " << d;
+        }
+        EXPECT_EQ(px(img, 9, 30), kWhite) << k.what;
+        EXPECT_EQ(px(img, 51, 30), kWhite) << k.what;
+        EXPECT_EQ(px(img, 30, 9), kWhite) << k.what;
+        EXPECT_EQ(px(img, 30, 51), kWhite) << k.what;
+    }
+
+    cv::Canvas c;
+    c.arc({60, 0, 101, 41}, {60, 20}, {100, 20}); // the lower half, its ends on row 20
+    const QImage img = forms::render(c.ops(), 110, 60);
+    EXPECT_EQ(px(img, 60, 20), 0u);
+    EXPECT_EQ(px(img, 100, 20), 0u);
+    EXPECT_EQ(px(img, 60, 19), kWhite);
+    EXPECT_EQ(px(img, 100, 19), kWhite);
+}
+
 TEST(Board, EachPaintMakesANewBitmapOfTheControlsSize) {
     QWidget window;
     window.resize(200, 100);

@@ -428,6 +428,109 @@ TEST_P(Window, SettingsWindowLayout) {
     EXPECT_TRUE(s.isVisible());
 }
 
+// A screen reader reads both windows as windows and says which size each "+" and "-" changes.
+TEST_P(Window, AScreenReaderNamesTheWindowsAndTheSizeButtons) {
+    write_settings({});
+    write_data({});
+    start();
+    TForm2 &s = settings();
+    const QString title = QString::fromStdString(p.title);
+    forms::testing::expect_readings({
+        {&form(), QAccessible::Window, title + ", version 1.02"},
+        {&grid(), QAccessible::Table, ""},
+        {&s, QAccessible::Window, title + ", settings:"},
+        {s.cb_saveOnAppClose, QAccessible::CheckBox, "Save data on app close"},
+        {s.btn_pairColWidthPlus, QAccessible::Button, "Pair columns width +"},
+        {s.btn_pairColWidthMinus, QAccessible::Button, "Pair columns width -"},
+        {s.btn_rowHeightsPlus, QAccessible::Button, "Rows height +"},
+        {s.btn_rowHeightsMinus, QAccessible::Button, "Rows height -"},
+        {s.btn_1stColWidthPlus, QAccessible::Button, "1st col. width +"},
+        {s.btn_1stColWidthMinus, QAccessible::Button, "1st col. width -"},
+        {s.btn_2ndColWidthPlus, QAccessible::Button, "2nd col. width +"},
+        {s.btn_2ndColWidthMinus, QAccessible::Button, "2nd col. width -"},
+        {s.btn_resetTableSettingsToDefault, QAccessible::Button, "Reset to default"},
+    });
+    EXPECT_EQ(s.btn_pairColWidthPlus->text(), "+") << "the captions stay";
+}
+
+// The grid reads as a table of all its cells, row by row: each cell with its text, the heading of its
+// row (the label column) and of its column (the currency codes); the headings themselves read as row
+// and column headers. The cell editor is named by its cell's headings, and the selected cell has the
+// focus while the grid has it.
+TEST_P(Window, AScreenReaderReadsTheGridAsATableWithItsHeadings) {
+    write_settings({});
+    write_data({p.plusWords[0] + ","});
+    start();
+    QAccessibleInterface *table = forms::testing::accessible(&grid());
+    ASSERT_NE(table, nullptr);
+    QAccessibleTableInterface *t = table->tableInterface();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->rowCount(), p.table_rows());
+    EXPECT_EQ(t->columnCount(), 11);
+    EXPECT_EQ(table->childCount(), 11 * p.table_rows());
+
+    auto label = [&](int row) { return QString::fromStdString(p.labels[std::size_t(row - 1)]); };
+    struct Cell {
+        int row, col;
+        QString text;
+        QAccessible::Role role;
+        QStringList rowHeading, colHeading;
+    };
+    const Cell cells[] = {
+        {1, 2, QString::fromStdString(p.plusWords[0]), QAccessible::Cell, {label(1)}, {"EUR"}},
+        {3, 4, "", QAccessible::Cell, {label(3)}, {"CHF"}},
+        {p.score_row(), 3, "0", QAccessible::Cell, {"Score +/-"}, {"USD"}},
+        {p.score_row(), 2, "1", QAccessible::Cell, {"Score +/-"}, {"EUR"}},
+        {2, 0, grid().cell(0, 2), QAccessible::Cell, {label(2)}, {""}},
+        {0, 10, "CNY", QAccessible::ColumnHeader, {}, {}},
+        {2, 1, label(2), QAccessible::RowHeader, {}, {}},
+    };
+    auto names = [](const QList<QAccessibleInterface *> &list) {
+        QStringList out;
+        for (QAccessibleInterface *i : list)
+            out << i->text(QAccessible::Name);
+        return out;
+    };
+    for (const Cell &c : cells) {
+        QAccessibleInterface *cell = t->cellAt(c.row, c.col);
+        ASSERT_NE(cell, nullptr) << c.row << ", " << c.col;
+        EXPECT_EQ(table->child(c.row * 11 + c.col), cell);
+        EXPECT_EQ(table->indexOfChild(cell), c.row * 11 + c.col);
+        EXPECT_EQ(cell->parent(), table);
+        EXPECT_EQ(cell->role(), c.role) << c.row << ", " << c.col;
+        EXPECT_EQ(cell->text(QAccessible::Name), c.text) << c.row << ", " << c.col;
+        QAccessibleTableCellInterface *ci = cell->tableCellInterface();
+        ASSERT_NE(ci, nullptr);
+        EXPECT_EQ(ci->rowIndex(), c.row);
+        EXPECT_EQ(ci->columnIndex(), c.col);
+        EXPECT_EQ(ci->table(), table);
+        EXPECT_EQ(names(ci->rowHeaderCells()), c.rowHeading) << c.row << ", " << c.col;
+        EXPECT_EQ(names(ci->columnHeaderCells()), c.colHeading) << c.row << ", " << c.col;
+    }
+    EXPECT_EQ(t->columnDescription(4), "CHF");
+    EXPECT_EQ(t->rowDescription(3), label(3));
+    EXPECT_EQ(t->cellAt(p.table_rows(), 0), nullptr);
+    EXPECT_EQ(t->cellAt(0, 11), nullptr);
+
+    // Where a person reads it: the cell under a point of its rectangle.
+    QAccessibleInterface *cpi = t->cellAt(3, 4);
+    EXPECT_EQ(table->childAt(cpi->rect().center().x(), cpi->rect().center().y()), cpi);
+
+    grid().setFocus();
+    grid().setCurrent(4, 3);
+    EXPECT_EQ(table->focusChild(), cpi);
+    EXPECT_TRUE(cpi->state().selected);
+    EXPECT_TRUE(cpi->state().focused);
+    EXPECT_EQ(t->selectedCells(), QList<QAccessibleInterface *>{cpi});
+
+    type(QString::fromStdString(p.plusWords[0]));
+    ASSERT_TRUE(grid().editorMode());
+    EXPECT_EQ(forms::testing::accessible_name(grid().editor()), label(3) + ", CHF");
+    EXPECT_EQ(table->focusChild(), forms::testing::accessible(grid().editor()));
+    EXPECT_EQ(cpi->text(QAccessible::Name), QString::fromStdString(p.plusWords[0]));
+    EXPECT_EQ(t->cellAt(p.score_row(), 4)->text(QAccessible::Name), "1") << "the score, read at once";
+}
+
 TEST_P(Window, GeometryButtonsActOnTheGridAtOnce) {
     write_settings({});
     write_data({});
@@ -476,6 +579,52 @@ TEST_P(Window, GeometryButtonsActOnTheGridAtOnce) {
     reset_settings(p, expected);
     expected.checkForUpdates = true;
     EXPECT_EQ(read_file(p.settingsFile), crlf(settings_lines(p, expected)));
+}
+
+// Each box sets its setting from its state, whatever changes it (the reset ticks two of them from
+// code, above); the file written at closing holds what the boxes show.
+TEST_P(Window, TheSettingsFollowTheirBoxesHoweverTheyChange) {
+    struct Box {
+        QCheckBox *TForm2::*box;
+        bool Settings::*setting;
+    };
+    const Box boxes[] = {{&TForm2::cb_saveOnAppClose, &Settings::saveOnAppClose},
+                         {&TForm2::cb_loadOnStartup, &Settings::loadOnStartup},
+                         {&TForm2::cb_checkForUpdates, &Settings::checkForUpdates}};
+    for (forms::testing::BoxChange how : forms::testing::kBoxChanges) {
+        const char *name = forms::testing::box_change_name(how);
+        windows.reset();
+        write_settings({.saveOnAppClose = true, .loadOnStartup = true, .checkForUpdates = false});
+        write_data({});
+        start();
+        form().Opensettingswindow1->trigger();
+        Settings expected = form().session.vars.settings;
+        for (const Box &b : boxes) {
+            forms::testing::change_box(settings().*b.box, how);
+            expected.*b.setting = !(expected.*b.setting);
+            EXPECT_EQ(form().session.vars.settings.*b.setting, expected.*b.setting) << name;
+        }
+        ASSERT_TRUE(form().close());
+        EXPECT_EQ(read_file(p.settingsFile), crlf(settings_lines(p, expected))) << name;
+    }
+}
+
+// Showing the settings in the boxes at start-up changes none of them: lines kept after a bad line stay
+// as they were, also where the boxes show other values than those lines.
+TEST_P(Window, ShowingTheSettingsInTheBoxesChangesNoSetting) {
+    auto file = [&](std::vector<std::string> eight) {
+        if (!p.hasTextOffset)
+            eight.erase(eight.begin() + 6);
+        return crlf(eight);
+    };
+    write_file(p.settingsFile, file({"maybe", "FALSE", "50", "22", "3", "201", "1", "FALSE"}));
+    write_data({});
+    start();
+    EXPECT_EQ(recorder().texts(), std::vector<QString>{"'maybe' is not a valid boolean value"});
+    EXPECT_TRUE(settings().cb_loadOnStartup->isChecked()) << "the reset value, not the line after the bad";
+    ASSERT_TRUE(form().close());
+    EXPECT_EQ(read_file(p.settingsFile), file({"TRUE", "FALSE", "50", "22", "3", "201", "1", "FALSE"}))
+        << "the bad line takes its reset value; the lines after it stay";
 }
 
 TEST_P(Window, ABadSettingsLineLeavesTheLinesAfterItAsTheyWereUnlessChangedInTheSettingsWindow) {

@@ -1,0 +1,27 @@
+#pragma once
+// What a screen reader reads of the windows, through Qt's accessibility interfaces, where Qt's own
+// fall short: a window made from a plain widget reads as a window (Qt calls it a client area, which a
+// desktop reader shows as a "filler"), a chart by its title, and the string grid as a table whose
+// cells carry their text and their row's and column's headings (forms/grid.h, setHeadings).
+// Controls are named through Qt itself (QWidget::setAccessibleName): forms::name_by ties a field to
+// the label beside it.
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace forms {
+
+class StringGrid;
+
+// Puts these interfaces in place, once per application (init_application does it); idempotent.
+void install_accessibility();
+
+// A control named by the caption of the label beside it, shown as it stands: a reader says
+// "Head:, edit" where the window shows the caption "Head:" next to the field.
+void name_by(QWidget *control, const QLabel *label);
+
+// Tells a screen reader that the grid's selected cell has the focus (when the grid has it).
+void announce_current_cell(StringGrid *grid);
+
+} // namespace forms
