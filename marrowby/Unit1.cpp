@@ -7,6 +7,7 @@ namespace marrowby {
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     setWindowTitle("Marrowby");
+    forms::use_classic_colours(this); // the white chart fills the window
     const QFont tahoma = forms::font("Tahoma", 11);
     setFont(tahoma);
     forms::fix_client_size(this, 680, 332);

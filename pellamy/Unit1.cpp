@@ -6,7 +6,6 @@
 #include "pellamy/release_parser.h"
 
 #include <QColor>
-#include <QPalette>
 #include <QPoint>
 
 namespace pellamy {
@@ -57,11 +56,10 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
 void TForm1::create_controls() {
     setWindowTitle(QStringLiteral("Pellamy, ver.:  "));
     setFont(forms::font(fontName, 11));
-    // Button-face background. (Not through the background role: that would turn the children's text
-    // role into ButtonText and drop the labels' colours.)
-    QPalette face = palette();
-    face.setColor(QPalette::Window, face.color(QPalette::Button));
-    setPalette(face);
+    // Button-face background, the ground the labels' green, red and navy are made for. (Not through the
+    // background role: that would turn the children's text role into ButtonText and drop the labels'
+    // colours.)
+    forms::use_classic_colours(this);
     setAutoFillBackground(true);
     forms::fix_client_size(this, 710, 464);
 

@@ -1,6 +1,8 @@
 #include "forms/chart.h"
 
 #include <QRubberBand>
+
+#include "forms/forms.h"
 #include <algorithm>
 #include <cmath>
 
@@ -131,7 +133,9 @@ Chart::Chart(QWidget *parent) : QCustomPlot(parent) {
     axisRect()->setRangeDrag(Qt::Horizontal | Qt::Vertical);
     axisRect()->setRangeZoom(Qt::Orientations());
     setNoAntialiasingOnDrag(true);
+    // White, with black axes and texts, under any palette; the controls placed on it go with it.
     setBackground(Qt::white);
+    use_classic_colours(this);
 }
 
 Chart::~Chart() = default;

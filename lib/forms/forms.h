@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QFont>
 #include <QLabel>
@@ -146,6 +147,12 @@ QString caption_text(const QString &caption);
 void set_caption(QLabel *label, const QString &caption);
 // The text colour of a label (or any control that draws its text in the window-text colour).
 void set_font_colour(QWidget *w, const QColor &colour);
+// The classic desktop's light colours, whatever the system palette: button-face windows (240, 240,
+// 240), white lists and edits, black text. A window or control whose design fixes the colours of its
+// texts or of what they stand on (a white chart, a painted board) takes them, with everything on it,
+// so that those texts stay readable under a dark palette too. Called before w sets colours of its own.
+QPalette classic_palette();
+void use_classic_colours(QWidget *w);
 // A window whose client area is fixed at width x height (single border, not resizable).
 void fix_client_size(QWidget *window, int width, int height);
 // Outer size: the client area plus frame, caption bar (and menu bar where the window has one).
