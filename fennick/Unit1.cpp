@@ -67,6 +67,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     Timer1 = new forms::Timer(this, 500, true);
     Timer1->OnTimer = [this] { Timer1Timer(); };
 
+    forms::default_button(btn_calc, {edit_balance, edit_risk, edit_stop});
     forms::on(btn_calc, &QPushButton::clicked, this, [this] { btn_calcClick(); });
     forms::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     forms::on(btn_step, &QPushButton::clicked, this, [this] { btn_stepClick(); });

@@ -31,6 +31,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     CheckBox1 = forms::check_box(Chart1, "Messages from Halvard", 664 - 8 - 150, 6, 150);
     CheckBox1->setChecked(true);
 
+    forms::default_button(Button1, {Edit1});
     forms::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     forms::guard([this] { FormCreate(); });
 }

@@ -113,6 +113,7 @@ void TForm1::create_controls() {
         setTabOrder(order[i], order[i + 1]);
 
     forms::on(btn_SaveData, &QPushButton::clicked, this, [this] { btn_SaveDataClick(); });
+    forms::default_button(btn_Calc, {edit_newsName, edit_forecast});
     forms::on(btn_Calc, &QPushButton::clicked, this, [this] { btn_CalcClick(); });
     forms::on(btn_reset, &QPushButton::clicked, this, [this] { btn_resetClick(); });
     forms::on(btn_downloadNewVersion, &QPushButton::clicked, this, [this] { btn_downloadNewVersionClick(); });

@@ -66,6 +66,8 @@ TForm1::TForm1(RandomSource source, QWidget *parent) : QWidget(parent), engine_(
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
 
+    forms::default_button(btn_toss, {edit_head, edit_tail, edit_probab});
+    forms::press_on_return(btn_autoCycles, {edit_autoCycles});
     forms::on(btn_toss, &QPushButton::clicked, this, [this] { btn_tossClick(); });
     forms::on(btn_reset, &QPushButton::clicked, this, [this] { btn_resetClick(); });
     forms::on(btn_autoCycles, &QPushButton::clicked, this, [this] { btn_autoCyclesClick(); });

@@ -433,3 +433,18 @@ TEST_F(Window, RestoringTheMinimizedWindowKeepsTheReplayRunning) {
     QTest::qWait(20);
     EXPECT_TRUE(form->replay().visualRunning);
 }
+
+TEST_F(Window, ReturnInAnyFieldCalculates) {
+    EXPECT_TRUE(form->btn_calc->isDefault());
+    for (QLineEdit *field : {form->edit_balance, form->edit_risk, form->edit_stop}) {
+        form->lbl_steps->hide();
+        inputs("1000", "10", "500");
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_TRUE(result_labels_shown());
+        EXPECT_EQ(result_labels(), (QStringList{"Initial balance: 1000", "Steps (trades): 6", "Stopped at: 500"}));
+    }
+    inputs("", "10", "500");
+    QTest::keyClick(form->edit_balance, Qt::Key_Enter);
+    EXPECT_EQ(recorder().messages.size(), 1u) << "Calc's own message for the empty field";
+    EXPECT_FALSE(form->btn_step->isEnabled()) << "Return calculates only; it builds no replay";
+}

@@ -314,6 +314,19 @@ QCheckBox *check_box(QWidget *parent, const QString &caption, int left, int top,
     return b;
 }
 
+void press_on_return(QPushButton *button, std::initializer_list<QLineEdit *> fields) {
+    for (QLineEdit *field : fields)
+        QObject::connect(field, &QLineEdit::returnPressed, button, [button] {
+            if (!button->isHidden())
+                button->click(); // a disabled button takes no click
+        });
+}
+
+void default_button(QPushButton *button, std::initializer_list<QLineEdit *> fields) {
+    button->setDefault(true);
+    press_on_return(button, fields);
+}
+
 QLineEdit *edit(QWidget *parent, const QString &text, int left, int top, int width, int height,
                 std::optional<QFont> f) {
     auto *e = new QLineEdit(text, parent);

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -138,6 +139,11 @@ QFrame *panel(QWidget *parent, int left, int top, int width, int height);
 QPushButton *button(QWidget *parent, const QString &caption, int left, int top, int width, int height,
                     std::optional<QFont> font = std::nullopt);
 QCheckBox *check_box(QWidget *parent, const QString &caption, int left, int top, int width, int height = 17);
+// Return or Enter in any of the fields presses the button (unless it is disabled or hidden), as a
+// dialog's default button does; default_button also shows it as the window's default button, and
+// press_on_return leaves it as it looks (the action of a second group of fields).
+void default_button(QPushButton *button, std::initializer_list<QLineEdit *> fields);
+void press_on_return(QPushButton *button, std::initializer_list<QLineEdit *> fields);
 QLineEdit *edit(QWidget *parent, const QString &text, int left, int top, int width, int height = 21,
                 std::optional<QFont> font = std::nullopt);
 // A label that sizes itself to its caption, as classic auto-size labels do.

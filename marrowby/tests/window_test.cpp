@@ -1,5 +1,6 @@
 #include "marrowby/Unit1.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "forms/testing.h"
@@ -191,4 +192,16 @@ TEST_F(Window, MarkersAtZeroAndTwentySevenStandOnTheEdgesOfThePlot) {
         EXPECT_NEAR(form->Chart1->xAxis->coordToPixel(text.toDouble()), edge, 1.0);
         EXPECT_GT(red_in_column(form->grab().toImage(), text.toDouble()), 20) << text.toStdString();
     }
+}
+
+TEST_F(Window, ReturnInTheStreakFieldIsOk) {
+    EXPECT_TRUE(form->Button1->isDefault());
+    form->Edit1->setText("5");
+    QTest::keyClick(form->Edit1, Qt::Key_Return);
+    EXPECT_EQ(marker(), standing_at(5));
+    EXPECT_EQ(recorder().texts(), (std::vector<QString>{QString::fromStdString(std::string(coaching_message(5)))}));
+    form->Edit1->setText("x");
+    QTest::keyClick(form->Edit1, Qt::Key_Enter);
+    EXPECT_EQ(marker(), standing_at(5));
+    EXPECT_EQ(recorder().messages.back().text, "'x' is not a valid integer value");
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QTest>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -387,4 +388,21 @@ TEST_F(Window, AGrabShowsThePlottedLineInTheChartArea) {
     EXPECT_GT(red, 0) << "the line passes through (10, 10)";
     QColor corner = img.pixelColor(c->mapTo(form.get(), c->axisRect()->rect().bottomRight() - QPoint(3, 3)));
     EXPECT_EQ(corner, QColor(Qt::white)) << "away from the line the chart is blank";
+}
+
+TEST_F(Window, ReturnInAnAmountOrTheProbabilityTossesAndInTheCountRunsTheCycles) {
+    make();
+    amounts("2", "-1");
+    EXPECT_TRUE(form->btn_toss->isDefault());
+    QTest::keyClick(form->edit_head, Qt::Key_Return);
+    EXPECT_EQ(labels(), (QStringList{"Heads: 1", "Tails: 0", "Sum: 2"}));
+    QTest::keyClick(form->edit_tail, Qt::Key_Enter);
+    QTest::keyClick(form->edit_probab, Qt::Key_Return);
+    EXPECT_EQ(labels(), (QStringList{"Heads: 2", "Tails: 1", "Sum: 3"}));
+    form->edit_autoCycles->setText("4");
+    QTest::keyClick(form->edit_autoCycles, Qt::Key_Return);
+    EXPECT_EQ(form->engine().tossCount, 7) << "four cycles, no toss besides";
+    QTest::keyClick(form->edit_head, Qt::Key_A);
+    EXPECT_EQ(form->engine().tossCount, 7) << "other keys type";
+    EXPECT_TRUE(recorder().messages.empty());
 }
