@@ -27,7 +27,9 @@ const bool kScaled = qputenv("QT_SCALE_FACTOR", "2");
 namespace cv = forms::canvas;
 namespace fs = std::filesystem;
 
-QRgb px(const QImage &image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+QRgb px(const QImage &image, int x, int y) {
+    return image.pixel(x, y) & 0xFFFFFF;
+}
 
 // The pixels that differ from their partner in the 2 x 2 block they lie in: none in a picture
 // painted at 1x and drawn at twice its size.
@@ -43,7 +45,9 @@ int finer_than_blocks(const QImage &image) {
 }
 
 // What the control shows, as the screen gets it.
-QImage shown(QWidget *w) { return w->grab().toImage(); }
+QImage shown(QWidget *w) {
+    return w->grab().toImage();
+}
 
 TEST(HighDensity, TheScreenHasTwoDevicePixelsToAPixel) {
     ASSERT_TRUE(kScaled);

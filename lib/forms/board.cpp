@@ -158,7 +158,8 @@ void Image::paint(const std::function<void(canvas::Canvas &)> &draw) {
 void Image::paintEvent(QPaintEvent *event) {
     QPainter painter(this);
     // Where no bitmap lies (before the first paint, or beyond it after a resize) the window shows.
-    const QRect covered = bitmap_.isNull() ? QRect() : QRect(QPoint(0, 0), bitmap_.deviceIndependentSize().toSize());
+    const QRect covered =
+        bitmap_.isNull() ? QRect() : QRect(QPoint(0, 0), bitmap_.deviceIndependentSize().toSize());
     const QRegion rest = QRegion(event->rect()).subtracted(covered);
     for (const QRect &r : rest)
         painter.fillRect(r, palette().color(QPalette::Window));

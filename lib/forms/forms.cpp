@@ -10,10 +10,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPalette>
+#include <QRegularExpression>
 #include <algorithm>
 #include <QProgressDialog>
 #include <QScreen>
@@ -75,12 +77,17 @@ class QtDialogs final : public DialogSeam {
             return Answer::Cancel;
         }
     }
-    std::optional<QString> save_file(QWidget *parent) override {
+    std::optional<QString> save_file(QWidget *parent, const QString &types) override {
         // The dialog does not ask before overwriting: the caller's file name rules decide.
-        QString name = QFileDialog::getSaveFileName(parent, QString(), QDir::currentPath(), QString(), nullptr,
-                                                    QFileDialog::DontConfirmOverwrite);
+        QString chosenType;
+        QString name = QFileDialog::getSaveFileName(parent, QString(), QDir::currentPath(), types,
+                                                    &chosenType, QFileDialog::DontConfirmOverwrite);
         if (name.isEmpty())
             return std::nullopt;
+        static const QRegularExpression extension(QStringLiteral("\\*(\\.\\w+)"));
+        const QRegularExpressionMatch m = extension.match(chosenType);
+        if (m.hasMatch() && QFileInfo(name).suffix().isEmpty())
+            name += m.captured(1);
         return name;
     }
     bool progress(const QString &text, std::int64_t done, std::int64_t total) override {
@@ -259,7 +266,9 @@ void show_message(const QString &text) { seam().message(MessageKind::Plain, scre
 void show_error(const QString &text) { seam().message(MessageKind::Error, screenful(text)); }
 std::optional<QString> open_file_dialog(QWidget *parent) { return seam().open_file(parent); }
 Answer ask(const QString &text) { return seam().question(text); }
-std::optional<QString> save_file_dialog(QWidget *parent) { return seam().save_file(parent); }
+std::optional<QString> save_file_dialog(QWidget *parent, const QString &types) {
+    return seam().save_file(parent, types);
+}
 
 bool DialogSeam::progress(const QString &, std::int64_t, std::int64_t) { return true; }
 void DialogSeam::progress_end() {}
@@ -386,7 +395,9 @@ QPalette classic_palette() {
     return p;
 }
 
-void use_classic_colours(QWidget *w) { w->setPalette(classic_palette()); }
+void use_classic_colours(QWidget *w) {
+    w->setPalette(classic_palette());
+}
 
 void fix_client_size(QWidget *window, int width, int height) { window->setFixedSize(width, height); }
 

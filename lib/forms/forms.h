@@ -54,7 +54,9 @@ class DialogSeam {
     virtual void message(MessageKind kind, const QString &text) = 0;
     // The chosen file name, or nothing when the user cancels.
     virtual std::optional<QString> open_file(QWidget *parent) = 0;
-    virtual std::optional<QString> save_file(QWidget *parent) = 0;
+    // `types` are the file types offered, in Qt's filter form ("PNG image (*.png);;PDF document
+    // (*.pdf)"), none for any file; a name chosen without an extension takes the chosen type's.
+    virtual std::optional<QString> save_file(QWidget *parent, const QString &types) = 0;
     // A modal question with the buttons Yes, No and Cancel, captioned with the application title.
     virtual Answer question(const QString &text) = 0;
     // The modal progress box of a long operation, opened by its first call and brought up to
@@ -80,7 +82,7 @@ inline void show_error(const std::string &text) { show_error(QString::fromStdStr
 std::optional<QString> open_file_dialog(QWidget *parent);
 // Asks the user; Yes, No or Cancel.
 Answer ask(const QString &text);
-std::optional<QString> save_file_dialog(QWidget *parent);
+std::optional<QString> save_file_dialog(QWidget *parent, const QString &types = QString());
 
 // ---- Long operations ---------------------------------------------------------------------------
 // An operation that runs inside one handler and may take long: nothing shows for its first

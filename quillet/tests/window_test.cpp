@@ -1,7 +1,9 @@
 #include "quillet/Unit1.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLocale>
+#include <QMenu>
 #include <QTest>
 #include <deque>
 #include <gtest/gtest.h>
@@ -405,4 +407,24 @@ TEST_F(Window, ReturnInAnAmountOrTheProbabilityTossesAndInTheCountRunsTheCycles)
     QTest::keyClick(form->edit_head, Qt::Key_A);
     EXPECT_EQ(form->engine().tossCount, 7) << "other keys type";
     EXPECT_TRUE(recorder().messages.empty());
+}
+
+TEST_F(Window, TheChartsMenuSavesItAsAPicture) {
+    forms::testing::TempCurrentDir dir;
+    make();
+    amounts("2", "-1");
+    form->cb_visualization->click();
+    for (int i = 0; i < 5; ++i)
+        form->btn_toss->click();
+    const QPoint p = form->Chart1->axisRect()->rect().center();
+    QTest::mouseClick(form->Chart1, Qt::RightButton, {}, p);
+    QMenu *menu = form->Chart1->contextMenu();
+    ASSERT_TRUE(menu->isVisible());
+    recorder().saveAnswers.push_back(QString::fromStdString(dir.path() + "/sums.png"));
+    menu->actions().at(1)->trigger(); // Save as...
+    QImage saved;
+    ASSERT_TRUE(saved.load(QString::fromStdString(dir.path() + "/sums.png")));
+    EXPECT_EQ(saved.size(), form->Chart1->size());
+    EXPECT_TRUE(recorder().messages.empty());
+    menu->hide();
 }

@@ -179,7 +179,8 @@ TEST_F(WistrelWindow, ReturnInTheSymbolOrStateBoxAddsOrUpdates) {
     type_symbol("EURUSD"); // the state box takes the record's state
     f().combo_state->setText("Up trend - volatile");
     QTest::keyClick(f().combo_symbol->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(rows(), QStringList({"EURUSD|Up trend - volatile"})) << "the state chosen, not the record's again";
+    EXPECT_EQ(rows(), QStringList({"EURUSD|Up trend - volatile"}))
+        << "the state chosen, not the record's again";
     type_symbol("USDJPY");
     f().combo_state->setText("Sideways - dead");
     QTest::keyClick(f().combo_state->lineEdit(), Qt::Key_Enter);
