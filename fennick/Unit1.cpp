@@ -15,6 +15,7 @@ const QColor kMaroon(128, 0, 0);
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     setWindowTitle("Fennick, ver. 1.04");
+    forms::use_classic_colours(this); // the blue and maroon labels and the white chart keep their grounds
     const QFont tahoma = forms::font("Tahoma", 11);
     const QFont bold = forms::font("Tahoma", 11, forms::Bold);
     const QFont italic = forms::font("Tahoma", 11, forms::Italic);
@@ -71,6 +72,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     Timer1 = new forms::Timer(this, 500, true);
     Timer1->OnTimer = [this] { Timer1Timer(); };
 
+    forms::default_button(btn_calc, {edit_balance, edit_risk, edit_stop});
     forms::on(btn_calc, &QPushButton::clicked, this, [this] { btn_calcClick(); });
     forms::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     forms::on(btn_step, &QPushButton::clicked, this, [this] { btn_stepClick(); });

@@ -46,6 +46,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
 
     auto *client = new QWidget(this);
     setCentralWidget(client);
+    forms::use_classic_colours(client); // the captions stand on the painted diagram
     // In their order from the bottom up: the diagram, its labels, then the controls over them.
     Image1 = new forms::Image(client, 0, 0, 641, 333);
     const QFont stateFont = forms::font("Tahoma", 16, forms::Bold);

@@ -8,6 +8,7 @@ namespace marrowby {
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     setWindowTitle("Marrowby");
+    forms::use_classic_colours(this); // the white chart fills the window
     const QFont tahoma = forms::font("Tahoma", 11);
     setFont(tahoma);
     forms::fix_client_size(this, 680, 332);
@@ -32,6 +33,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     CheckBox1 = forms::check_box(Chart1, "Messages from Halvard", 664 - 8 - 150, 6, 150);
     CheckBox1->setChecked(true);
 
+    forms::default_button(Button1, {Edit1});
     forms::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     forms::guard([this] { FormCreate(); });
 }

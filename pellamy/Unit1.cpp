@@ -8,7 +8,6 @@
 #include "textfile/kept.h"
 
 #include <QColor>
-#include <QPalette>
 #include <QPoint>
 
 namespace pellamy {
@@ -59,11 +58,10 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
 void TForm1::create_controls() {
     setWindowTitle(QStringLiteral("Pellamy, ver.:  "));
     setFont(forms::font(fontName, 11));
-    // Button-face background. (Not through the background role: that would turn the children's text
-    // role into ButtonText and drop the labels' colours.)
-    QPalette face = palette();
-    face.setColor(QPalette::Window, face.color(QPalette::Button));
-    setPalette(face);
+    // Button-face background, the ground the labels' green, red and navy are made for. (Not through the
+    // background role: that would turn the children's text role into ButtonText and drop the labels'
+    // colours.)
+    forms::use_classic_colours(this);
     setAutoFillBackground(true);
     forms::fix_client_size(this, 710, 464);
 
@@ -121,6 +119,7 @@ void TForm1::create_controls() {
         setTabOrder(order[i], order[i + 1]);
 
     forms::on(btn_SaveData, &QPushButton::clicked, this, [this] { btn_SaveDataClick(); });
+    forms::default_button(btn_Calc, {edit_newsName, edit_forecast});
     forms::on(btn_Calc, &QPushButton::clicked, this, [this] { btn_CalcClick(); });
     forms::on(btn_reset, &QPushButton::clicked, this, [this] { btn_resetClick(); });
     forms::on(btn_downloadNewVersion, &QPushButton::clicked, this, [this] { btn_downloadNewVersionClick(); });

@@ -18,6 +18,7 @@ constexpr std::int32_t kPlotPart = 1 << 20;
 
 TForm1::TForm1(RandomSource source, QWidget *parent) : QWidget(parent), engine_(std::move(source)) {
     setWindowTitle("Quillet, ver. 1.05");
+    forms::use_classic_colours(this); // the blue sum and the white chart keep their grounds
     const QFont tahoma = forms::font("Tahoma", 11);
     const QFont bold = forms::font("Tahoma", 11, forms::Bold);
     const QFont italic = forms::font("Tahoma", 11, forms::Italic);
@@ -71,6 +72,8 @@ TForm1::TForm1(RandomSource source, QWidget *parent) : QWidget(parent), engine_(
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
 
+    forms::default_button(btn_toss, {edit_head, edit_tail, edit_probab});
+    forms::press_on_return(btn_autoCycles, {edit_autoCycles});
     forms::on(btn_toss, &QPushButton::clicked, this, [this] { btn_tossClick(); });
     forms::on(btn_reset, &QPushButton::clicked, this, [this] { btn_resetClick(); });
     forms::on(btn_autoCycles, &QPushButton::clicked, this, [this] { btn_autoCyclesClick(); });

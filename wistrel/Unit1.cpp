@@ -52,6 +52,7 @@ void TForm1::create_controls() {
     ListView1->OnCustomDrawItem = [this](int row, QColor &colour) { ListView1AdvancedCustomDrawItem(row, colour); };
 
     combo_symbol->OnChange = [this] { combo_symbolChange(); };
+    forms::default_button(btn_addRecord, {combo_symbol->lineEdit(), combo_state->lineEdit()});
     forms::on(btn_addRecord, &QPushButton::clicked, this, [this] { btn_addRecordClick(); });
     forms::on(btn_delRecord, &QPushButton::clicked, this, [this] { btn_delRecordClick(); });
     forms::on(btn_unlockDel, &QPushButton::clicked, this, [this] { btn_unlockDelClick(); });

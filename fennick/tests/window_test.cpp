@@ -1,6 +1,9 @@
 #include "fennick/Unit1.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLocale>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -371,6 +374,7 @@ TEST_F(Window, RightDragZoomsAndLeftDragPansTheChart) {
     QTest::mouseRelease(c, Qt::RightButton, {}, b);
     EXPECT_TRUE(c->zoomed());
     EXPECT_LT(c->xAxis->range().size(), 34);
+    EXPECT_FALSE(c->contextMenu()->isVisible()) << "a drag opens no menu";
     const QCPRange before = c->xAxis->range();
     QTest::mousePress(c, Qt::LeftButton, {}, b);
     QPoint to = b + QPoint(60, 0);
@@ -379,6 +383,21 @@ TEST_F(Window, RightDragZoomsAndLeftDragPansTheChart) {
     QTest::mouseRelease(c, Qt::LeftButton, {}, to);
     EXPECT_LT(c->xAxis->range().lower, before.lower) << "dragging right shows earlier trades";
     EXPECT_NEAR(c->xAxis->range().size(), before.size(), 1e-9);
+}
+
+TEST_F(Window, ARightClickOpensTheChartsMenuAndLeavesTheZoomAsItIs) {
+    build("1000", "10", "500");
+    auto *c = form->Chart1;
+    c->refresh();
+    const QCPRange before = c->xAxis->range();
+    const QPoint p = c->axisRect()->rect().center();
+    QTest::mouseClick(c, Qt::RightButton, {}, p);
+    ASSERT_TRUE(c->contextMenu()->isVisible());
+    EXPECT_FALSE(c->zoomed());
+    EXPECT_EQ(c->xAxis->range(), before);
+    c->contextMenu()->actions().at(0)->trigger(); // Copy
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), c->size());
+    c->contextMenu()->hide();
 }
 
 TEST_F(Window, AGrabShowsTheFallingLineAndTheResultLabels) {
@@ -445,4 +464,20 @@ TEST_F(Window, RestoringTheMinimizedWindowKeepsTheReplayRunning) {
     form->showNormal();
     QTest::qWait(20);
     EXPECT_TRUE(form->replay().visualRunning);
+}
+
+TEST_F(Window, ReturnInAnyFieldCalculates) {
+    EXPECT_TRUE(form->btn_calc->isDefault());
+    for (QLineEdit *field : {form->edit_balance, form->edit_risk, form->edit_stop}) {
+        form->lbl_steps->hide();
+        inputs("1000", "10", "500");
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_TRUE(result_labels_shown());
+        EXPECT_EQ(result_labels(),
+                  (QStringList{"Initial balance: 1000", "Steps (trades): 6", "Stopped at: 500"}));
+    }
+    inputs("", "10", "500");
+    QTest::keyClick(form->edit_balance, Qt::Key_Enter);
+    EXPECT_EQ(recorder().messages.size(), 1u) << "Calc's own message for the empty field";
+    EXPECT_FALSE(form->btn_step->isEnabled()) << "Return calculates only; it builds no replay";
 }

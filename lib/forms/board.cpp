@@ -27,15 +27,22 @@ QPen make_pen(canvas::Rgb colour, int width) {
 // leave out their last pixel.
 // Rows and columns, the bulk of a board, are filled as one-pixel rectangles: the raster engine strokes
 // a width-1 pen's line on its slow path (a 1920 x 1080 board of rows took 20 ms that way, 1 ms so).
-void thin_line(QPainter &p, canvas::Point a, canvas::Point b) {
+// `shift` is the half pixel the painter is moved by for strokes (see replay), which fills leave out.
+void thin_line(QPainter &p, canvas::Point a, canvas::Point b, qreal shift) {
     if (a == b)
         return;
+    auto fill = [&](const QRect &r) {
+        if (shift == 0)
+            p.fillRect(r, p.pen().color());
+        else
+            p.fillRect(QRectF(r).translated(-shift, -shift), p.pen().color());
+    };
     if (a.y == b.y) {
-        p.fillRect(QRect(std::min(a.x, b.x + 1), a.y, std::abs(b.x - a.x), 1), p.pen().color());
+        fill(QRect(std::min(a.x, b.x + 1), a.y, std::abs(b.x - a.x), 1));
         return;
     }
     if (a.x == b.x) {
-        p.fillRect(QRect(a.x, std::min(a.y, b.y + 1), 1, std::abs(b.y - a.y)), p.pen().color());
+        fill(QRect(a.x, std::min(a.y, b.y + 1), 1, std::abs(b.y - a.y)));
         return;
     }
     p.drawLine(a.x, a.y, b.x, b.y);
@@ -64,7 +71,16 @@ void replay(QPainter &painter, const canvas::Ops &ops) {
     painter.setBrush(Qt::NoBrush);
     int width = 1;
     painter.setPen(make_pen(canvas::black, 1));
+    // The classic pen paints the pixels right of and below its path: a one-pixel line at x = 40 is
+    // pixel 40. On a bitmap of a higher device pixel ratio a stroke is centred on its path, so the
+    // strokes of an odd width are moved by half a pixel to cover the device pixels of those pixels.
+    // Ellipses and arcs are drawn through pixel middles already (outline_box) and are not moved.
+    const bool scaled = painter.device() && painter.device()->devicePixelRatio() != 1;
     for (const canvas::Op &op : ops) {
+        const bool stroke = op.kind == canvas::Op::Kind::Line || op.kind == canvas::Op::Kind::Polyline;
+        const qreal shift = scaled && stroke && width % 2 == 1 ? 0.5 : 0;
+        if (shift != 0)
+            painter.translate(shift, shift);
         switch (op.kind) {
         case canvas::Op::Kind::Pen:
             width = op.width;
@@ -74,7 +90,7 @@ void replay(QPainter &painter, const canvas::Ops &ops) {
             if (op.points.size() < 2)
                 break;
             if (width <= 1)
-                thin_line(painter, op.points[0], op.points[1]);
+                thin_line(painter, op.points[0], op.points[1], shift);
             else
                 painter.drawLine(op.points[0].x, op.points[0].y, op.points[1].x, op.points[1].y);
             break;
@@ -109,7 +125,7 @@ void replay(QPainter &painter, const canvas::Ops &ops) {
                 break;
             if (width <= 1) {
                 for (std::size_t i = 0; i + 1 < op.points.size(); ++i)
-                    thin_line(painter, op.points[i], op.points[i + 1]);
+                    thin_line(painter, op.points[i], op.points[i + 1], shift);
             } else {
                 QPolygon polygon;
                 for (const canvas::Point &pt : op.points)
@@ -118,13 +134,17 @@ void replay(QPainter &painter, const canvas::Ops &ops) {
             }
             break;
         }
+        if (shift != 0)
+            painter.translate(-shift, -shift);
     }
 }
 
-QImage render(const canvas::Ops &ops, int width, int height) {
+QImage render(const canvas::Ops &ops, int width, int height, qreal devicePixelRatio) {
     if (width <= 0 || height <= 0)
         return QImage();
-    QImage image(width, height, QImage::Format_RGB32);
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
+    QImage image(int(std::ceil(width * ratio)), int(std::ceil(height * ratio)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     QPainter painter(&image);
     replay(painter, ops);
@@ -138,7 +158,7 @@ Image::Image(QWidget *parent, int left, int top, int width, int height) : QWidge
 }
 
 void Image::paint(const canvas::Ops &ops) {
-    bitmap_ = forms::render(ops, width(), height());
+    bitmap_ = forms::render(ops, width(), height(), devicePixelRatio());
     update();
 }
 
@@ -151,7 +171,8 @@ void Image::paint(const std::function<void(canvas::Canvas &)> &draw) {
 void Image::paintEvent(QPaintEvent *event) {
     QPainter painter(this);
     // Where no bitmap lies (before the first paint, or beyond it after a resize) the window shows.
-    const QRect covered = bitmap_.isNull() ? QRect() : QRect(QPoint(0, 0), bitmap_.size());
+    const QRect covered =
+        bitmap_.isNull() ? QRect() : QRect(QPoint(0, 0), bitmap_.deviceIndependentSize().toSize());
     const QRegion rest = QRegion(event->rect()).subtracted(covered);
     for (const QRect &r : rest)
         painter.fillRect(r, palette().color(QPalette::Window));

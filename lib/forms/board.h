@@ -2,6 +2,9 @@
 // The image control of the classic windows: a bitmap shown at the control's top-left corner. Each
 // paint discards the bitmap and paints a new one of the control's size (white, default pen) by
 // replaying a canvas's operations (forms/canvas.h); the control shows that bitmap until the next paint.
+// On a high-density screen the bitmap has the screen's device pixels (a control of 100 x 50 at a
+// device pixel ratio of 2 paints 200 x 100 pixels), the operations' positions staying in the control's
+// own pixels, so lines and curves are drawn as finely as the screen shows them, not blown up.
 // Painting happens in handlers (a resize, a move), never inside Qt's paint event, which only copies
 // the bitmap. Mouse presses go through to the window, so labels placed over the board get their clicks.
 #include <QImage>
@@ -25,7 +28,7 @@ class Image : public QWidget {
     // (forms/deferred.h).
     void paint(const std::function<void(canvas::Canvas &)> &draw);
 
-    // The bitmap last painted (null before the first paint).
+    // The bitmap last painted (null before the first paint), at the device pixel ratio it was painted for.
     const QImage &bitmap() const { return bitmap_; }
 
   protected:
@@ -37,7 +40,8 @@ class Image : public QWidget {
 
 // Replays ops with painter (no antialiasing, as the classic canvas draws).
 void replay(QPainter &painter, const canvas::Ops &ops);
-// A new white bitmap of width x height with ops replayed on it.
-QImage render(const canvas::Ops &ops, int width, int height);
+// A new white bitmap of width x height with ops replayed on it, in pixels of the given device pixel
+// ratio (its size in device pixels is width x height times the ratio).
+QImage render(const canvas::Ops &ops, int width, int height, qreal devicePixelRatio = 1);
 
 } // namespace forms

@@ -1,8 +1,22 @@
 #include "forms/chart.h"
 
+#include <QAction>
+#include <QBuffer>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QRubberBand>
+#include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
+
+#include "forms/forms.h"
+#include "textfile/textfile.h"
 
 namespace forms {
 
@@ -131,7 +145,22 @@ Chart::Chart(QWidget *parent) : QCustomPlot(parent) {
     axisRect()->setRangeDrag(Qt::Horizontal | Qt::Vertical);
     axisRect()->setRangeZoom(Qt::Orientations());
     setNoAntialiasingOnDrag(true);
+    // White, with black axes and texts, under any palette; the controls placed on it go with it.
     setBackground(Qt::white);
+    use_classic_colours(this);
+
+    // The mouse's context menu opens from the right button's release (a press may start a zoom).
+    menu_ = new QMenu(this);
+    QAction *copy = menu_->addAction(QStringLiteral("&Copy"));
+    QAction *save = menu_->addAction(QStringLiteral("&Save as..."));
+    copy->setShortcut(QKeySequence::Copy);
+    save->setShortcut(QKeySequence::Save);
+    for (QAction *a : {copy, save}) {
+        a->setShortcutContext(Qt::WindowShortcut); // a field that has the focus keeps its own Ctrl+C
+        addAction(a);
+    }
+    on(copy, &QAction::triggered, this, [this] { copyToClipboard(); });
+    on(save, &QAction::triggered, this, [this] { saveAs(); });
 }
 
 Chart::~Chart() = default;
@@ -291,6 +320,10 @@ void Chart::paintEvent(QPaintEvent *event) {
 }
 
 void Chart::mousePressEvent(QMouseEvent *event) {
+    if (event->button() == Qt::RightButton) {
+        rightPress_ = event->pos();
+        rightPressed_ = true;
+    }
     if (!navigation_) {
         QWidget::mousePressEvent(event);
         return;
@@ -327,6 +360,8 @@ void Chart::mouseMoveEvent(QMouseEvent *event) {
 }
 
 void Chart::mouseReleaseEvent(QMouseEvent *event) {
+    if (rightClick(event))
+        return;
     if (!navigation_) {
         QWidget::mouseReleaseEvent(event);
         return;
@@ -355,5 +390,109 @@ void Chart::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 void Chart::wheelEvent(QWheelEvent *event) { event->ignore(); }
+
+bool Chart::rightClick(QMouseEvent *release) {
+    if (release->button() != Qt::RightButton || !rightPressed_)
+        return false;
+    rightPressed_ = false;
+    if ((release->pos() - rightPress_).manhattanLength() >= QApplication::startDragDistance())
+        return false;
+    if (band_)
+        band_->hide();
+    menu_->popup(release->globalPosition().toPoint());
+    return true;
+}
+
+void Chart::contextMenuEvent(QContextMenuEvent *event) {
+    event->accept();
+    if (event->reason() != QContextMenuEvent::Mouse) // the menu key; the mouse's opens on release
+        menu_->popup(event->globalPos());
+}
+
+QImage Chart::picture() {
+    if (dirty_)
+        refresh();
+    return toPixmap(width(), height(), 1.0).toImage();
+}
+
+void Chart::copyToClipboard() {
+    QGuiApplication::clipboard()->setImage(picture());
+}
+
+QByteArray Chart::fileBytes(const QString &extension) {
+    if (dirty_)
+        refresh();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QString ext = extension.toLower();
+    if (ext == QLatin1String("png")) {
+        picture().save(&buffer, "PNG");
+    } else if (ext == QLatin1String("svg")) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(size());
+        svg.setViewBox(rect());
+        svg.setTitle(title());
+        QCPPainter painter;
+        if (painter.begin(&svg)) {
+            toPainter(&painter, width(), height());
+            painter.end();
+        }
+    } else if (ext == QLatin1String("pdf")) {
+        // One page of the chart's size in points, drawn as vectors, as QCustomPlot's savePdf does.
+        QPdfWriter pdf(&buffer);
+        pdf.setCreator(application_title());
+        pdf.setTitle(title());
+        pdf.setPageLayout(QPageLayout(QPageSize(size(), QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+        QCPPainter painter;
+        if (painter.begin(&pdf)) {
+            painter.setMode(QCPPainter::pmVectorized);
+            painter.setMode(QCPPainter::pmNoCaching);
+            painter.setWindow(rect());
+            toPainter(&painter, width(), height());
+            painter.end();
+        }
+    }
+    return bytes;
+}
+
+void Chart::saveAs() {
+    const std::optional<QString> chosen =
+        save_file_dialog(this, QStringLiteral("PNG image (*.png);;SVG image (*.svg);;PDF document (*.pdf)"));
+    if (!chosen)
+        return;
+    QString path = *chosen;
+    QString extension = QFileInfo(path).suffix().toLower();
+    if (extension.isEmpty()) {
+        path += QStringLiteral(".png");
+        extension = QStringLiteral("png");
+    }
+    if (extension != QLatin1String("png") && extension != QLatin1String("svg") &&
+        extension != QLatin1String("pdf")) {
+        show_message(
+            QStringLiteral("A chart is saved as a PNG, SVG or PDF file: end the file's name in .png, .svg "
+                           "or .pdf."));
+        return;
+    }
+    const std::string file = path.toStdString();
+    const QFileInfo info(path);
+    if (info.exists()) {
+        if (info.isDir())
+            textfile::throw_file_error(EISDIR, file);
+        if (!info.isFile())
+            throw textfile::FileError("The file \"" + file +
+                                          "\" is not a plain file (a pipe or a device) and is not "
+                                          "replaced",
+                                      EINVAL, file);
+        if (ask("\"" + path + "\" already exists. Replace it?") != Answer::Yes)
+            return;
+    }
+    const QByteArray bytes = fileBytes(extension);
+    if (bytes.isEmpty())
+        throw textfile::Error("The chart could not be drawn as " + extension.toUpper().toStdString() + ".");
+    textfile::save_bytes(file, std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
 
 } // namespace forms

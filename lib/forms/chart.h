@@ -3,12 +3,15 @@
 // take points one at a time, automatic or fixed axes, reset zoom, right-button drag zooms into the
 // dragged rectangle (dragging up-left undoes the zoom), left-button drag pans, the wheel does nothing.
 // Appending only marks the chart for repainting, so a run of a million points costs no redraws.
+// Ctrl+C copies the chart as a picture and Ctrl+S saves it as PNG, SVG or PDF; a right click that
+// does not drag (or the menu key) opens a menu with both.
 #include <QColor>
 #include <QPoint>
 #include <memory>
 #include <qcustomplot.h>
 #include <vector>
 
+class QMenu;
 class QRubberBand;
 
 namespace forms {
@@ -76,6 +79,18 @@ class Chart : public QCustomPlot {
     // Brings the plot up to date at once (the next paint would do it anyway).
     void refresh();
 
+    // The chart as a picture of its size, without the controls placed on it: what is copied.
+    QImage picture();
+    // Puts picture() on the clipboard.
+    void copyToClipboard();
+    // Asks for a file (PNG, SVG or PDF) and saves the chart there; a name without an extension is
+    // saved as PNG, an existing file is replaced only when the user says so. Throws on failure.
+    void saveAs();
+    // The chart as the file's bytes, by extension ("png", "svg", "pdf").
+    QByteArray fileBytes(const QString &extension);
+    // The context menu ("Copy", "Save as..."), open while it shows.
+    QMenu *contextMenu() const { return menu_; }
+
   protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -83,6 +98,7 @@ class Chart : public QCustomPlot {
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
   private:
     friend class Series;
@@ -90,6 +106,8 @@ class Chart : public QCustomPlot {
     void dataChanged();
     void applyRanges();
     void applyMargins();
+    // A right press and release this close together is a click, not a drag.
+    bool rightClick(QMouseEvent *release);
 
     std::vector<std::unique_ptr<Series>> series_;
     QCPTextElement *title_ = nullptr;
@@ -98,6 +116,9 @@ class Chart : public QCustomPlot {
     QRubberBand *band_ = nullptr;
     QPoint bandOrigin_;
     bool panning_ = false;
+    QMenu *menu_ = nullptr;
+    QPoint rightPress_;
+    bool rightPressed_ = false;
     bool navigation_ = true;
     double marginTop_ = 0, marginRight_ = 0, marginBottom_ = 0, marginLeft_ = 0;
     bool percentMargins_ = false;

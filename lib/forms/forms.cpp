@@ -11,10 +11,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPalette>
+#include <QRegularExpression>
 #include <algorithm>
 #include <QProgressDialog>
 #include <QScreen>
@@ -76,12 +78,17 @@ class QtDialogs final : public DialogSeam {
             return Answer::Cancel;
         }
     }
-    std::optional<QString> save_file(QWidget *parent) override {
+    std::optional<QString> save_file(QWidget *parent, const QString &types) override {
         // The dialog does not ask before overwriting: the caller's file name rules decide.
-        QString name = QFileDialog::getSaveFileName(parent, QString(), QDir::currentPath(), QString(), nullptr,
-                                                    QFileDialog::DontConfirmOverwrite);
+        QString chosenType;
+        QString name = QFileDialog::getSaveFileName(parent, QString(), QDir::currentPath(), types,
+                                                    &chosenType, QFileDialog::DontConfirmOverwrite);
         if (name.isEmpty())
             return std::nullopt;
+        static const QRegularExpression extension(QStringLiteral("\\*(\\.\\w+)"));
+        const QRegularExpressionMatch m = extension.match(chosenType);
+        if (m.hasMatch() && QFileInfo(name).suffix().isEmpty())
+            name += m.captured(1);
         return name;
     }
     bool progress(const QString &text, std::int64_t done, std::int64_t total) override {
@@ -263,7 +270,9 @@ void show_message(const QString &text) { seam().message(MessageKind::Plain, scre
 void show_error(const QString &text) { seam().message(MessageKind::Error, screenful(text)); }
 std::optional<QString> open_file_dialog(QWidget *parent) { return seam().open_file(parent); }
 Answer ask(const QString &text) { return seam().question(text); }
-std::optional<QString> save_file_dialog(QWidget *parent) { return seam().save_file(parent); }
+std::optional<QString> save_file_dialog(QWidget *parent, const QString &types) {
+    return seam().save_file(parent, types);
+}
 
 bool DialogSeam::progress(const QString &, std::int64_t, std::int64_t) { return true; }
 void DialogSeam::progress_end() {}
@@ -323,6 +332,19 @@ void show_checked(QCheckBox *box, bool checked) {
     box->setChecked(checked);
 }
 
+void press_on_return(QPushButton *button, std::initializer_list<QLineEdit *> fields) {
+    for (QLineEdit *field : fields)
+        QObject::connect(field, &QLineEdit::returnPressed, button, [button] {
+            if (!button->isHidden())
+                button->click(); // a disabled button takes no click
+        });
+}
+
+void default_button(QPushButton *button, std::initializer_list<QLineEdit *> fields) {
+    button->setDefault(true);
+    press_on_return(button, fields);
+}
+
 QLineEdit *edit(QWidget *parent, const QString &text, int left, int top, int width, int height,
                 std::optional<QFont> f) {
     auto *e = new QLineEdit(text, parent);
@@ -359,6 +381,31 @@ void set_font_colour(QWidget *w, const QColor &colour) {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, colour);
     w->setPalette(p);
+}
+
+QPalette classic_palette() {
+    const QColor face(240, 240, 240), black(0, 0, 0), white(255, 255, 255), grey(109, 109, 109);
+    QPalette p(black, face, white, QColor(160, 160, 160), QColor(160, 160, 160), black, white, white, face);
+    p.setColor(QPalette::ButtonText, black);
+    p.setColor(QPalette::Midlight, QColor(227, 227, 227));
+    p.setColor(QPalette::Shadow, QColor(105, 105, 105));
+    p.setColor(QPalette::AlternateBase, QColor(245, 245, 245));
+    p.setColor(QPalette::Highlight, QColor(0, 120, 215));
+    p.setColor(QPalette::HighlightedText, white);
+    p.setColor(QPalette::Link, QColor(0, 0, 255));
+    p.setColor(QPalette::LinkVisited, QColor(128, 0, 128));
+    p.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
+    p.setColor(QPalette::ToolTipText, black);
+    p.setColor(QPalette::PlaceholderText, grey);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, grey);
+    p.setColor(QPalette::Disabled, QPalette::Base, face);
+    p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(145, 145, 145));
+    return p;
+}
+
+void use_classic_colours(QWidget *w) {
+    w->setPalette(classic_palette());
 }
 
 void fix_client_size(QWidget *window, int width, int height) { window->setFixedSize(width, height); }

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QFont>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -52,7 +54,9 @@ class DialogSeam {
     virtual void message(MessageKind kind, const QString &text) = 0;
     // The chosen file name, or nothing when the user cancels.
     virtual std::optional<QString> open_file(QWidget *parent) = 0;
-    virtual std::optional<QString> save_file(QWidget *parent) = 0;
+    // `types` are the file types offered, in Qt's filter form ("PNG image (*.png);;PDF document
+    // (*.pdf)"), none for any file; a name chosen without an extension takes the chosen type's.
+    virtual std::optional<QString> save_file(QWidget *parent, const QString &types) = 0;
     // A modal question with the buttons Yes, No and Cancel, captioned with the application title.
     virtual Answer question(const QString &text) = 0;
     // The modal progress box of a long operation, opened by its first call and brought up to
@@ -78,7 +82,7 @@ inline void show_error(const std::string &text) { show_error(QString::fromStdStr
 std::optional<QString> open_file_dialog(QWidget *parent);
 // Asks the user; Yes, No or Cancel.
 Answer ask(const QString &text);
-std::optional<QString> save_file_dialog(QWidget *parent);
+std::optional<QString> save_file_dialog(QWidget *parent, const QString &types = QString());
 
 // ---- Long operations ---------------------------------------------------------------------------
 // An operation that runs inside one handler and may take long: nothing shows for its first
@@ -141,6 +145,11 @@ QCheckBox *check_box(QWidget *parent, const QString &caption, int left, int top,
 // box changes: a click, a key, a screen reader's Toggle action or code. A box that shows a setting as
 // it is (a window that opens, a file just read) is set through this, which runs no handler.
 void show_checked(QCheckBox *box, bool checked);
+// Return or Enter in any of the fields presses the button (unless it is disabled or hidden), as a
+// dialog's default button does; default_button also shows it as the window's default button, and
+// press_on_return leaves it as it looks (the action of a second group of fields).
+void default_button(QPushButton *button, std::initializer_list<QLineEdit *> fields);
+void press_on_return(QPushButton *button, std::initializer_list<QLineEdit *> fields);
 QLineEdit *edit(QWidget *parent, const QString &text, int left, int top, int width, int height = 21,
                 std::optional<QFont> font = std::nullopt);
 // A label that sizes itself to its caption, as classic auto-size labels do.
@@ -150,6 +159,12 @@ QString caption_text(const QString &caption);
 void set_caption(QLabel *label, const QString &caption);
 // The text colour of a label (or any control that draws its text in the window-text colour).
 void set_font_colour(QWidget *w, const QColor &colour);
+// The classic desktop's light colours, whatever the system palette: button-face windows (240, 240,
+// 240), white lists and edits, black text. A window or control whose design fixes the colours of its
+// texts or of what they stand on (a white chart, a painted board) takes them, with everything on it,
+// so that those texts stay readable under a dark palette too. Called before w sets colours of its own.
+QPalette classic_palette();
+void use_classic_colours(QWidget *w);
 // A window whose client area is fixed at width x height (single border, not resizable).
 void fix_client_size(QWidget *window, int width, int height);
 // Outer size: the client area plus frame, caption bar (and menu bar where the window has one).

@@ -115,10 +115,7 @@ void GridCanvas::textRect(const QRect &rect, const QString &text) {
 StringGrid::StringGrid(QWidget *parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
     fonts_.reset(font());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base, Qt::white);
-    pal.setColor(QPalette::Text, Qt::black);
-    setPalette(pal);
+    use_classic_colours(this); // the cells' colours stand on its white
     viewport()->setAutoFillBackground(false);
     horizontalScrollBar()->setSingleStep(20);
     verticalScrollBar()->setSingleStep(20);

@@ -50,6 +50,7 @@ ListView::ListView(QWidget *parent, int left, int top, int width, int height) : 
     header()->setStretchLastSection(false);
     setColumnCount(0);
     setItemDelegate(new ListViewDelegate(this));
+    use_classic_colours(this); // the rows' own text colours stand on its white
     place(this, left, top, width, height);
 }
 

@@ -32,8 +32,9 @@ std::optional<QString> Recorder::open_file(QWidget *) {
     return next_answer(openAnswers);
 }
 
-std::optional<QString> Recorder::save_file(QWidget *) {
+std::optional<QString> Recorder::save_file(QWidget *, const QString &types) {
     ++saveAsked;
+    saveTypes.push_back(types);
     return next_answer(saveAnswers);
 }
 
@@ -65,6 +66,7 @@ void Recorder::clear() {
     openAnswers.clear();
     saveAnswers.clear();
     openAsked = saveAsked = 0;
+    saveTypes.clear();
     questions.clear();
     askAnswers.clear();
     whileOpen = nullptr;

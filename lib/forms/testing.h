@@ -23,7 +23,7 @@ class Recorder final : public DialogSeam {
   public:
     void message(MessageKind kind, const QString &text) override;
     std::optional<QString> open_file(QWidget *parent) override;
-    std::optional<QString> save_file(QWidget *parent) override;
+    std::optional<QString> save_file(QWidget *parent, const QString &types) override;
     Answer question(const QString &text) override;
     bool progress(const QString &text, std::int64_t done, std::int64_t total) override;
     void progress_end() override;
@@ -35,6 +35,8 @@ class Recorder final : public DialogSeam {
     // Answers for the next dialogs; an empty queue (or nullopt) answers "cancel".
     std::deque<std::optional<QString>> openAnswers, saveAnswers;
     int openAsked = 0, saveAsked = 0;
+    // The file types each save dialog offered.
+    std::vector<QString> saveTypes;
     // The questions asked, and the answers for the next ones; an empty queue answers Cancel.
     std::vector<QString> questions;
     std::deque<Answer> askAnswers;

@@ -1,5 +1,9 @@
 #include "marrowby/Unit1.h"
 
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "forms/testing.h"
@@ -97,6 +101,23 @@ TEST_F(Window, AxesAreFixedTickedEveryWholeNumberAndNotMovedByTheMouse) {
     enter("40");
     c->refresh();
     EXPECT_EQ(c->xAxis->range(), QCPRange(0, 27)) << "a streak outside the axis leaves it fixed";
+}
+
+TEST_F(Window, ARightClickOpensTheChartsMenuAndTheAxesStay) {
+    auto *c = form->Chart1;
+    c->refresh();
+    const QPoint p = c->axisRect()->rect().center();
+    QTest::mousePress(c, Qt::RightButton, {}, p);
+    const QPoint to = p + QPoint(80, 40);
+    QMouseEvent move(QEvent::MouseMove, to, c->mapToGlobal(to), Qt::NoButton, Qt::RightButton, {});
+    QApplication::sendEvent(c, &move);
+    QTest::mouseRelease(c, Qt::RightButton, {}, to);
+    EXPECT_FALSE(c->contextMenu()->isVisible()) << "a drag is no click";
+    QTest::mouseClick(c, Qt::RightButton, {}, p);
+    EXPECT_TRUE(c->contextMenu()->isVisible());
+    EXPECT_EQ(c->xAxis->range(), QCPRange(0, 27));
+    EXPECT_EQ(c->yAxis->range(), QCPRange(1, 70));
+    c->contextMenu()->hide();
 }
 
 TEST_F(Window, ControlsSitOnTheChartsTopEdge) {
@@ -217,4 +238,17 @@ TEST_F(Window, MarkersAtZeroAndTwentySevenStandOnTheEdgesOfThePlot) {
         EXPECT_NEAR(form->Chart1->xAxis->coordToPixel(text.toDouble()), edge, 1.0);
         EXPECT_GT(red_in_column(form->grab().toImage(), text.toDouble()), 20) << text.toStdString();
     }
+}
+
+TEST_F(Window, ReturnInTheStreakFieldIsOk) {
+    EXPECT_TRUE(form->Button1->isDefault());
+    form->Edit1->setText("5");
+    QTest::keyClick(form->Edit1, Qt::Key_Return);
+    EXPECT_EQ(marker(), standing_at(5));
+    EXPECT_EQ(recorder().texts(),
+              (std::vector<QString>{QString::fromStdString(std::string(coaching_message(5)))}));
+    form->Edit1->setText("x");
+    QTest::keyClick(form->Edit1, Qt::Key_Enter);
+    EXPECT_EQ(marker(), standing_at(5));
+    EXPECT_EQ(recorder().messages.back().text, "'x' is not a valid integer value");
 }

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QLocale>
+#include <QTest>
 #include <QTextBlock>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -312,6 +313,24 @@ TEST_F(PellamyWindow, CalculateShowsTheRange) {
     // Auto-sized labels show their whole text.
     EXPECT_GE(form->lbl_highReading->width(),
               form->lbl_highReading->fontMetrics().horizontalAdvance(form->lbl_highReading->text()));
+}
+
+TEST_F(PellamyWindow, ReturnInTheNameOrForecastCalculates) {
+    make();
+    EXPECT_TRUE(form->btn_Calc->isDefault());
+    QTest::keyClick(form->edit_forecast, Qt::Key_Return);
+    EXPECT_FALSE(form->lbl_bigNewsName->isVisible()) << "nothing to calculate in step 1: Calculate is hidden";
+    paste_and_save(exampleTable());
+    for (QLineEdit *field : {form->edit_newsName, form->edit_forecast}) {
+        form->edit_newsName->setText("CPI m/m");
+        form->edit_forecast->setText("0.2");
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_TRUE(recorder().messages.empty());
+        EXPECT_EQ(shown(), in_order(step3Controls()));
+        EXPECT_EQ(form->lbl_deviationFinal->text(), "Deviation: 0.10 (0.1)%");
+        form->btn_reset->click();
+        paste_and_save(exampleTable());
+    }
 }
 
 TEST_F(PellamyWindow, ResultLinesDoNotRunIntoEachOther) {

@@ -1,7 +1,10 @@
 #include "quillet/Unit1.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLocale>
+#include <QMenu>
+#include <QTest>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -422,4 +425,41 @@ TEST_F(Window, AGrabShowsThePlottedLineInTheChartArea) {
     EXPECT_GT(red, 0) << "the line passes through (10, 10)";
     QColor corner = img.pixelColor(c->mapTo(form.get(), c->axisRect()->rect().bottomRight() - QPoint(3, 3)));
     EXPECT_EQ(corner, QColor(Qt::white)) << "away from the line the chart is blank";
+}
+
+TEST_F(Window, ReturnInAnAmountOrTheProbabilityTossesAndInTheCountRunsTheCycles) {
+    make();
+    amounts("2", "-1");
+    EXPECT_TRUE(form->btn_toss->isDefault());
+    QTest::keyClick(form->edit_head, Qt::Key_Return);
+    EXPECT_EQ(labels(), (QStringList{"Heads: 1", "Tails: 0", "Sum: 2"}));
+    QTest::keyClick(form->edit_tail, Qt::Key_Enter);
+    QTest::keyClick(form->edit_probab, Qt::Key_Return);
+    EXPECT_EQ(labels(), (QStringList{"Heads: 2", "Tails: 1", "Sum: 3"}));
+    form->edit_autoCycles->setText("4");
+    QTest::keyClick(form->edit_autoCycles, Qt::Key_Return);
+    EXPECT_EQ(form->engine().tossCount, 7) << "four cycles, no toss besides";
+    QTest::keyClick(form->edit_head, Qt::Key_A);
+    EXPECT_EQ(form->engine().tossCount, 7) << "other keys type";
+    EXPECT_TRUE(recorder().messages.empty());
+}
+
+TEST_F(Window, TheChartsMenuSavesItAsAPicture) {
+    forms::testing::TempCurrentDir dir;
+    make();
+    amounts("2", "-1");
+    form->cb_visualization->click();
+    for (int i = 0; i < 5; ++i)
+        form->btn_toss->click();
+    const QPoint p = form->Chart1->axisRect()->rect().center();
+    QTest::mouseClick(form->Chart1, Qt::RightButton, {}, p);
+    QMenu *menu = form->Chart1->contextMenu();
+    ASSERT_TRUE(menu->isVisible());
+    recorder().saveAnswers.push_back(QString::fromStdString(dir.path() + "/sums.png"));
+    menu->actions().at(1)->trigger(); // Save as...
+    QImage saved;
+    ASSERT_TRUE(saved.load(QString::fromStdString(dir.path() + "/sums.png")));
+    EXPECT_EQ(saved.size(), form->Chart1->size());
+    EXPECT_TRUE(recorder().messages.empty());
+    menu->hide();
 }

@@ -190,6 +190,21 @@ TEST_F(WistrelWindow, AddUpdateAppendsOrChangesTheStateInPlace) {
                                         "USDJPY,Down trend - volatile\r\n,\r\n");
 }
 
+TEST_F(WistrelWindow, ReturnInTheSymbolOrStateBoxAddsOrUpdates) {
+    start("EURUSD,Sideways - dead\r\n");
+    EXPECT_TRUE(f().btn_addRecord->isDefault());
+    type_symbol("EURUSD"); // the state box takes the record's state
+    f().combo_state->setText("Up trend - volatile");
+    QTest::keyClick(f().combo_symbol->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(rows(), QStringList({"EURUSD|Up trend - volatile"}))
+        << "the state chosen, not the record's again";
+    type_symbol("USDJPY");
+    f().combo_state->setText("Sideways - dead");
+    QTest::keyClick(f().combo_state->lineEdit(), Qt::Key_Enter);
+    EXPECT_EQ(rows(), QStringList({"EURUSD|Up trend - volatile", "USDJPY|Sideways - dead"}));
+    EXPECT_TRUE(recorder().messages.empty());
+}
+
 TEST_F(WistrelWindow, ASymbolWithACommaIsRefusedAndNothingChanges) {
     const std::string file = "EURUSD,Sideways - dead\r\n";
     start(file);
