@@ -354,6 +354,4 @@ void set_font_colour(QWidget *w, const QColor &colour) {
 
 void fix_client_size(QWidget *window, int width, int height) { window->setFixedSize(width, height); }
 
-QSize outer_size(const QWidget *window) { return window->frameGeometry().size(); }
-
 } // namespace forms
