@@ -107,13 +107,14 @@ TEST_F(OuterSize, FirstLayoutHasTheFrameTheWindowManagerAddsLater) {
 TEST_F(OuterSize, WistrelListFollowsAFrameThatChanges) {
     const desktop::Window w = open("wistrel");
     const QMargins before = w.frame();
+    EXPECT_EQ(framed(shot, QPoint(8, 79 + 50)).size(), w.outer() - QSize(32, 133)) << "framed";
     w.undecorate();
     for (int i = 0; i < 200 && w.frame() == before; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_NE(w.frame(), before) << "openbox kept the frame";
     shot = w.settled();
-    const QRect list = framed(shot, QPoint(8, 79 + 50));
-    EXPECT_EQ(list.size(), w.outer() - QSize(32, 133)) << "outer " << w.outer().width() << " x " << w.outer().height();
+    EXPECT_EQ(framed(shot, QPoint(8, 79 + 50)).size(), w.outer() - QSize(32, 133))
+        << "undecorated, outer " << w.outer().width() << " x " << w.outer().height();
 }
 
 // Sorvane's board bitmap has the window's outer size, so its lower part lies under the window's
