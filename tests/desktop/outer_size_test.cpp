@@ -3,8 +3,8 @@
 // window shows at its start is laid out for its real outer size, and so is its first resize.
 #include <gtest/gtest.h>
 
-#include <QString>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -103,7 +103,7 @@ TEST_F(OuterSize, FirstLayoutHasTheFrameTheWindowManagerAddsLater) {
 }
 
 // When the window manager changes the frame of a shown window (its window menu takes the caption bar
-// away), the client area keeps its size and only moves, and the layout follows the new outer size.
+// away), the client area keeps its size, and the layout follows the new outer size.
 TEST_F(OuterSize, WistrelListFollowsAFrameThatChanges) {
     const desktop::Window w = open("wistrel");
     const QMargins before = w.frame();
