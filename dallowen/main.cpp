@@ -1,9 +1,10 @@
-#include <QApplication>
-
 #include "dallowen/profile.h"
+#include "forms/command_line.h"
 #include "scoregrid/main_window.h"
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    return scoregrid::run(dallowen::profile());
+    const forms::About about{"dallowen", dallowen::profile().version,
+                             "Bull/bear score grid: nine currencies against fourteen indicators in four groups, "
+                             "judgements counted into a score."};
+    return forms::application_main(argc, argv, about, [] { return scoregrid::run(dallowen::profile()); });
 }

@@ -1,9 +1,12 @@
-#include <QApplication>
-
 #include "fennick/Unit1.h"
+#include "forms/command_line.h"
 #include "forms/run.h"
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    return forms::run("Fennick", [](forms::Program &program) { program.main<fennick::TForm1>(); });
+    const forms::About about{"fennick", "",
+                             "Account survival: how many losing trades an account survives at a fixed risk, "
+                             "replayed on a chart."};
+    return forms::application_main(argc, argv, about, [] {
+        return forms::run("Fennick", [](forms::Program &program) { program.main<fennick::TForm1>(); });
+    });
 }

@@ -8,7 +8,7 @@ namespace kettridge {
 
 void Session::set_ver() {
     app_name = "Kettridge";
-    s_ver = "1.02";
+    s_ver = kVersion;
 }
 
 LoadResult Session::load_data() {

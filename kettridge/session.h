@@ -11,6 +11,9 @@
 
 namespace kettridge {
 
+// The program's version (s_ver).
+inline constexpr const char *kVersion = "1.02";
+
 struct LoadResult {
     bool ok = true;
     std::string error; // the failure's message when not ok

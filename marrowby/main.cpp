@@ -1,9 +1,13 @@
-#include <QApplication>
-
-#include "marrowby/Unit1.h"
+#include "forms/command_line.h"
 #include "forms/run.h"
+#include "marrowby/Unit1.h"
+#include "marrowby/streak_chart.h"
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    return forms::run("Marrowby", [](forms::Program &program) { program.main<marrowby::TForm1>(); });
+    const forms::About about{"marrowby", marrowby::kVersion,
+                             "Losing-streak visualizer: a streak marked on a reference curve, with coaching "
+                             "messages."};
+    return forms::application_main(argc, argv, about, [] {
+        return forms::run("Marrowby", [](forms::Program &program) { program.main<marrowby::TForm1>(); });
+    });
 }

@@ -1,9 +1,10 @@
-#include <QApplication>
-
+#include "forms/command_line.h"
 #include "oxbrind/profile.h"
 #include "scoregrid/main_window.h"
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    return scoregrid::run(oxbrind::profile());
+    const forms::About about{"oxbrind", oxbrind::profile().version,
+                             "In/out score grid: nine currencies against nine indicators, judgements counted into "
+                             "a score."};
+    return forms::application_main(argc, argv, about, [] { return scoregrid::run(oxbrind::profile()); });
 }

@@ -140,7 +140,7 @@ common::UpdateParams TForm1::updateParams() const {
 }
 
 void TForm1::set_ver() {
-    s_ver = "1.18.1.12";
+    s_ver = kVersion;
     updateAvailable = false;
     setWindowTitle(windowTitle() + QString::fromStdString(s_ver));
 }

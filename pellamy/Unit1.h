@@ -15,6 +15,9 @@
 
 namespace pellamy {
 
+// The program's version (s_ver).
+inline constexpr const char *kVersion = "1.18.1.12";
+
 class TForm1 : public QWidget {
   public:
     explicit TForm1(QWidget *parent = nullptr);

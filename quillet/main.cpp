@@ -1,10 +1,15 @@
 #include <QApplication>
 
+#include "forms/command_line.h"
 #include "forms/forms.h"
 #include "forms/run.h"
 #include "quillet/Unit1.h"
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    return forms::run("Quillet", [](forms::Program &program) { program.main<quillet::TForm1>(); });
+    const forms::About about{"quillet", "",
+                             "Toss simulator: wins and losses with a chosen probability, the running sum charted by "
+                             "toss."};
+    return forms::application_main(argc, argv, about, [] {
+        return forms::run("Quillet", [](forms::Program &program) { program.main<quillet::TForm1>(); });
+    });
 }

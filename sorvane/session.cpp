@@ -24,7 +24,7 @@ std::string save_keeping(textfile::KeepUnread &unread, const std::string &path, 
 
 void Session::init_titles() {
     app_name = "Sorvane";
-    s_ver = "1.02";
+    s_ver = kVersion;
 }
 
 StartFiles Session::load_settings() {

@@ -15,6 +15,9 @@
 
 namespace sorvane {
 
+// The program's version (s_ver).
+inline constexpr const char *kVersion = "1.02";
+
 // What load_settings found.
 struct StartFiles {
     std::string error;                               // "" when both files were read

@@ -1,31 +1,33 @@
 #!/bin/sh
 # ninefold-launch seeds a program's folder with the shipped files it lacks and starts the program:
 # a name the user made a symbolic link (to a synced folder, say) is never replaced or written
-# through, dangling or not, and the program still starts.
-#   launch_test.sh <path of ninefold-launch>
+# through, dangling or not, and the program still starts. A name that is no program of the suite, or
+# a program that is not installed, is refused before any folder is made.
+#   launch_test.sh <path of ninefold-launch> [the suite's programs...]
 set -eu
-launch=${1:?usage: launch_test.sh <ninefold-launch>}
+launch=${1:?usage: launch_test.sh <ninefold-launch> [programs...]}
+shift
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-mkdir -p "$work/dist/prog/data" "$work/home/ninefold/prog" "$work/synced"
-printf 'shipped data\r\n' >"$work/dist/prog/data.oxb"
-printf 'shipped settings\r\n' >"$work/dist/prog/settings.oxb"
-printf 'shipped stage\r\n' >"$work/dist/prog/data/stage.txt"
-chmod 0444 "$work/dist/prog/settings.oxb"
+mkdir -p "$work/dist/oxbrind/data" "$work/home/ninefold/oxbrind" "$work/synced"
+printf 'shipped data\r\n' >"$work/dist/oxbrind/data.oxb"
+printf 'shipped settings\r\n' >"$work/dist/oxbrind/settings.oxb"
+printf 'shipped stage\r\n' >"$work/dist/oxbrind/data/stage.txt"
+chmod 0444 "$work/dist/oxbrind/settings.oxb"
 cat >"$work/prog" <<'SH'
 #!/bin/sh
 pwd >started
 SH
 chmod +x "$work/prog"
 
-data=$work/home/ninefold/prog
+data=$work/home/ninefold/oxbrind
 ln -s "$work/synced/data.oxb" "$data/data.oxb"        # dangling: the synced copy is not there yet
 printf 'mine\r\n' >"$work/synced/settings.oxb"
 ln -s "$work/synced/settings.oxb" "$data/settings.oxb" # a link to the user's own file
 
-NINEFOLD_DIST="$work/dist" NINEFOLD_BIN="$work/prog" XDG_DATA_HOME="$work/home" "$launch" prog \
+NINEFOLD_DIST="$work/dist" NINEFOLD_BIN="$work/prog" XDG_DATA_HOME="$work/home" "$launch" oxbrind \
   || fail "the launcher stopped"
 [ -f "$data/started" ] || fail "the program did not start"
 [ "$(cat "$data/started")" = "$(cd "$data" && pwd)" ] || fail "the program did not start in its folder"
@@ -35,4 +37,25 @@ NINEFOLD_DIST="$work/dist" NINEFOLD_BIN="$work/prog" XDG_DATA_HOME="$work/home" 
 [ "$(cat "$work/synced/settings.oxb")" = "$(printf 'mine\r')" ] || fail "the user's settings changed"
 [ "$(cat "$data/data/stage.txt")" = "$(printf 'shipped stage\r')" ] || fail "a missing file was not seeded"
 [ -w "$data/data/stage.txt" ] || fail "a seeded file is not writable"
+
+# Refused before any folder is made: a name that is no program of the suite, no name at all, and a
+# program of the suite that is not installed.
+fresh=$work/fresh
+for args in nosuch ../oxbrind "" sorvane; do
+  status=0
+  # shellcheck disable=SC2086
+  NINEFOLD_DIST="$work/dist" NINEFOLD_BIN="$work/not-installed" XDG_DATA_HOME="$fresh" "$launch" $args \
+    >"$work/out" 2>"$work/err" || status=$?
+  [ "$status" -ne 0 ] || fail "\"$args\" was not refused"
+  [ ! -e "$fresh" ] || fail "\"$args\" made a folder: $(find "$fresh")"
+  [ -s "$work/err" ] || fail "\"$args\" was refused without a word"
+done
+NINEFOLD_BIN="$work/prog" XDG_DATA_HOME="$fresh" "$launch" nosuch 2>"$work/err" && fail "nosuch started"
+grep -q "no such program: nosuch" "$work/err" || fail "the refusal does not name the program: $(cat "$work/err")"
+
+# The launcher knows the suite's programs, all of them and no other.
+if [ $# -gt 0 ]; then
+  listed=$("$launch" --help | sed -n 's/.*(the programs: \(.*\))$/\1/p')
+  [ "$listed" = "$*" ] || fail "the launcher lists \"$listed\", the suite has \"$*\""
+fi
 echo "ok"

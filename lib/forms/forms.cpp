@@ -410,6 +410,4 @@ void use_classic_colours(QWidget *w) {
 
 void fix_client_size(QWidget *window, int width, int height) { window->setFixedSize(width, height); }
 
-QSize outer_size(const QWidget *window) { return window->frameGeometry().size(); }
-
 } // namespace forms

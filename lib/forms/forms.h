@@ -167,7 +167,9 @@ QPalette classic_palette();
 void use_classic_colours(QWidget *w);
 // A window whose client area is fixed at width x height (single border, not resizable).
 void fix_client_size(QWidget *window, int width, int height);
-// Outer size: the client area plus frame, caption bar (and menu bar where the window has one).
+// Outer size: the client area plus frame, caption bar (and menu bar where the window has one). A window
+// with handlers of forms/window.h counts the frame its window manager tells (X11), known from before the
+// window is first mapped on; otherwise Qt's frame, known once the window manager has placed the window.
 QSize outer_size(const QWidget *window);
 
 } // namespace forms

@@ -4,6 +4,7 @@
 #include <QEvent>
 
 #include "forms/forms.h"
+#include "forms/frame_extents.h"
 
 namespace forms {
 
@@ -12,14 +13,30 @@ namespace {
 // Holds one window's handlers and turns its events into calls through the guard.
 class WindowEvents : public QObject {
   public:
-    explicit WindowEvents(QWidget *window) : QObject(window), window_(window) { window->installEventFilter(this); }
+    explicit WindowEvents(QWidget *window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+        watch_frame_extents([](QWidget *w) {
+            if (WindowEvents *events = find(w))
+                events->frame_changed();
+        });
+    }
 
     static WindowEvents &of(QWidget *window) {
-        for (QObject *child : window->children())
-            if (auto *events = dynamic_cast<WindowEvents *>(child))
-                return *events;
+        if (WindowEvents *events = find(window))
+            return *events;
         return *new WindowEvents(window);
     }
+    static WindowEvents *find(const QWidget *window) {
+        for (QObject *child : window->children())
+            if (auto *events = dynamic_cast<WindowEvents *>(child))
+                return events;
+        return nullptr;
+    }
+
+    // The frame as the window manager tells it, where it does: a window manager adds its frame only
+    // once the window is mapped, so Qt knows it only after the first layout, and does not hear of a
+    // frame that changes while the window stays where it is.
+    std::optional<QMargins> frame;
 
     std::vector<std::function<void()>> show, resize, close;
 
@@ -30,16 +47,25 @@ class WindowEvents : public QObject {
         switch (event->type()) {
         case QEvent::Show:
             // Restoring a minimized window shows it again spontaneously; that is no new show.
-            if (!event->spontaneous())
+            if (!event->spontaneous()) {
+                // The window is not mapped yet: its frame is asked for now, so that the first layout
+                // has the outer size the window will have on the screen.
+                if (window_->isWindow())
+                    frame = request_frame_extents(window_);
                 for (auto &h : show)
                     guard(h);
-            for (auto &h : resize)
-                guard(h); // the outer size is known now
+            }
+            relayout();
             break;
         case QEvent::Resize:
             if (window_->isVisible())
-                for (auto &h : resize)
-                    guard(h);
+                relayout();
+            break;
+        case QEvent::Move:
+            // Where Qt learns the frame as the window moves by it, the outer size changes without a
+            // resize.
+            if (window_->isVisible() && outer_size(window_) != laidOut_)
+                relayout();
             break;
         case QEvent::Close: {
             bool ok = true;
@@ -58,7 +84,20 @@ class WindowEvents : public QObject {
     }
 
   private:
+    void frame_changed() {
+        frame = frame_extents(window_);
+        if (window_->isVisible() && outer_size(window_) != laidOut_)
+            relayout();
+    }
+
+    void relayout() {
+        laidOut_ = outer_size(window_);
+        for (auto &h : resize)
+            guard(h);
+    }
+
     QWidget *window_;
+    QSize laidOut_; // the outer size of the last layout
 };
 
 } // namespace
@@ -73,6 +112,13 @@ void on_resize(QWidget *window, std::function<void()> handler) {
 
 void on_close(QWidget *window, std::function<void()> handler) {
     WindowEvents::of(window).close.push_back(std::move(handler));
+}
+
+QSize outer_size(const QWidget *window) {
+    if (window->isWindow())
+        if (const WindowEvents *events = WindowEvents::find(window); events && events->frame)
+            return window->size().grownBy(*events->frame);
+    return window->frameGeometry().size();
 }
 
 void make_secondary(QWidget *window, QWidget *owner) {

@@ -8,8 +8,9 @@ namespace forms {
 
 // Each time the window is shown (not when it is restored from minimized).
 void on_show(QWidget *window, std::function<void()> handler);
-// Every size change while the window is visible, and once each time it is shown (its outer size,
-// frame included, is known only then).
+// Every change of the window's outer size while it is visible (a resize, or the frame that a window
+// manager adds after the window is shown), and once each time it is shown, with the outer size it will
+// have on the screen: its window manager's frame is asked for before the window is mapped.
 void on_resize(QWidget *window, std::function<void()> handler);
 // The window is being closed (by the user or by close()). An exception escaping the handler keeps the
 // window open, after its message has been shown. Otherwise the window hides (the main window's close

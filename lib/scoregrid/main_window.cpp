@@ -6,6 +6,7 @@
 
 #include "common/version_check.h"
 #include "forms/forms.h"
+#include "forms/window.h"
 #include "scoregrid/paint.h"
 #include "scoregrid/settings_window.h"
 
@@ -65,6 +66,8 @@ TForm1::TForm1(const Profile &profile, QWidget *parent) : QMainWindow(parent), s
     forms::on(Cleartable1, &QAction::triggered, this, [this] { Cleartable1Click(); });
     forms::on(Opensettingswindow1, &QAction::triggered, this, [this] { Opensettingswindow1Click(); });
     forms::on(Downloadnewversion1, &QAction::triggered, this, [this] { Downloadnewversion1Click(); });
+    // Every change of the outer size: the first showing, a resize, the window manager's frame.
+    forms::on_resize(this, [this] { FormResize(); });
 
     forms::guard([this] { FormCreate(); });
 }
@@ -113,7 +116,6 @@ void TForm1::FormShow() {
 
 void TForm1::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
-    forms::guard([this] { FormResize(); }); // the frame is known only now
     forms::guard([this] { FormShow(); });
 }
 
@@ -122,20 +124,6 @@ void TForm1::showEvent(QShowEvent *event) {
 void TForm1::FormResize() {
     const QSize outer = forms::outer_size(this);
     StringGrid1->resize(outer.width() - 50, outer.height() - 100);
-}
-
-void TForm1::resizeEvent(QResizeEvent *event) {
-    QMainWindow::resizeEvent(event);
-    forms::guard([this] { FormResize(); });
-}
-
-// The frame is known once the window system has placed the window: where a window manager adds
-// it after the window is shown, the window moves by the frame while its client size stays, so the
-// outer size has changed without a resize.
-void TForm1::moveEvent(QMoveEvent *event) {
-    QMainWindow::moveEvent(event);
-    if (isVisible())
-        forms::guard([this] { FormResize(); });
 }
 
 bool TForm1::FormClose() {

@@ -1,4 +1,5 @@
-// A window's show handler runs when it is shown, not when it comes back from minimized.
+// A window's show handler runs when it is shown, not when it comes back from minimized; its resize
+// handlers run when its outer size changes, not when it only moves.
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -25,4 +26,23 @@ TEST(WindowShow, RunsOnEachShowButNotOnRestore) {
     w.show();
     QTest::qWait(20);
     EXPECT_EQ(shows, 2);
+}
+
+// A move that leaves the outer size as it was lays nothing out again (kettridge's layout collapses
+// its notes area, which a move must not do).
+TEST(WindowShow, AMoveAloneRunsNoResizeHandler) {
+    QWidget w;
+    w.resize(200, 100);
+    int resizes = 0;
+    forms::on_resize(&w, [&] { ++resizes; });
+    w.show();
+    QTest::qWait(20);
+    const int shown = resizes;
+    ASSERT_GE(shown, 1);
+    w.move(w.pos() + QPoint(30, 20));
+    QTest::qWait(20);
+    EXPECT_EQ(resizes, shown);
+    w.resize(220, 100);
+    QTest::qWait(20);
+    EXPECT_EQ(resizes, shown + 1);
 }

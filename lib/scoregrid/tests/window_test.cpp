@@ -675,9 +675,9 @@ TEST_P(Window, TheFirstLayoutFollowsTheOuterSizeToo) {
     ASSERT_GT(outer.width(), form().width()) << "the frame is known";
     EXPECT_EQ(grid().geometry(), QRect(16, 24, outer.width() - 50, outer.height() - 100));
 
-    // A window manager adds its frame after the window is shown: the window moves by the frame
-    // while its client size stays, and the layout follows the outer size it has now.
-    grid().resize(10, 10);
+    // Moving the window keeps the layout. (A window manager that adds its frame after the window is
+    // shown moves the window by the frame and changes its outer size: that layout is seen on the
+    // desktop tests' real X server, since the offscreen platform knows its frame from the start.)
     form().move(form().pos() + QPoint(1, 25));
     forms::testing::process_events();
     EXPECT_EQ(grid().geometry(), QRect(16, 24, outer.width() - 50, outer.height() - 100));

@@ -1,0 +1,76 @@
+#include "forms/command_line.h"
+
+#include <QApplication>
+#include <cstdio>
+
+namespace forms {
+
+namespace {
+
+std::string usage_line(const About &about) { return "Usage: " + about.name + " [--help | --version]\n"; }
+
+std::string help(const About &about) {
+    return usage_line(about) + about.summary + "\n\n" +
+           "It works on the files in the current folder. \"ninefold-launch " + about.name +
+           "\" starts it in its own folder,\n"
+           "${XDG_DATA_HOME:-~/.local/share}/ninefold/" + about.name + ", seeded with the shipped files.\n\n"
+           "  --help     show this help and exit\n"
+           "  --version  show the name and version and exit\n\n"
+           "Qt's own options are taken too: -platform, -display, -style, -reverse and the others.\n";
+}
+
+std::string version(const About &about) {
+    const std::string own = about.version.empty() ? suite_version() : about.version;
+    return about.name + " " + own + " (Ninefold " + suite_version() + ")\n";
+}
+
+void write(std::FILE *to, const std::string &text) {
+    std::fwrite(text.data(), 1, text.size(), to);
+    std::fflush(to);
+}
+
+} // namespace
+
+std::string suite_version() { return NINEFOLD_VERSION; }
+
+std::optional<Reply> answer_before_start(const std::vector<std::string> &args, const About &about) {
+    for (const std::string &arg : args) {
+        if (arg == "--")
+            break; // what follows is no option
+        if (arg == "--help" || arg == "-h")
+            return Reply{0, help(about), ""};
+        if (arg == "--version")
+            return Reply{0, version(about), ""};
+    }
+    return std::nullopt;
+}
+
+std::optional<Reply> refuse_left_over(const std::vector<std::string> &args, const About &about) {
+    if (args.empty() || (args.size() == 1 && args[0] == "--"))
+        return std::nullopt;
+    const bool afterDashes = args[0] == "--";
+    const std::string &first = afterDashes ? args[1] : args[0];
+    const std::string what =
+        !afterDashes && first.size() > 1 && first[0] == '-' ? "unknown option" : "unexpected argument";
+    return Reply{2, "",
+                 about.name + ": " + what + ": " + first + "\n" + usage_line(about) + "Try \"" + about.name +
+                     " --help\" for more.\n"};
+}
+
+int application_main(int &argc, char **argv, const About &about, const std::function<int()> &body) {
+    const auto args = [&] { return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc); };
+    if (const auto reply = answer_before_start(args(), about)) {
+        write(stdout, reply->out);
+        write(stderr, reply->err);
+        return reply->exitCode;
+    }
+    QApplication app(argc, argv);
+    if (const auto reply = refuse_left_over(args(), about)) {
+        write(stdout, reply->out);
+        write(stderr, reply->err);
+        return reply->exitCode;
+    }
+    return body();
+}
+
+} // namespace forms

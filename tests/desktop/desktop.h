@@ -1,0 +1,119 @@
+#pragma once
+// The desktop tier's fixture: a real X server (Xvfb) of its own with a window manager (openbox), on
+// which the programs run as a user starts them, and what a user sees of their windows: the window's
+// place and size, the frame the window manager put round it (_NET_FRAME_EXTENTS) and its pixels,
+// read back from the X server. Each Desktop has its own display, so tests can run side by side.
+// Failures are thrown (std::runtime_error) with what was seen.
+#include <xcb/xcb.h>
+
+#include <QImage>
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "testing/files.h"
+#include "testing/process.h"
+
+namespace desktop {
+
+using namespace std::chrono_literals;
+
+class Desktop;
+
+// A top-level window of a program, as the window manager manages it.
+class Window {
+  public:
+    Window(Desktop &desktop, xcb_window_t id) : desktop_(&desktop), id_(id) {}
+
+    // The client area on the screen (the program's own window, without the frame).
+    QRect client() const;
+    // The frame round the client area: left, top (the caption bar), right, bottom.
+    QMargins frame() const;
+    QSize outer() const { return client().size().grownBy(frame()); }
+    std::string title() const;
+
+    // The client area's pixels as the X server shows them now.
+    QImage grab() const;
+    // The client area once it has stopped changing (a blinking caret aside): grabbed until three
+    // grabs in a row differ from the one before in at most a few pixels.
+    QImage settled(std::chrono::milliseconds timeout = 15s) const;
+
+    // Drags the frame's bottom-right corner by (dx, dy) with the mouse, as a user resizes a window.
+    void drag_corner_by(int dx, int dy) const;
+    // Asks the window manager to take the window's decorations (caption bar, handle) away, as its
+    // window menu's "Un/Decorate" does: the frame changes while the client area keeps its size.
+    void undecorate() const;
+
+  private:
+    Desktop *desktop_;
+    xcb_window_t id_;
+};
+
+// A program started on the desktop in a folder of its own.
+class Program {
+  public:
+    Program(Desktop &desktop, const std::string &name, const std::string &path);
+
+    // The program's first window that is shown and framed, waiting for it at most `timeout`.
+    Window main_window(std::chrono::milliseconds timeout = 15s);
+    const std::filesystem::path &folder() const { return folder_; }
+    // What the program wrote to standard output and standard error so far.
+    std::string output() const;
+    std::string errors() const;
+
+  private:
+    Desktop &desktop_;
+    std::string name_;
+    std::filesystem::path folder_;
+    std::unique_ptr<ninefold::testing::Process> process_;
+};
+
+class Desktop {
+  public:
+    // Starts Xvfb on a free display and openbox on it, and waits until openbox manages the screen.
+    Desktop();
+    ~Desktop();
+    Desktop(const Desktop &) = delete;
+    Desktop &operator=(const Desktop &) = delete;
+
+    // One of the suite's programs, in a folder seeded with its shipped files as ninefold-launch
+    // seeds it.
+    Program start(const std::string &program);
+    // Any other program, by its path, in an empty folder.
+    Program start_path(const std::string &name, const std::string &path) { return Program(*this, name, path); }
+
+    // ":<n>"
+    const std::string &display() const { return display_; }
+    xcb_connection_t *connection() const { return connection_.get(); }
+    xcb_window_t root() const { return root_; }
+    xcb_atom_t atom(const char *name) const;
+    const std::filesystem::path &home() const { return home_.path(); }
+    // The environment of a program started on this desktop: its display, and a home and XDG folders
+    // of its own, so that nothing of the user's is read or changed.
+    std::vector<std::string> environment() const;
+    // Runs xdotool with the arguments on this display, to its end.
+    void xdotool(const std::vector<std::string> &args) const;
+
+    // Saves an image for a failing test to look at; the path it was saved as.
+    std::string keep(const QImage &image, const std::string &name) const;
+
+  private:
+    ninefold::testing::TempDir home_;
+    std::unique_ptr<ninefold::testing::Process> server_, windowManager_;
+    std::string display_;
+    struct Disconnect {
+        void operator()(xcb_connection_t *c) const { xcb_disconnect(c); }
+    };
+    std::unique_ptr<xcb_connection_t, Disconnect> connection_; // goes before the server
+    xcb_window_t root_ = 0;
+};
+
+// Rounding to the nearest integer with halves to the even neighbour, as the layouts round.
+int round_even(double value);
+
+} // namespace desktop
