@@ -7,6 +7,7 @@ int main(int argc, char **argv) {
                              "Account survival: how many losing trades an account survives at a fixed risk, "
                              "replayed on a chart."};
     return forms::application_main(argc, argv, about, [] {
-        return forms::run("Fennick", [](forms::Program &program) { program.main<fennick::TForm1>(); });
+        return forms::run("Fennick", [](forms::Program &program) { program.main<fennick::TForm1>(); },
+                          forms::Copies::Any);
     });
 }

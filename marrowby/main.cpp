@@ -8,6 +8,7 @@ int main(int argc, char **argv) {
                              "Losing-streak visualizer: a streak marked on a reference curve, with coaching "
                              "messages."};
     return forms::application_main(argc, argv, about, [] {
-        return forms::run("Marrowby", [](forms::Program &program) { program.main<marrowby::TForm1>(); });
+        return forms::run("Marrowby", [](forms::Program &program) { program.main<marrowby::TForm1>(); },
+                          forms::Copies::Any);
     });
 }
