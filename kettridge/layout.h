@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "forms/canvas.h"
+#include "canvas/canvas.h"
 #include "kettridge/rates.h"
 
 namespace kettridge {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/canvas.h"
+#include "canvas/canvas.h"
 
 namespace sorvane {
 

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "forms/canvas.h"
+#include "canvas/canvas.h"
 
 class QPainter;
 

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "forms/canvas.h"
+#include "canvas/canvas.h"
 
 namespace sorvane {
 namespace {

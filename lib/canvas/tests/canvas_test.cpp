@@ -1,7 +1,7 @@
 // The recording canvas: what each call records, and the bevelled rows.
 #include <gtest/gtest.h>
 
-#include "forms/canvas.h"
+#include "canvas/canvas.h"
 
 namespace forms::canvas {
 namespace {

@@ -1,4 +1,4 @@
-#include "forms/canvas.h"
+#include "canvas/canvas.h"
 
 #include <algorithm>
 
