@@ -5,7 +5,7 @@
 namespace kettridge {
 
 namespace {
-using forms::canvas::Rgb;
+using canvas::Rgb;
 int round_even(double v) { return int(textfile::round_half_even(v)); }
 } // namespace
 
@@ -52,7 +52,7 @@ std::vector<Rgb> gradient_columns(int W) {
             g += s;
         else if (r - s > 0)
             r -= s;
-        columns.push_back(forms::canvas::rgb(round_even(r), round_even(g), 90));
+        columns.push_back(canvas::rgb(round_even(r), round_even(g), 90));
     }
     return columns;
 }
@@ -63,7 +63,7 @@ Layout draw_board(int W, int H, const States &states) {
     L.H = H;
     const Geometry g = L.g = geometry(W, H);
     const int R = g.R, cx = g.cx, cy = g.cy;
-    forms::canvas::Canvas canvas;
+    canvas::Canvas canvas;
 
     // Background: one vertical line per column from the top to the bottom edge; neighbouring columns
     // of one colour are filled together, which colours the same pixels.
@@ -77,7 +77,7 @@ Layout draw_board(int W, int H, const States &states) {
     }
 
     // The lower half circle, from its left end down through its bottom to its right end.
-    canvas.setPen(forms::canvas::black, 1);
+    canvas.setPen(canvas::black, 1);
     canvas.arc({cx - R, cy - R, cx + R, cy + R}, {cx - R, cy}, {cx + R, cy});
 
     auto &px = L.posX, &py = L.posY;

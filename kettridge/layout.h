@@ -57,14 +57,14 @@ struct Layout {
     std::array<Point, kStateLabelCount> stateLabels{};
     std::array<Point, kCurrencyCount> currencyLabels{}; // in the currency table's order
     std::array<Point, 3> titleLabels{};
-    forms::canvas::Ops ops; // the painting, on a fresh W x H bitmap
+    canvas::Ops ops; // the painting, on a fresh W x H bitmap
 };
 
 // The diagram for a bitmap of W x H (the window's outer size) with these states (each 0..6).
 Layout draw_board(int W, int H, const States &states);
 
 // The background column colours alone (one per x), as the painting builds them.
-std::vector<forms::canvas::Rgb> gradient_columns(int W);
+std::vector<canvas::Rgb> gradient_columns(int W);
 
 // The notes memo's place: collapsed at the bottom, or expanded over most of the diagram.
 Rect memo_rect(int W, int H, bool expanded);

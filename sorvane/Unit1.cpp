@@ -129,7 +129,7 @@ void TForm1::place_labels() {
 
 void TForm1::draw_ramcek() {
     // Board and frame in one paint; a paint of the board alone before it would be thrown away.
-    image_bg->paint([this](forms::canvas::Canvas &c) {
+    image_bg->paint([this](canvas::Canvas &c) {
         board_ = sorvane::draw_board(c, image_bg->width(), image_bg->height());
         draw_frame(c, session.update_anchor(board_));
     });

@@ -6,8 +6,8 @@
 
 namespace sorvane {
 
-using forms::canvas::Canvas;
-using forms::canvas::rgb;
+using canvas::Canvas;
+using canvas::rgb;
 
 const std::array<Stage, 12> stages = {{
     {1, "lbl_risingInterestRates", "RISING INTEREST RATES", false, 0},
@@ -163,7 +163,7 @@ Board draw_board(Canvas &canvas, int W, int H) {
         board.stageLabels[std::size_t(number - 1)] = label;
     }
 
-    static const std::vector<int> bevelled = forms::canvas::bevel_insets(blockHeight, {8, 6, 4, 2});
+    static const std::vector<int> bevelled = canvas::bevel_insets(blockHeight, {8, 6, 4, 2});
     for (std::size_t i = 0; i < blockSpots.size(); ++i) {
         const Spot &sp = blockSpots[i];
         const Point at = spot_at(sp, g);

@@ -15,7 +15,7 @@ namespace kettridge {
 namespace {
 
 namespace fs = std::filesystem;
-using forms::canvas::Rgb;
+using canvas::Rgb;
 using ninefold::testing::crlf;
 using ninefold::testing::read_file;
 using ninefold::testing::running_as_root;
@@ -202,7 +202,7 @@ TEST(KettridgeLayout, StateAndTitleLabels) {
 }
 
 TEST(KettridgeLayout, GradientRunsFromRedThroughYellowToGreen) {
-    using forms::canvas::rgb;
+    using canvas::rgb;
     const struct {
         int W;
         Rgb first, middle, last;
@@ -223,7 +223,7 @@ TEST(KettridgeLayout, GradientRunsFromRedThroughYellowToGreen) {
 }
 
 TEST(KettridgeLayout, PaintingCoversEveryColumnOnceThenTheArcAndTheTicks) {
-    using Kind = forms::canvas::Op::Kind;
+    using Kind = canvas::Op::Kind;
     for (int W : {700, 1920, 200, 3000}) {
         const Layout L = draw_board(W, 400, all_at(3));
         const std::vector<Rgb> cols = gradient_columns(W);
@@ -246,19 +246,19 @@ TEST(KettridgeLayout, PaintingCoversEveryColumnOnceThenTheArcAndTheTicks) {
 
     const Layout L = draw_board(700, 400, all_at(3));
     const std::size_t first = L.ops.size() - 9;
-    EXPECT_EQ(L.ops[first].colour, forms::canvas::black);
+    EXPECT_EQ(L.ops[first].colour, canvas::black);
     EXPECT_EQ(L.ops[first].width, 1);
     const auto &arc = L.ops[first + 1];
-    EXPECT_EQ(arc.rect, (forms::canvas::Rect{203, -90, 497, 204}));
-    EXPECT_EQ(arc.points, (std::vector<forms::canvas::Point>{{203, 57}, {497, 57}}));
-    const std::vector<forms::canvas::Point> ticks[] = {
+    EXPECT_EQ(arc.rect, (canvas::Rect{203, -90, 497, 204}));
+    EXPECT_EQ(arc.points, (std::vector<canvas::Point>{{203, 57}, {497, 57}}));
+    const std::vector<canvas::Point> ticks[] = {
         {{193, 57}, {213, 57}},   {{213, 131}, {233, 131}}, {{264, 182}, {284, 182}}, {{350, 196}, {350, 212}},
         {{416, 182}, {436, 182}}, {{467, 131}, {487, 131}}, {{487, 57}, {507, 57}},
     };
     for (std::size_t t = 0; t < 7; ++t) {
         const auto &op = L.ops[first + 2 + t];
         EXPECT_EQ(op.kind, Kind::Line);
-        EXPECT_EQ(op.colour, forms::canvas::black);
+        EXPECT_EQ(op.colour, canvas::black);
         EXPECT_EQ(op.points, ticks[t]) << "tick " << t;
     }
 }

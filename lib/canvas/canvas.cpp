@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace forms::canvas {
+namespace canvas {
 
 void Canvas::setPen(Rgb colour, int width) {
     pen_ = colour;
@@ -85,4 +85,4 @@ std::vector<int> bevel_insets(int rows, const std::vector<int> &corner) {
     return insets;
 }
 
-} // namespace forms::canvas
+} // namespace canvas

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace forms::canvas {
+namespace canvas {
 
 // A colour as 0xRRGGBB.
 using Rgb = std::uint32_t;
@@ -107,4 +107,4 @@ class Canvas {
 // at the bottom): bevel_insets(29, {8, 6, 4, 2}) gives 8, 6, 4, 2, 0, ..., 0, 2, 4, 6, 8.
 std::vector<int> bevel_insets(int rows, const std::vector<int> &corner);
 
-} // namespace forms::canvas
+} // namespace canvas

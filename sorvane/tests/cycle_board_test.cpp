@@ -9,7 +9,7 @@
 namespace sorvane {
 namespace {
 
-using namespace forms::canvas;
+using namespace canvas;
 
 Board painted(int W, int H, Ops *ops = nullptr) {
     Canvas c;

@@ -26,8 +26,8 @@ using sorvane::testing::read_file;
 using sorvane::testing::write_file;
 namespace fs = std::filesystem;
 
-QColor qcolor(forms::canvas::Rgb c) {
-    return QColor(forms::canvas::red(c), forms::canvas::green(c), forms::canvas::blue(c));
+QColor qcolor(canvas::Rgb c) {
+    return QColor(canvas::red(c), canvas::green(c), canvas::blue(c));
 }
 
 // Each test: a fresh current folder with a data folder and the shipped files, its own config home

@@ -3,7 +3,7 @@
 
 #include "canvas/canvas.h"
 
-namespace forms::canvas {
+namespace canvas {
 namespace {
 
 Op line_op(Point a, Point b, Rgb colour = black, int width = 1) {
@@ -82,4 +82,4 @@ TEST(Canvas, ShapesRecordTheirBoxAndPoints) {
 }
 
 } // namespace
-} // namespace forms::canvas
+} // namespace canvas
