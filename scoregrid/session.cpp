@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <new>
 
-#include "forms/error_text.h"
+#include "textfile/error_text.h"
 #include "textfile/textfile.h"
 
 namespace scoregrid {

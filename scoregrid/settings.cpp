@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "forms/error_text.h"
+#include "textfile/error_text.h"
 #include "textfile/textfile.h"
 
 namespace scoregrid {

@@ -1,7 +1,7 @@
 #include "forms/forms.h"
 
 #include "forms/deferred.h"
-#include "forms/error_text.h"
+#include "textfile/error_text.h"
 #include "forms/first_paint.h"
 
 #include <QCheckBox>
