@@ -51,7 +51,7 @@ CloseResult Session::close() {
     try {
         save_settings(profile, vars.settings, profile.settingsFile, keptSettingLines_);
     } catch (const std::exception &e) {
-        result.settingsError = forms::error_text(e);
+        result.settingsError = textfile::error_text(e);
     }
     if (!vars.settings.saveOnAppClose || !tableReady_)
         return result;
@@ -62,7 +62,7 @@ CloseResult Session::close() {
             save_data(table, profile, profile.dataFile);
             return result;
         } catch (const std::exception &e) {
-            result.dataError = forms::error_text(e);
+            result.dataError = textfile::error_text(e);
         }
     }
     // The judgements are nowhere else: give the user one chance to save them under another name.

@@ -285,9 +285,9 @@ bool guard(const std::function<void()> &handler) {
         handler();
         return true;
     } catch (const std::exception &e) {
-        show_error(QString::fromStdString(error_text(e)));
+        show_error(QString::fromStdString(textfile::error_text(e)));
     } catch (...) {
-        show_error(QString::fromLatin1(kInternalErrorText));
+        show_error(QString::fromLatin1(textfile::kInternalErrorText));
     }
     return false;
 }
