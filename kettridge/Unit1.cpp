@@ -4,7 +4,7 @@
 #include <QMenuBar>
 #include <QTextDocument>
 
-#include "board/file_messages.h"
+#include "textfile/file_messages.h"
 #include "forms/controls.h"
 #include "forms/forms.h"
 #include "forms/window.h"

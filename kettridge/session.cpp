@@ -1,6 +1,6 @@
 #include "kettridge/session.h"
 
-#include "board/file_messages.h"
+#include "textfile/file_messages.h"
 #include "kettridge/board.h"
 #include "textfile/textfile.h"
 

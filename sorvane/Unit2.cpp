@@ -1,6 +1,6 @@
 #include "sorvane/Unit2.h"
 
-#include "board/file_messages.h"
+#include "textfile/file_messages.h"
 #include "forms/forms.h"
 #include "forms/window.h"
 #include "sorvane/Unit1.h"

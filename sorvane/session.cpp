@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "board/file_messages.h"
+#include "textfile/file_messages.h"
 #include "sorvane/state_files.h"
 
 namespace sorvane {

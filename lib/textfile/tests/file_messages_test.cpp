@@ -1,4 +1,4 @@
-#include "board/file_messages.h"
+#include "textfile/file_messages.h"
 
 #include <gtest/gtest.h>
 
