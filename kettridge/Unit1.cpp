@@ -128,7 +128,7 @@ void TForm1::save_data() {
     try {
         result = session.save_data();
     } catch (const textfile::FileError &e) {
-        throw textfile::Error(board::cannot_create_message(e));
+        throw textfile::Error(textfile::cannot_create_message(e));
     }
     if (!result.note.empty())
         forms::show_message(qs(result.note));
@@ -210,7 +210,7 @@ void TForm1::open_notes() {
     try {
         notesFile_.load(Memo1, path);
     } catch (const textfile::FileError &e) {
-        forms::show_error(qs(board::cannot_open_message(e)));
+        forms::show_error(qs(textfile::cannot_open_message(e)));
     } catch (const std::exception &e) {
         forms::show_error(qs(e.what()));
     }
@@ -237,7 +237,7 @@ void TForm1::btn_saveMemoClick() {
     try {
         saved = notesFile_.save(Memo1, path);
     } catch (const textfile::FileError &e) {
-        throw textfile::Error(board::cannot_create_message(e));
+        throw textfile::Error(textfile::cannot_create_message(e));
     }
     if (!saved.written) {
         forms::show_message(qs(saved.note));

@@ -56,7 +56,7 @@ void TForm2::show_notes(const std::string &path) {
         notesFile_.load(Memo1, path);
         loadedPath_ = path;
     } catch (const textfile::FileError &e) {
-        forms::show_error(board::cannot_open_message(e));
+        forms::show_error(textfile::cannot_open_message(e));
     } catch (const textfile::Error &e) {
         forms::show_error(std::string(e.what()));
     }
@@ -70,7 +70,7 @@ void TForm2::save_notes() {
     try {
         saved = notesFile_.save(Memo1, t.path);
     } catch (const textfile::FileError &e) {
-        throw textfile::Error(board::cannot_create_message(e));
+        throw textfile::Error(textfile::cannot_create_message(e));
     }
     if (saved.written)
         loadedPath_ = t.path;

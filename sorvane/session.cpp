@@ -34,7 +34,7 @@ StartFiles Session::load_settings() {
         bytes = textfile::read_bytes(settingsFile);
     } catch (const textfile::FileError &e) {
         unread_.read_failed(settingsFile);
-        out.error = board::cannot_open_message(e);
+        out.error = textfile::cannot_open_message(e);
         return out;
     }
     try {
@@ -50,7 +50,7 @@ StartFiles Session::load_settings() {
         symbolsRead_ = true;
     } catch (const textfile::FileError &e) {
         unread_.read_failed(symbolsFile);
-        out.error = board::cannot_open_message(e);
+        out.error = textfile::cannot_open_message(e);
         return out;
     }
     out.checkForUpdates = checkUpdates;
@@ -67,7 +67,7 @@ bool Session::currency_changed(const std::string &currency) {
     } catch (const textfile::FileError &e) {
         if (is_missing(e))
             return false;
-        throw textfile::Error(board::cannot_open_message(e));
+        throw textfile::Error(textfile::cannot_open_message(e));
     }
     ramcekActive = read_active_stage(bytes);
     return true;
@@ -98,7 +98,7 @@ std::string Session::set_active(const std::string &currency) {
     try {
         textfile::save_bytes(active_stage_path(currency), active_stage_text(ramcekActive));
     } catch (const textfile::FileError &e) {
-        throw textfile::Error(board::cannot_create_message(e));
+        throw textfile::Error(textfile::cannot_create_message(e));
     }
     return {};
 }
@@ -120,7 +120,7 @@ std::string Session::save_settings(const std::vector<std::string> &list) {
             symbolsEncoding_ = whole.encoding;
         }
     } catch (const textfile::FileError &e) {
-        throw textfile::Error(board::cannot_create_message(e));
+        throw textfile::Error(textfile::cannot_create_message(e));
     }
     return notes;
 }
