@@ -4,11 +4,13 @@
 #include <QMenuBar>
 #include <QTextDocument>
 
-#include "textfile/file_messages.h"
+#include "forms/application.h"
 #include "forms/controls.h"
-#include "forms/forms.h"
+#include "forms/dialogs.h"
+#include "forms/guard.h"
 #include "forms/window.h"
 #include "kettridge/settings.h"
+#include "textfile/file_messages.h"
 #include "textfile/textfile.h"
 
 namespace kettridge {

@@ -1,7 +1,7 @@
 #include "kettridge/session.h"
 
-#include "textfile/file_messages.h"
 #include "kettridge/board.h"
+#include "textfile/file_messages.h"
 #include "textfile/textfile.h"
 
 namespace kettridge {

@@ -1,6 +1,9 @@
 #include "marrowby/Unit1.h"
 
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/guard.h"
 #include "marrowby/streak_chart.h"
 
 namespace marrowby {

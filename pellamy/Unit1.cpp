@@ -1,7 +1,10 @@
 #include "pellamy/Unit1.h"
 
 #include "common/version_check.h"
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/guard.h"
 #include "forms/memo.h"
 #include "pellamy/release_parser.h"
 

@@ -3,7 +3,11 @@
 #include <QCheckBox>
 #include <QFrame>
 
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/guard.h"
+#include "forms/long_operation.h"
 #include "textfile/textfile.h"
 
 namespace quillet {

@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "forms/forms.h"
+#include "forms/application.h"
 #include "quillet/Unit1.h"
 
 int main(int argc, char **argv) {

@@ -5,7 +5,10 @@
 #include <QMenuBar>
 
 #include "common/version_check.h"
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/guard.h"
 #include "scoregrid/paint.h"
 #include "scoregrid/settings_window.h"
 

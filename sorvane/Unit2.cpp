@@ -1,9 +1,12 @@
 #include "sorvane/Unit2.h"
 
-#include "textfile/file_messages.h"
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/guard.h"
 #include "forms/window.h"
 #include "sorvane/Unit1.h"
+#include "textfile/file_messages.h"
 
 namespace sorvane {
 

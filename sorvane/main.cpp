@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "forms/forms.h"
+#include "forms/application.h"
 #include "forms/run.h"
 #include "sorvane/Unit1.h"
 #include "sorvane/Unit2.h"

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "textfile/file_messages.h"
 #include "sorvane/state_files.h"
+#include "textfile/file_messages.h"
 
 namespace sorvane {
 

@@ -1,6 +1,9 @@
 #include "wistrel/Unit1.h"
 
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/guard.h"
 #include "forms/window.h"
 #include "textfile/textfile.h"
 

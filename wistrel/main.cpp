@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "forms/forms.h"
+#include "forms/application.h"
 #include "forms/run.h"
 #include "wistrel/Unit1.h"
 

@@ -2,11 +2,74 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPolygonF>
 
-#include "forms/forms.h"
-
 namespace forms {
+
+QFrame *panel(QWidget *parent, int left, int top, int width, int height) {
+    auto *p = new QFrame(parent);
+    p->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    place(p, left, top, width, height);
+    return p;
+}
+
+QPushButton *button(QWidget *parent, const QString &caption, int left, int top, int width, int height,
+                    std::optional<QFont> f) {
+    auto *b = new QPushButton(caption, parent);
+    if (f)
+        b->setFont(*f);
+    place(b, left, top, width, height);
+    return b;
+}
+
+QCheckBox *check_box(QWidget *parent, const QString &caption, int left, int top, int width, int height) {
+    auto *b = new QCheckBox(caption, parent);
+    place(b, left, top, width, height);
+    return b;
+}
+
+QLineEdit *edit(QWidget *parent, const QString &text, int left, int top, int width, int height,
+                std::optional<QFont> f) {
+    auto *e = new QLineEdit(text, parent);
+    if (f)
+        e->setFont(*f);
+    place(e, left, top, width, height);
+    return e;
+}
+
+QLabel *auto_label(QWidget *parent, const QString &caption, int left, int top, const QFont &f) {
+    auto *label = new QLabel(parent);
+    label->setFont(f);
+    label->move(left, top);
+    set_caption(label, caption);
+    return label;
+}
+
+QString caption_text(const QString &caption) {
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i; // "&&" shows one ampersand; "&x" marks an accelerator and shows x
+        out += caption[i];
+    }
+    return out;
+}
+
+void set_caption(QLabel *label, const QString &caption) {
+    label->setText(caption_text(caption));
+    label->adjustSize();
+}
+
+void set_font_colour(QWidget *w, const QColor &colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    w->setPalette(p);
+}
+
+void fix_client_size(QWidget *window, int width, int height) { window->setFixedSize(width, height); }
+
+QSize outer_size(const QWidget *window) { return window->frameGeometry().size(); }
 
 QSlider *track_bar(QWidget *parent, int min, int max, int position, int left, int top, int width,
                    int height) {

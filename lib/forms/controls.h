@@ -1,12 +1,44 @@
 #pragma once
-// Further controls of the classic windows: a track bar, and picture buttons with the small glyphs
-// drawn for this suite (green arrows, a check mark, a cross).
+// Controls made at their place in the parent's client area, as a window's design lists them:
+// panels, buttons, check boxes, edits, labels that size themselves to their caption, a track bar,
+// and picture buttons with the small glyphs drawn for this suite (green arrows, a check mark, a
+// cross); captions, text colours and a window's fixed client size.
+#include <QCheckBox>
 #include <QColor>
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSize>
 #include <QSlider>
+#include <QString>
+#include <QWidget>
+#include <optional>
 
 namespace forms {
+
+// Absolute placement in the parent's client area.
+inline void place(QWidget *w, int left, int top, int width, int height) { w->setGeometry(left, top, width, height); }
+// A font is given where the design gives one; otherwise the control takes its window's.
+QFrame *panel(QWidget *parent, int left, int top, int width, int height);
+QPushButton *button(QWidget *parent, const QString &caption, int left, int top, int width, int height,
+                    std::optional<QFont> font = std::nullopt);
+QCheckBox *check_box(QWidget *parent, const QString &caption, int left, int top, int width, int height = 17);
+QLineEdit *edit(QWidget *parent, const QString &text, int left, int top, int width, int height = 21,
+                std::optional<QFont> font = std::nullopt);
+// A label that sizes itself to its caption, as classic auto-size labels do.
+QLabel *auto_label(QWidget *parent, const QString &caption, int left, int top, const QFont &font);
+// Captions follow the classic rule: "&&" shows one ampersand, a single "&" marks an accelerator.
+QString caption_text(const QString &caption);
+void set_caption(QLabel *label, const QString &caption);
+// The text colour of a label (or any control that draws its text in the window-text colour).
+void set_font_colour(QWidget *w, const QColor &colour);
+// A window whose client area is fixed at width x height (single border, not resizable).
+void fix_client_size(QWidget *window, int width, int height);
+// Outer size: the client area plus frame, caption bar (and menu bar where the window has one).
+QSize outer_size(const QWidget *window);
 
 // A horizontal track bar from min to max at position, ticks below; its valueChanged signal is the
 // change event (connect with forms::on).

@@ -17,7 +17,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/guard.h"
 
 namespace forms {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "forms/forms.h"
+#include "forms/controls.h"
 
 namespace forms {
 

@@ -4,7 +4,7 @@
 #include <QEvent>
 #include <QTimer>
 
-#include "forms/forms.h"
+#include "forms/application.h"
 
 namespace forms {
 

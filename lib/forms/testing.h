@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "forms/forms.h"
+#include "forms/dialogs.h"
 #include "testing/files.h"
 
 namespace forms::testing {

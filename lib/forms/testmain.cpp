@@ -3,8 +3,9 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "forms/application.h"
 #include "forms/deferred.h"
-#include "forms/forms.h"
+#include "forms/dialogs.h"
 #include "forms/testing.h"
 
 namespace {

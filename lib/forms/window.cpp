@@ -3,7 +3,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 
-#include "forms/forms.h"
+#include "forms/guard.h"
 
 namespace forms {
 

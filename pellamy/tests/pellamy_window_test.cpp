@@ -2,6 +2,7 @@
 
 #include "common/tests/test_support.h"
 #include "common/update_check.h"
+#include "forms/application.h"
 #include "forms/testing.h"
 #include "pellamy/release_parser.h"
 

@@ -13,6 +13,7 @@
 
 #include "common/tests/test_support.h"
 #include "common/update_check.h"
+#include "forms/controls.h"
 #include "forms/testing.h"
 #include "scoregrid/main_window.h"
 #include "scoregrid/settings_window.h"

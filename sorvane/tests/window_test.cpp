@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 
 #include "common/tests/test_support.h"
+#include "forms/controls.h"
+#include "forms/guard.h"
 #include "forms/memo.h"
 #include "forms/testing.h"
 #include "sorvane/Unit2.h"

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
 #include "forms/label.h"
 #include "forms/testing.h"
 

@@ -1,5 +1,6 @@
 // The program start: main window first, secondary windows hidden in order, the loop ends with the main
 // window; window events through the guard; message boxes at most a screenful; deferred errors.
+#include <QApplication>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QScreen>
@@ -7,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+#include "forms/application.h"
 #include "forms/deferred.h"
+#include "forms/guard.h"
 #include "forms/run.h"
 #include "forms/testing.h"
 #include "forms/window.h"

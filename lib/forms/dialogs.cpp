@@ -1,31 +1,21 @@
-#include "forms/forms.h"
+#include "forms/dialogs.h"
 
-#include "forms/deferred.h"
-#include "textfile/error_text.h"
-#include "forms/first_paint.h"
-
-#include <QCheckBox>
+#include <QApplication>
 #include <QDir>
-#include <QFrame>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QFileDialog>
-#include <QFontDatabase>
-#include <QLocale>
 #include <QMessageBox>
-#include <QPalette>
-#include <algorithm>
 #include <QProgressDialog>
 #include <QScreen>
+#include <QWidget>
+#include <algorithm>
 #include <memory>
-#include <fontconfig/fontconfig.h>
 #include <vector>
+
+#include "forms/application.h"
 
 namespace forms {
 
 namespace {
-
-QString g_title;
 
 // Runs a box on the screen. Its text has been cut to a screenful of 200-character lines, but a box
 // is narrower than that and wraps a long line into several: while the box is taller than the screen
@@ -110,89 +100,6 @@ DialogSeam *g_seam = &g_qtDialogs;
 
 } // namespace
 
-void init_application(const QString &title) {
-    set_application_title(title);
-    register_fonts();
-    FirstPaintProbe::install_if_asked();
-}
-
-QString application_title() { return g_title.isEmpty() ? QApplication::applicationName() : g_title; }
-
-void set_application_title(const QString &title) {
-    g_title = title;
-    QApplication::setApplicationName(title);
-    QApplication::setApplicationDisplayName(QString());
-}
-
-namespace {
-const char *const kWineFonts = "/usr/share/wine/fonts";
-
-// Qt's fontconfig database leaves bitmap faces out; its own loader takes this one. Registered when
-// first asked for, since loading it populates Qt's whole font database, a cost at every start of
-// the programs that never use it.
-void register_ms_sans_serif() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    const QString msSans = QString::fromLatin1(kWineFonts) + "/ms_sans_serif.ttf";
-    if (QFile::exists(msSans))
-        QFontDatabase::addApplicationFont(msSans);
-}
-} // namespace
-
-void register_fonts() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    // Through fontconfig rather than QFontDatabase::addApplicationFont: with the latter, Qt 6.4
-    // matches "Tahoma" bold to the regular face. Only the regular face is registered: the bold
-    // one in fonts-wine has strokes hardly heavier than regular, while Qt's emboldening of the
-    // regular face reads as bold the way the classic one does.
-    const QString tahoma = QString::fromLatin1(kWineFonts) + "/tahoma.ttf";
-    if (QFile::exists(tahoma))
-        FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(tahoma.toLocal8Bit().constData()));
-}
-
-namespace {
-QFont make_font(const QString &family, int pixelSize, int style) {
-    QFont f(family);
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(pixelSize);
-    f.setBold(style & Bold);
-    f.setItalic(style & Italic);
-    f.setUnderline(style & Underline);
-    return f;
-}
-} // namespace
-
-QFont font(const QString &family, int pixelHeight, int style) {
-    if (family == QLatin1String("MS Sans Serif")) {
-        // A bitmap face: Qt offers only its 8 point strike (a 13 pixel cell for an 11 pixel
-        // character height), in the regular style. Other heights and styles take Tahoma, the
-        // face that succeeded it.
-        if (pixelHeight == 11 && style == Regular) {
-            register_ms_sans_serif();
-            QFont f = make_font(family, 13, style);
-            QFontInfo info(f);
-            if (info.family() == family && info.pixelSize() == 13)
-                return f;
-        }
-        return make_font("Tahoma", pixelHeight, style);
-    }
-    return make_font(family, pixelHeight, style);
-}
-
-char decimal_separator() {
-    QString dec = QLocale().decimalPoint();
-    return (dec.size() == 1 && dec[0].unicode() < 0x80) ? char(dec[0].unicode()) : '.';
-}
-
-textfile::Separators user_separators() {
-    return {decimal_separator(), QLocale().groupSeparator().toStdString()};
-}
-
 DialogSeam &seam() { return *g_seam; }
 
 DialogSeam *set_seam(DialogSeam *replacement) {
@@ -263,97 +170,5 @@ std::optional<QString> save_file_dialog(QWidget *parent) { return seam().save_fi
 
 bool DialogSeam::progress(const QString &, std::int64_t, std::int64_t) { return true; }
 void DialogSeam::progress_end() {}
-
-LongOperation::LongOperation(QString text, std::int64_t total, std::chrono::milliseconds delay)
-    : text_(std::move(text)), total_(total), showAt_(std::chrono::steady_clock::now() + delay) {}
-
-LongOperation::~LongOperation() {
-    if (shown_)
-        seam().progress_end();
-}
-
-bool LongOperation::step(std::int64_t done) {
-    if (!shown_ && std::chrono::steady_clock::now() < showAt_)
-        return true;
-    shown_ = true;
-    return seam().progress(text_, done, total_);
-}
-
-bool guard(const std::function<void()> &handler) {
-    deferred_user_event();
-    try {
-        handler();
-        return true;
-    } catch (const std::exception &e) {
-        show_error(QString::fromStdString(textfile::error_text(e)));
-    } catch (...) {
-        show_error(QString::fromLatin1(textfile::kInternalErrorText));
-    }
-    return false;
-}
-
-QFrame *panel(QWidget *parent, int left, int top, int width, int height) {
-    auto *p = new QFrame(parent);
-    p->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    place(p, left, top, width, height);
-    return p;
-}
-
-QPushButton *button(QWidget *parent, const QString &caption, int left, int top, int width, int height,
-                    std::optional<QFont> f) {
-    auto *b = new QPushButton(caption, parent);
-    if (f)
-        b->setFont(*f);
-    place(b, left, top, width, height);
-    return b;
-}
-
-QCheckBox *check_box(QWidget *parent, const QString &caption, int left, int top, int width, int height) {
-    auto *b = new QCheckBox(caption, parent);
-    place(b, left, top, width, height);
-    return b;
-}
-
-QLineEdit *edit(QWidget *parent, const QString &text, int left, int top, int width, int height,
-                std::optional<QFont> f) {
-    auto *e = new QLineEdit(text, parent);
-    if (f)
-        e->setFont(*f);
-    place(e, left, top, width, height);
-    return e;
-}
-
-QLabel *auto_label(QWidget *parent, const QString &caption, int left, int top, const QFont &f) {
-    auto *label = new QLabel(parent);
-    label->setFont(f);
-    label->move(left, top);
-    set_caption(label, caption);
-    return label;
-}
-
-QString caption_text(const QString &caption) {
-    QString out;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && i + 1 < caption.size())
-            ++i; // "&&" shows one ampersand; "&x" marks an accelerator and shows x
-        out += caption[i];
-    }
-    return out;
-}
-
-void set_caption(QLabel *label, const QString &caption) {
-    label->setText(caption_text(caption));
-    label->adjustSize();
-}
-
-void set_font_colour(QWidget *w, const QColor &colour) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, colour);
-    w->setPalette(p);
-}
-
-void fix_client_size(QWidget *window, int width, int height) { window->setFixedSize(width, height); }
-
-QSize outer_size(const QWidget *window) { return window->frameGeometry().size(); }
 
 } // namespace forms
