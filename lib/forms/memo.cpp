@@ -116,14 +116,6 @@ void MemoFile::load(QPlainTextEdit *memo, const std::string &path) {
     memo->document()->setModified(false);
 }
 
-namespace {
-
-bool fits_windows1252(const std::string &utf8) {
-    return textfile::windows1252_to_utf8(textfile::utf8_to_windows1252(utf8)) == utf8;
-}
-
-} // namespace
-
 MemoFile::Saved MemoFile::save(QPlainTextEdit *memo, const std::string &path) {
     Saved saved;
     if (unread_.unread(path)) {
@@ -137,7 +129,7 @@ MemoFile::Saved MemoFile::save(QPlainTextEdit *memo, const std::string &path) {
     }
     textfile::WholeText whole{memo_file_text(memo), encoding_};
     // Text that the code page cannot hold is written as UTF-8 rather than lost.
-    if (whole.encoding == textfile::Encoding::Windows1252 && !fits_windows1252(whole.text))
+    if (whole.encoding == textfile::Encoding::Windows1252 && !textfile::fits_windows1252(whole.text))
         whole.encoding = textfile::Encoding::Utf8;
     textfile::write_whole_text(path, whole);
     encoding_ = whole.encoding;
