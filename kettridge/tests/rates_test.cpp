@@ -112,6 +112,7 @@ TEST(KettridgeDataFile, StatesAreTokensThatSkipBlanksAndEmptyLines) {
         // A file that ends early leaves the rest at 0.
         {crlf({"", "TRUE", "4", "5", "6"}), {4, 5, 6, 0, 0, 0, 0, 0, 0}},
         {"\r\nTRUE", {}},
+        {"\r\nTRUE\r", {}}, // the last line's CR LF cut short
         {"\r\nTRUE\r\n+2\r\n-0", {2, 0, 0, 0, 0, 0, 0, 0, 0}},
         // States outside 0..6 are brought to the nearer end.
         {crlf({"", "TRUE", "99", "-4", "7", "-1", "2147483647", "-2147483648"}), {6, 0, 6, 0, 6, 0, 0, 0, 0}},
