@@ -6,7 +6,7 @@ namespace kettridge {
 
 namespace {
 using canvas::Rgb;
-int round_even(double v) { return int(textfile::round_half_even(v)); }
+using textfile::round_even;
 } // namespace
 
 Geometry geometry(int W, int H) {

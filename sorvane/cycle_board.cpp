@@ -39,9 +39,7 @@ const std::array<int, 12> Board::barOrder = {12, 6, 3, 9, 2, 10, 1, 11, 4, 8, 5,
 
 namespace {
 
-int round_even(double v) {
-    return int(textfile::round_half_even(v));
-}
+using textfile::round_even;
 
 // A place written as cx + xR * R + xk, cy + yR * R + ySign * d + yk, d one of the row offsets.
 enum class Row { None, D1, D2, D3, D4 };

@@ -420,7 +420,10 @@ TEST(Conversions, IntTokensSkipBlanksAndReadZeroAtTheEnd) {
 TEST(NumberTexts, RoundHalfEven) {
     for (auto [in, out] : std::vector<std::pair<double, double>>{
              {49.5, 50}, {50.5, 50}, {51.5, 52}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {0.5, 0}, {1.5, 2}})
+    {
         EXPECT_EQ(round_half_even(in), out) << in;
+        EXPECT_EQ(round_even(in), int(out)) << in;
+    }
 }
 
 TEST(NumberTexts, GeneralForm) {
