@@ -19,7 +19,7 @@ namespace {
 
 const QColor kHikeSide(0, 128, 0), kCutSide(128, 0, 0), kCurrencyBlue(0, 0, 255);
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+using forms::qs;
 
 void move_to(QWidget *w, Point p) { w->move(p.x, p.y); }
 

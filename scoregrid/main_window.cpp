@@ -16,9 +16,7 @@ namespace scoregrid {
 
 namespace {
 
-QString qs(const std::string &s) {
-    return QString::fromStdString(s);
-}
+using forms::qs;
 
 QColor colour(Rgb rgb) {
     return QColor::fromRgb(rgb);

@@ -11,7 +11,7 @@ namespace wistrel {
 
 namespace {
 
-QString qs(const std::string &s) { return QString::fromStdString(s); }
+using forms::qs;
 
 const QString fontName = QStringLiteral("Tahoma");
 

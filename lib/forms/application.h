@@ -1,8 +1,9 @@
 #pragma once
 // The application: its title (the caption of every message box), the fonts the windows are
-// designed in, and the user's number separators.
+// designed in, the user's number separators, and the cores' texts as Qt's.
 #include <QFont>
 #include <QString>
+#include <string_view>
 
 #include "textfile/conversions.h"
 
@@ -24,5 +25,8 @@ QFont font(const QString &family, int pixelHeight, int style = Regular);
 // The user's decimal and thousands separators, from the default locale.
 textfile::Separators user_separators();
 char decimal_separator();
+
+// A text of the cores (UTF-8, as std::string) for a window.
+inline QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 
 } // namespace forms
