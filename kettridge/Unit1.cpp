@@ -283,15 +283,11 @@ bool TForm1::FormClose() {
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
-    bool close = false;
-    forms::guard([&] { close = FormClose(); });
-    if (!close) {
-        event->ignore();
+    // A FormClose that throws keeps the window open, its changes unsaved but not lost.
+    if (!forms::close_query(event, [this] { return FormClose(); }, false))
         return;
-    }
     if (Form3)
         Form3->hide(); // the settings window goes with the program, without writing
-    event->accept();
 }
 
 } // namespace kettridge

@@ -75,6 +75,13 @@ void on_close(QWidget *window, std::function<void()> handler) {
     WindowEvents::of(window).close.push_back(std::move(handler));
 }
 
+bool close_query(QCloseEvent *event, const std::function<bool()> &formClose, bool closeWhenItFails) {
+    bool close = closeWhenItFails;
+    guard([&] { close = formClose(); });
+    event->setAccepted(close);
+    return close;
+}
+
 void make_secondary(QWidget *window, QWidget *owner) {
     window->setParent(owner, Qt::Window); // above its owner, no task-bar button of its own
     window->hide();
