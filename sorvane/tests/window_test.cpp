@@ -37,14 +37,13 @@ QColor qcolor(canvas::Rgb c) {
 class SorvaneWindow : public ::testing::Test {
   protected:
     forms::testing::TempCurrentDir dir;
-    common_test::ScopedEnv xdg{"XDG_CONFIG_HOME", dir.path() + "/config"};
-    common_test::ScopedEnv noProxy{"no_proxy", "127.0.0.1"};
+    common_test::ConfigHome config{dir.path() + "/config"};
     std::unique_ptr<TForm1> f1;
     std::unique_ptr<TForm2> f2;
     std::unique_ptr<TForm3> f3;
 
     SorvaneWindow() {
-        set_site("");
+        config.set_site("");
         fs::create_directory("data");
         write_file("settings.sorv", "FALSE\r\n");
         write_file("symbols.sorv", "EUR\r\nUSD\r\nGBP\r\n");
@@ -53,10 +52,6 @@ class SorvaneWindow : public ::testing::Test {
         f3.reset();
         f2.reset();
         f1.reset();
-    }
-    void set_site(const std::string &site) {
-        fs::create_directories(dir.path() + "/config/ninefold");
-        write_file(dir.path() + "/config/ninefold/update-site", site + "\n");
     }
     // The program's start: the board window (its creation runs the start-up), then the two others.
     void start(bool show = true) {
@@ -458,7 +453,7 @@ TEST_F(SorvaneWindow, MissingSettingsLeaveTheSymbolFile) {
 TEST_F(SorvaneWindow, VersionCheckWhenTheSettingSaysSo) {
     common_test::TestServer server;
     server.serve("/software/sorvane/ver.info", "1.03");
-    set_site(server.site());
+    config.set_site(server.site());
     write_file("settings.sorv", "TRUE\r\n");
     start(false);
     EXPECT_EQ(server.paths(), std::vector<std::string>{"/software/sorvane/ver.info"});
@@ -479,7 +474,7 @@ TEST_F(SorvaneWindow, VersionCheckWhenTheSettingSaysSo) {
 TEST_F(SorvaneWindow, NoCheckWhenTheSettingIsOff) {
     common_test::TestServer server;
     server.serve("/software/sorvane/ver.info", "1.03");
-    set_site(server.site());
+    config.set_site(server.site());
     start();
     EXPECT_TRUE(server.paths().empty());
     f1->Button1->click();
