@@ -73,7 +73,7 @@ void Canvas::polyline(const std::vector<Point> &points) {
     op.colour = pen_;
     op.width = width_;
     op.points = points;
-    ops_.push_back(std::move(op)); // like the classic Polyline, the current position stays
+    ops_.push_back(std::move(op)); // a polyline leaves the current position where it was
 }
 
 std::vector<int> bevel_insets(int rows, const std::vector<int> &corner) {

@@ -54,7 +54,7 @@ void register_fonts() {
     // Through fontconfig rather than QFontDatabase::addApplicationFont: with the latter, Qt 6.4
     // matches "Tahoma" bold to the regular face. Only the regular face is registered: the bold
     // one in fonts-wine has strokes hardly heavier than regular, while Qt's emboldening of the
-    // regular face reads as bold the way the classic one does.
+    // regular face reads as bold, as the windows' bold captions are meant to.
     const QString tahoma = QString::fromLatin1(kWineFonts) + "/tahoma.ttf";
     if (QFile::exists(tahoma))
         FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(tahoma.toLocal8Bit().constData()));

@@ -17,7 +17,7 @@ QColor qcolour(canvas::Rgb c) { return QColor(canvas::red(c), canvas::green(c), 
 QPen make_pen(canvas::Rgb colour, int width) {
     QPen pen(qcolour(colour));
     pen.setWidth(width);
-    // A wide classic pen has round ends; a one-pixel line is exact either way.
+    // A pen wider than one pixel has round ends and joins; a one-pixel line is exact either way.
     pen.setCapStyle(width > 1 ? Qt::RoundCap : Qt::FlatCap);
     pen.setJoinStyle(width > 1 ? Qt::RoundJoin : Qt::MiterJoin);
     return pen;
@@ -48,7 +48,7 @@ double ray_angle(const canvas::Rect &box, canvas::Point pt) {
     return a < 0 ? a + 360.0 : a;
 }
 
-// The classic bounding box leaves out its right and bottom edges.
+// A shape's bounding box leaves out its right and bottom edges.
 QRectF outline_box(const canvas::Rect &r) {
     return QRectF(r.left, r.top, std::max(r.width() - 1, 0), std::max(r.height() - 1, 0));
 }

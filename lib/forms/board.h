@@ -1,7 +1,7 @@
 #pragma once
-// The image control of the classic windows: a bitmap shown at the control's top-left corner. Each
+// The image control: a bitmap shown at the control's top-left corner. Each
 // paint discards the bitmap and paints a new one of the control's size (white, default pen) by
-// replaying a canvas's operations (forms/canvas.h); the control shows that bitmap until the next paint.
+// replaying a canvas's operations (canvas/canvas.h); the control shows that bitmap until the next paint.
 // Painting happens in handlers (a resize, a move), never inside Qt's paint event, which only copies
 // the bitmap. Mouse presses go through to the window, so labels placed over the board get their clicks.
 #include <QImage>
@@ -35,7 +35,7 @@ class Image : public QWidget {
     QImage bitmap_;
 };
 
-// Replays ops with painter (no antialiasing, as the classic canvas draws).
+// Replays ops with painter, without antialiasing: each pixel is the pen's colour or untouched.
 void replay(QPainter &painter, const canvas::Ops &ops);
 // A new white bitmap of width x height with ops replayed on it.
 QImage render(const canvas::Ops &ops, int width, int height);

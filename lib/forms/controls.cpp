@@ -78,7 +78,7 @@ QSlider *track_bar(QWidget *parent, int min, int max, int position, int left, in
     bar->setValue(position);
     bar->setTickPosition(QSlider::TicksBelow);
     bar->setTickInterval(1);
-    bar->setPageStep(1); // a click beside the thumb moves it one step, as the classic bar does
+    bar->setPageStep(1); // a click beside the thumb moves it one step
     place(bar, left, top, width, height);
     return bar;
 }

@@ -3,6 +3,10 @@
 // panels, buttons, check boxes, edits, labels that size themselves to their caption, a track bar,
 // and picture buttons with the small glyphs drawn for this suite (green arrows, a check mark, a
 // cross); captions, text colours and a window's fixed client size.
+//
+// The windows were designed with the classic VCL, the window toolkit of Delphi and C++Builder: the
+// programs keep its names (TForm1, Unit1, Button1Click, OnClick, Left and Top), and this layer gives
+// its controls' behaviour where Qt's differs. Each control's comment says that behaviour itself.
 #include <QCheckBox>
 #include <QColor>
 #include <QFont>
@@ -28,9 +32,9 @@ QPushButton *button(QWidget *parent, const QString &caption, int left, int top, 
 QCheckBox *check_box(QWidget *parent, const QString &caption, int left, int top, int width, int height = 17);
 QLineEdit *edit(QWidget *parent, const QString &text, int left, int top, int width, int height = 21,
                 std::optional<QFont> font = std::nullopt);
-// A label that sizes itself to its caption, as classic auto-size labels do.
+// A label that sizes itself to its caption (auto-size).
 QLabel *auto_label(QWidget *parent, const QString &caption, int left, int top, const QFont &font);
-// Captions follow the classic rule: "&&" shows one ampersand, a single "&" marks an accelerator.
+// A caption as shown: "&&" shows one ampersand, a single "&" marks an accelerator and is not shown.
 QString caption_text(const QString &caption);
 void set_caption(QLabel *label, const QString &caption);
 // The text colour of a label (or any control that draws its text in the window-text colour).

@@ -29,12 +29,12 @@ QPlainTextEdit *memo(QWidget *parent, int left, int top, int width, int height, 
                                                  : Qt::ScrollBarAlwaysOff);
     m->setReadOnly(options.readOnly);
     m->setTabChangesFocus(options.tabChangesFocus);
-    classic_tab_stops(m);
+    set_tab_stops(m);
     place(m, left, top, width, height);
     return m;
 }
 
-void classic_tab_stops(QPlainTextEdit *memo) {
+void set_tab_stops(QPlainTextEdit *memo) {
     const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
     const qreal average = QFontMetricsF(memo->font()).horizontalAdvance(letters) / letters.size();
     memo->setTabStopDistance(8 * average);

@@ -1,5 +1,5 @@
 #pragma once
-// Classic window events for any top-level window (a QWidget or a QMainWindow), each handler run through
+// Window events (show, resize, close) for any top-level window (a QWidget or a QMainWindow), each handler run through
 // the guard, and secondary (modeless) windows.
 #include <QWidget>
 #include <functional>

@@ -123,7 +123,7 @@ TEST_F(SorvaneWindow, GrabShowsBarsAndTheFrame) {
         EXPECT_NE(shot.pixelColor(bar.x + 160, bar.y + 10), qcolor(bar.colour)) << n;
     }
     // The frame from (228, 30) to (438, 65): the two-pixel pen covers each edge's line and the one
-    // above or left of it, as the classic pen does.
+    // above or left of it.
     const QColor red(255, 0, 0);
     for (QPoint p : {QPoint(300, 29), QPoint(300, 30), QPoint(300, 64), QPoint(300, 65), QPoint(227, 50),
                      QPoint(228, 50), QPoint(437, 50), QPoint(438, 50)})

@@ -159,7 +159,7 @@ TEST(Dialogs, TheQuestionBoxAnswersByItsButtons) {
     }
 }
 
-TEST(Captions, AmpersandsFollowTheClassicRule) {
+TEST(Captions, DoubleAmpersandShowsOneAndASingleOneMarksTheAccelerator) {
     EXPECT_EQ(forms::caption_text("Copy && paste data here:"), "Copy & paste data here:");
     EXPECT_EQ(forms::caption_text("&Open"), "Open");
     EXPECT_EQ(forms::caption_text("plain"), "plain");

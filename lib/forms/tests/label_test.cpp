@@ -1,4 +1,4 @@
-// Classic labels: sized to their caption, moved by Left/Top, clicks and mouse-downs through the guard.
+// Labels: sized to their caption, moved by Left/Top, clicks and mouse-downs through the guard.
 #include <QMouseEvent>
 #include <QTest>
 #include <QWindow>
