@@ -53,6 +53,8 @@ const std::array<const char *, 3> &title_parts();
 struct Layout {
     int W = 0, H = 0;
     Geometry g;
+    // Each state's place on the arc (where its first currency label stands) and how many currencies
+    // stand on it.
     std::array<std::int32_t, kStateCount> posX{}, posY{}, posCount{};
     std::array<Point, kStateLabelCount> stateLabels{};
     std::array<Point, kCurrencyCount> currencyLabels{}; // in the currency table's order
