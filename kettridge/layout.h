@@ -1,7 +1,7 @@
 #pragma once
 // The rate diagram at a given size: its geometry, the anchor of each state on the lower half circle,
 // where every label stands, and the painting as a list of operations that the window replays on its
-// bitmap (forms/canvas.h, Qt-free). Also the notes area's two places. No Qt here.
+// bitmap (canvas/canvas.h). Also the notes area's two places. No Qt here.
 #include <array>
 #include <cstdint>
 #include <vector>
