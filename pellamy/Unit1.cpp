@@ -2,7 +2,10 @@
 
 #include "common/version_check.h"
 #include "forms/accessible.h"
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/guard.h"
 #include "forms/memo.h"
 #include "pellamy/release_parser.h"
 #include "textfile/kept.h"

@@ -23,9 +23,10 @@ struct Statistics {
 // The header line and the line of 148 hyphens and a space that open the listing.
 std::vector<std::string> listing_header(const std::string &space);
 
-// Reads pocetZaznamov + 1 records (six lines each; lines missing at the end read as empty) from
-// the lines of the data file in record form, appends one listing line per record to `listing` and
-// then the two single-space lines and "Number of records: N".
+// Reads pocetZaznamov + 1 records (pocetZaznamov, "number of records": the count minus one, as the
+// parser gives it; six lines each; lines missing at the end read as empty) from the lines of the data
+// file in record form, appends one listing line per record to `listing` and then the two
+// single-space lines and "Number of records: N".
 Statistics list_records(const std::vector<std::string> &fileLines, int pocetZaznamov,
                         const std::string &space, char decimalSeparator, std::vector<std::string> &listing);
 

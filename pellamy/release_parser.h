@@ -19,7 +19,7 @@ struct Record {
     std::string year;
     std::string actual;
     std::string forecast;
-    std::string prev;
+    std::string prev; // the previous release's value
 
     bool operator==(const Record &) const = default;
 };
@@ -30,7 +30,7 @@ struct ParsedTable {
     std::string space;            // column separator taken from the first line; empty when it ended
     std::string s;                // `_s`: last character of the `actual` that the unit test looks at
     std::string symbolAfterValue; // the unit cut off the values; empty when the values carry none
-    int pocetZaznamov = -1;       // number of records minus one (-1 for no line)
+    int pocetZaznamov = -1;       // "number of records", minus one (-1 for no line)
 };
 
 // The number a text begins with, after spaces: its sign ("-", "+" or the minus sign U+2212), its

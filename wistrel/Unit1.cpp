@@ -1,7 +1,10 @@
 #include "wistrel/Unit1.h"
 
 #include "forms/accessible.h"
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/guard.h"
 #include "forms/window.h"
 #include "textfile/textfile.h"
 
@@ -9,7 +12,7 @@ namespace wistrel {
 
 namespace {
 
-QString qs(const std::string &s) { return QString::fromStdString(s); }
+using forms::qs;
 
 const QString fontName = QStringLiteral("Tahoma");
 

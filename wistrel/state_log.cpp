@@ -127,8 +127,8 @@ std::optional<Rgb> state_color(std::string_view state) {
 ListLayout list_layout(int outerWidth, int outerHeight) {
     const int width = std::max(outerWidth - 32, 0);
     const int height = std::max(outerHeight - 133, 0);
-    const int first = static_cast<int>(textfile::round_half_even(width / 3.0));
-    const int second = static_cast<int>(textfile::round_half_even(2.0 * width / 3.0 - 5));
+    const int first = textfile::round_even(width / 3.0);
+    const int second = textfile::round_even(2.0 * width / 3.0 - 5);
     return {width, height, first, std::max(second, 0)};
 }
 

@@ -15,13 +15,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/guard.h"
 #include "textfile/textfile.h"
 
 namespace forms {
 
 namespace {
-// The automatic colours, in the order the classic chart component hands them out.
 // A graph whose clip takes in the column and row of the axes' far ends (an axis of width W runs
 // over W + 1 pixels), so a point at the right end of the bottom axis shows, as at its left end.
 class EdgeGraph : public QCPGraph {

@@ -1,5 +1,5 @@
 #pragma once
-// A chart over QCustomPlot with the classic chart component's shape: line and area series that
+// A chart over QCustomPlot, as the windows' charts are designed: line and area series that
 // take points one at a time, automatic or fixed axes, reset zoom, right-button drag zooms into the
 // dragged rectangle (dragging up-left undoes the zoom), left-button drag pans, the wheel does nothing.
 // Appending only marks the chart for repainting, so a run of a million points costs no redraws.

@@ -3,7 +3,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "forms/forms.h"
+#include "forms/controls.h"
+#include "forms/guard.h"
 
 namespace forms {
 

@@ -3,7 +3,8 @@
 #include <QMouseEvent>
 #include <QPalette>
 
-#include "forms/forms.h"
+#include "forms/controls.h"
+#include "forms/guard.h"
 
 namespace forms {
 

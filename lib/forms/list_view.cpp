@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include "forms/controls.h"
 #include "forms/deferred.h"
-#include "forms/forms.h"
 
 namespace forms {
 

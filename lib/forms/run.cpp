@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <optional>
 
-#include "forms/forms.h"
+#include "forms/application.h"
 #include "forms/single_instance.h"
 
 namespace forms {

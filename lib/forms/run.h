@@ -1,5 +1,5 @@
 #pragma once
-// The program start: the application title (caption of every box) and the classic fonts, the main
+// The program start: the application title (caption of every box) and the windows' fonts, the main
 // window (whose constructor runs its creation handler, the start-up), then the secondary windows,
 // created hidden in the program's order, then the message loop until the main window is closed.
 // Closing the main window ends the program whatever secondary windows are open.

@@ -4,12 +4,12 @@
 
 #include <set>
 
-#include "forms/canvas.h"
+#include "canvas/canvas.h"
 
 namespace sorvane {
 namespace {
 
-using namespace forms::canvas;
+using namespace canvas;
 
 Board painted(int W, int H, Ops *ops = nullptr) {
     Canvas c;

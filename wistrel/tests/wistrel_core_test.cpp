@@ -164,7 +164,7 @@ TEST(WistrelListLayout, FollowsTheOuterSize) {
     };
     const Case cases[] = {
         {500, 400, {468, 267, 156, 307}},
-        {457, 327, {425, 194, 142, 278}}, // the designed window on its classic frame
+        {457, 327, {425, 194, 142, 278}}, // the window at its designed outer size
         {33, 134, {1, 1, 0, 0}},          // 1/3 rounds to 0, 2/3 - 5 goes below 0
         {47, 200, {15, 67, 5, 5}},
         {20, 100, {0, 0, 0, 0}},          // smaller than the margins: nothing negative

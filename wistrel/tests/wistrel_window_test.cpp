@@ -3,6 +3,7 @@
 // closing with the rules that keep the user's file.
 #include "wistrel/Unit1.h"
 
+#include "forms/controls.h"
 #include "forms/testing.h"
 #include "testing/files.h"
 #include "wistrel/state_log.h"
@@ -10,6 +11,7 @@
 
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 

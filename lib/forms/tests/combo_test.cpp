@@ -89,7 +89,7 @@ TEST(ComboBox, TextAndListSetByTheProgramRaiseNothing) {
     EXPECT_EQ(combo.text(), "CHF"); // the list changes, the text stays
     EXPECT_EQ(combo.items(), (QStringList{"AUD", "NZD"}));
     combo.addListItem("AUD");
-    EXPECT_EQ(combo.items(), (QStringList{"AUD", "NZD", "AUD"})); // duplicates as in the classic list
+    EXPECT_EQ(combo.items(), (QStringList{"AUD", "NZD", "AUD"})); // duplicates stay
     EXPECT_EQ(combo.text(), "CHF");
     combo.setItems({});
     EXPECT_EQ(combo.count(), 0);

@@ -11,9 +11,14 @@
 #include <stdexcept>
 #include <vector>
 
+#include "forms/application.h"
 #include "forms/chart.h"
-#include "forms/forms.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/guard.h"
+#include "forms/long_operation.h"
 #include "forms/testing.h"
+#include "textfile/errors.h"
 
 using forms::testing::recorder;
 
@@ -154,7 +159,7 @@ TEST(Dialogs, TheQuestionBoxAnswersByItsButtons) {
     }
 }
 
-TEST(Captions, AmpersandsFollowTheClassicRule) {
+TEST(Captions, DoubleAmpersandShowsOneAndASingleOneMarksTheAccelerator) {
     EXPECT_EQ(forms::caption_text("Copy && paste data here:"), "Copy & paste data here:");
     EXPECT_EQ(forms::caption_text("&Open"), "Open");
     EXPECT_EQ(forms::caption_text("plain"), "plain");

@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "forms/forms.h"
+#include "forms/application.h"
 #include "forms/testing.h"
 
 using forms::testing::recorder;

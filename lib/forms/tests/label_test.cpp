@@ -1,11 +1,12 @@
-// Classic labels: sized to their caption, moved by Left/Top, clicks and mouse-downs through the guard.
+// Labels: sized to their caption, moved by Left/Top, clicks and mouse-downs through the guard.
 #include <QMouseEvent>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
 #include "forms/label.h"
 #include "forms/testing.h"
 

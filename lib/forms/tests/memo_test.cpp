@@ -1,4 +1,4 @@
-// Memos: lines as a classic memo holds them, and whole-text files loaded and saved in the encoding they
+// Memos: their lines (one per line, an empty last line not counted), and whole-text files loaded and saved in the encoding they
 // came in, with the rule for files that exist but could not be read.
 #include <QTest>
 #include <filesystem>
@@ -15,7 +15,7 @@ using ninefold::testing::write_file;
 
 namespace {
 
-TEST(Memo, MakerPlacesItWithClassicOptions) {
+TEST(Memo, MakerPlacesItWithItsOptionsAndTabStops) {
     QWidget w;
     QPlainTextEdit *m =
         forms::memo(&w, 10, 41, 113, 107, {.wordWrap = false, .scrollBars = forms::ScrollBars::Vertical});
@@ -27,7 +27,7 @@ TEST(Memo, MakerPlacesItWithClassicOptions) {
     EXPECT_GT(m->tabStopDistance(), 20);
 }
 
-TEST(Memo, LinesAsAClassicMemoHoldsThem) {
+TEST(Memo, LinesAreOnePerLineWithoutAnEmptyLastOne) {
     QPlainTextEdit m;
     forms::set_memo_lines(&m, {"EUR", "", "USD"});
     EXPECT_EQ(m.toPlainText(), "EUR\n\nUSD");

@@ -76,6 +76,14 @@ TEST(Lines, SplitAcceptsCrLfAndLfAndJoinEndsEveryLine) {
     EXPECT_EQ(split_lines("a\r\nb\nc"), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(split_lines("a\r\n\r\n"), (std::vector<std::string>{"a", ""}));
     EXPECT_TRUE(split_lines("").empty());
+    // A CR at the very end ends the last line as a CR LF would; one inside a line stays.
+    EXPECT_EQ(split_lines("a\r\nb\r"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(split_lines("a\r\r\nb\rc"), (std::vector<std::string>{"a\r", "b\rc"}));
+    EXPECT_EQ(split_lines("\r"), (std::vector<std::string>{""}));
+    LineReader reader("one\r\ntwo\nrest\r\n");
+    reader.next();
+    reader.next();
+    EXPECT_EQ(reader.rest(), "rest\r\n");
     EXPECT_EQ(join_lines({"a", "", "b"}), "a\r\n\r\nb\r\n");
 }
 
@@ -622,7 +630,10 @@ TEST(Conversions, IntTokensSkipBlanksAndReadZeroAtTheEnd) {
 TEST(NumberTexts, RoundHalfEven) {
     for (auto [in, out] : std::vector<std::pair<double, double>>{
              {49.5, 50}, {50.5, 50}, {51.5, 52}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {0.5, 0}, {1.5, 2}})
+    {
         EXPECT_EQ(round_half_even(in), out) << in;
+        EXPECT_EQ(round_even(in), int(out)) << in;
+    }
 }
 
 TEST(NumberTexts, GeneralForm) {

@@ -1,9 +1,9 @@
 // The recording canvas: what each call records, and the bevelled rows.
 #include <gtest/gtest.h>
 
-#include "forms/canvas.h"
+#include "canvas/canvas.h"
 
-namespace forms::canvas {
+namespace canvas {
 namespace {
 
 Op line_op(Point a, Point b, Rgb colour = black, int width = 1) {
@@ -82,4 +82,4 @@ TEST(Canvas, ShapesRecordTheirBoxAndPoints) {
 }
 
 } // namespace
-} // namespace forms::canvas
+} // namespace canvas

@@ -1,0 +1,105 @@
+#include "forms/application.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLocale>
+#include <fontconfig/fontconfig.h>
+
+#include "forms/accessible.h"
+#include "forms/first_paint.h"
+
+namespace forms {
+
+namespace {
+QString g_title;
+} // namespace
+
+void init_application(const QString &title) {
+    set_application_title(title);
+    // The window class is the title (StartupWMClass in the entries); Wayland matches the entry's name.
+    QGuiApplication::setDesktopFileName(title.toLower());
+    register_fonts();
+    install_accessibility();
+    FirstPaintProbe::install_if_asked();
+}
+
+QString application_title() { return g_title.isEmpty() ? QApplication::applicationName() : g_title; }
+
+void set_application_title(const QString &title) {
+    g_title = title;
+    QApplication::setApplicationName(title);
+    QApplication::setApplicationDisplayName(QString());
+}
+
+namespace {
+const char *const kWineFonts = "/usr/share/wine/fonts";
+
+// Qt's fontconfig database leaves bitmap faces out; its own loader takes this one. Registered when
+// first asked for, since loading it populates Qt's whole font database, a cost at every start of
+// the programs that never use it.
+void register_ms_sans_serif() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const QString msSans = QString::fromLatin1(kWineFonts) + "/ms_sans_serif.ttf";
+    if (QFile::exists(msSans))
+        QFontDatabase::addApplicationFont(msSans);
+}
+} // namespace
+
+void register_fonts() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    // Through fontconfig rather than QFontDatabase::addApplicationFont: with the latter, Qt 6.4
+    // matches "Tahoma" bold to the regular face. Only the regular face is registered: the bold
+    // one in fonts-wine has strokes hardly heavier than regular, while Qt's emboldening of the
+    // regular face reads as bold, as the windows' bold captions are meant to.
+    const QString tahoma = QString::fromLatin1(kWineFonts) + "/tahoma.ttf";
+    if (QFile::exists(tahoma))
+        FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(tahoma.toLocal8Bit().constData()));
+}
+
+namespace {
+QFont make_font(const QString &family, int pixelSize, int style) {
+    QFont f(family);
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(pixelSize);
+    f.setBold(style & Bold);
+    f.setItalic(style & Italic);
+    f.setUnderline(style & Underline);
+    return f;
+}
+} // namespace
+
+QFont font(const QString &family, int pixelHeight, int style) {
+    if (family == QLatin1String("MS Sans Serif")) {
+        // A bitmap face: Qt offers only its 8 point strike (a 13 pixel cell for an 11 pixel
+        // character height), in the regular style. Other heights and styles take Tahoma, the
+        // face that succeeded it.
+        if (pixelHeight == 11 && style == Regular) {
+            register_ms_sans_serif();
+            QFont f = make_font(family, 13, style);
+            QFontInfo info(f);
+            if (info.family() == family && info.pixelSize() == 13)
+                return f;
+        }
+        return make_font("Tahoma", pixelHeight, style);
+    }
+    return make_font(family, pixelHeight, style);
+}
+
+char decimal_separator() {
+    QString dec = QLocale().decimalPoint();
+    return (dec.size() == 1 && dec[0].unicode() < 0x80) ? char(dec[0].unicode()) : '.';
+}
+
+textfile::Separators user_separators() {
+    return {decimal_separator(), QLocale().groupSeparator().toStdString()};
+}
+
+} // namespace forms
