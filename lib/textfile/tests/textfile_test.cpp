@@ -15,6 +15,8 @@
 #include "testing/files.h"
 
 using namespace textfile;
+using ninefold::testing::as_user;
+using ninefold::testing::plain_user;
 using ninefold::testing::write_file;
 namespace fs = std::filesystem;
 
@@ -25,28 +27,6 @@ class TempDir : public ::testing::Test {
   protected:
     ninefold::testing::CurrentTempDir dir;
 };
-
-// Runs fn in a child process under another user id and returns the text it gives.
-std::string as_user(uid_t uid, std::string (*fn)()) {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return "(no pipe)";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        std::string out = (::setgid(uid) == 0 && ::setuid(uid) == 0) ? fn() : "(no user change)";
-        (void)!::write(fds[1], out.data(), out.size());
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string out;
-    char buf[256];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
-        out.append(buf, std::size_t(n));
-    ::close(fds[0]);
-    ::waitpid(child, nullptr, 0);
-    return out;
-}
 
 std::set<std::string> entries(const std::string &folder = ".") {
     std::set<std::string> names;
@@ -123,6 +103,9 @@ TEST_F(TempDir, AFailedWriteSaysWhyAndWhichFile) {
 }
 
 TEST_F(TempDir, ReadersRefuseFilesAboveTheLimit) {
+    write_file("limit.oxb", "");
+    fs::resize_file("limit.oxb", kMaxFileBytes); // the largest file read
+    EXPECT_EQ(read_bytes("limit.oxb").size(), kMaxFileBytes);
     write_file("big.oxb", "");
     fs::resize_file("big.oxb", kMaxFileBytes + 1); // sparse: nothing is written
     const std::string expected = "The file \"big.oxb\" is too large to read (65 MB; at most 64 MB)";
@@ -295,14 +278,18 @@ TEST_F(TempDir, ABomBeforeWindows1252IsKeptBySaves) {
     EXPECT_EQ(read_bytes("state.dta"), bytes);
 }
 
+// The file itself may be written, its folder may not: no temporary can be made beside it. Saved by
+// a user the folder's rights hold for (as root, the user nobody).
 TEST_F(TempDir, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write into any folder";
     fs::create_directory("ro");
     write_file("ro/f.txt", "old");
+    ::chmod("ro/f.txt", 0666);
     ::chmod("ro", 0555);
-    EXPECT_EQ(message_of([] { save_bytes("ro/f.txt", "new"); }), "File access denied");
+    ::chmod(".", 0755);
+    EXPECT_EQ(as_user(plain_user(), [] { return message_of([] { save_bytes("ro/f.txt", "new"); }); }),
+              "File access denied");
     EXPECT_EQ(read_bytes("ro/f.txt"), "old");
+    EXPECT_EQ(entries("ro"), (std::set<std::string>{"f.txt"}));
 }
 
 TEST(WholeText, EveryEncodingRoundTrips) {
@@ -333,7 +320,9 @@ TEST(WholeText, EveryEncodingRoundTrips) {
 
 TEST(Utf8, ValidityRejectsOverlongsSurrogatesAndTruncation) {
     EXPECT_TRUE(is_valid_utf8("plain \xC3\xA9 \xF0\x9F\x98\x80"));
-    for (const char *bad : {"\xC0\xAF", "\xED\xA0\x80", "\xE2\x82", "\xFF", "\xF4\x90\x80\x80"})
+    // "/" written in two, three and four bytes, a surrogate, a cut sequence, a byte never used, past U+10FFFF
+    for (const char *bad : {"\xC0\xAF", "\xE0\x80\xAF", "\xF0\x80\x80\xAF", "\xED\xA0\x80", "\xE2\x82", "\xFF",
+                            "\xF4\x90\x80\x80"})
         EXPECT_FALSE(is_valid_utf8(bad)) << bad;
 }
 
@@ -385,9 +374,11 @@ TEST(Conversions, IntegersAndBooleans) {
     EXPECT_EQ(str_to_int("45"), 45);
     EXPECT_EQ(str_to_int("-5"), -5);
     EXPECT_EQ(str_to_int(" 3"), 3);
-    for (const char *bad : {"", "x", "1.5", "3 ", "99999999999", "--1"})
+    EXPECT_EQ(str_to_int("-2147483648"), INT32_MIN);
+    EXPECT_EQ(str_to_int("2147483647"), INT32_MAX);
+    for (const char *bad : {"", "x", "1.5", "3 ", "99999999999", "--1", "-2147483649", "2147483648"})
         EXPECT_EQ(message_of([&] { str_to_int(bad); }), std::string("'") + bad + "' is not a valid integer value");
-    for (const char *t : {"TRUE", "true", "True", "1", "-2", "0.5"})
+    for (const char *t : {"TRUE", "true", "True", "1", "-2", "0.5", "1e400", "-1e400"}) // too large for a double: not 0
         EXPECT_TRUE(str_to_bool(t)) << t;
     for (const char *f : {"FALSE", "false", "fAlSe", "0", "0.0"})
         EXPECT_FALSE(str_to_bool(f)) << f;
@@ -473,6 +464,8 @@ TEST(NumberTexts, GeneralFormEdges) {
              {1e-8, "1E-8"},
              {1.5e36, "1.5E36"},
              {1.7976931348623157e308, "1.79769313486232E308"},
+             // past 1e36 the shortest text decides: its 16th and 17th digits, 62, are the least that round up
+             {1.2232272184602162e40, "1.22322721846022E40"},
              {5e-324, "4.94065645841247E-324"}})
         EXPECT_EQ(format_general(c.value, '.'), c.text) << c.text;
     EXPECT_EQ(format_general(-123.45, ','), "-123,45");
