@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 using forms::canvas::Rgb;
 using ninefold::testing::crlf;
 using ninefold::testing::read_file;
-using ninefold::testing::running_as_root;
 using ninefold::testing::write_file;
 
 enum : int { USD, EUR, GBP, CHF, AUD, NZD, JPY, CNY, CAD };
@@ -211,6 +210,7 @@ TEST(KettridgeLayout, GradientRunsFromRedThroughYellowToGreen) {
         {1920, rgb(255, 0, 90), rgb(255, 253, 90), rgb(5, 255, 90)},
         {200, rgb(255, 3, 90), rgb(252, 253, 90), rgb(2, 253, 90)},
         {1, rgb(255, 0, 90), rgb(255, 0, 90), rgb(255, 0, 90)},
+        {505, rgb(255, 1, 90), rgb(255, 253, 90), rgb(4, 254, 90)}, // a step of 1: green stops at 254
     };
     for (const auto &c : cases) {
         const std::vector<Rgb> cols = gradient_columns(c.W);
@@ -499,16 +499,26 @@ TEST_F(DataFile, ReadOnlyDataFileRefusesTheSaveAndStaysAsItWas) {
     EXPECT_EQ(read_file(kDataFile), kNineStates);
 }
 
+// The file may be written, its folder may not. Saved by a user the folder's rights hold for (as root,
+// the user nobody).
 TEST_F(DataFile, ReadOnlyDataFolderRefusesTheSaveAndKeepsTheFile) {
-    if (running_as_root())
-        GTEST_SKIP() << "root writes into read-only folders";
     write_file(kDataFile, kNineStates);
     session.load_data();
-    fs::permissions("data", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(kDataFile, fs::perms(0666));
+    fs::permissions("data", fs::perms(0555));
+    fs::permissions(".", fs::perms(0755));
     session.data.states[USD] = 5;
-    EXPECT_THROW(session.save_data(), textfile::Error);
-    fs::permissions("data", fs::perms::owner_all);
+    const std::string outcome = ninefold::testing::as_user(ninefold::testing::plain_user(), [&] {
+        try {
+            session.save_data();
+        } catch (const textfile::Error &e) {
+            return std::string(e.what());
+        }
+        return std::string("(saved)");
+    });
+    EXPECT_NE(outcome.find("File access denied"), std::string::npos) << outcome;
     EXPECT_EQ(read_file(kDataFile), kNineStates);
+    EXPECT_EQ(std::distance(fs::directory_iterator("data"), fs::directory_iterator()), 1) << "no temporary left";
 }
 
 TEST(KettridgeShipped, DefaultDataFileHasAllNineAtTheNeutralState) {
