@@ -293,7 +293,8 @@ TEST_F(TempDir, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
 }
 
 TEST(WholeText, EveryEncodingRoundTrips) {
-    const std::string text = "Notes: caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\r\nline 2";
+    // U+10000 and U+10FFFF, the first and last characters written in UTF-16 as two units
+    const std::string text = "Notes: caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xF0\x90\x80\x80 \xF4\x8F\xBF\xBF\r\nline 2";
     struct Case {
         std::string bytes;
         Encoding encoding;
@@ -318,11 +319,37 @@ TEST(WholeText, EveryEncodingRoundTrips) {
     EXPECT_EQ(encode_whole(ansi), "caf\xE9 \x93q\x94");
 }
 
+// Every byte of the code page reads as its character and is written back as that byte; the five bytes
+// it leaves undefined (0x81 among them) are kept as the C1 controls of their number.
+TEST(Windows1252, EveryByteComesBack) {
+    const struct {
+        std::string byte, utf8;
+    } cases[] = {
+        {"\x80", "\xE2\x82\xAC"}, // the euro sign, first of the block that differs from Latin-1
+        {"\x81", "\xC2\x81"},
+        {"\x9F", "\xC5\xB8"}, // Y with diaeresis, the last of that block
+        {"\xA0", "\xC2\xA0"}, // the no-break space, the first byte that is its own number
+        {"\xFF", "\xC3\xBF"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(windows1252_to_utf8(c.byte), c.utf8) << c.utf8;
+        EXPECT_EQ(utf8_to_windows1252(c.utf8), c.byte) << c.utf8;
+        EXPECT_TRUE(fits_windows1252(c.utf8)) << c.utf8;
+    }
+    for (int b = 0; b < 256; ++b) {
+        const std::string one(1, char(b));
+        EXPECT_EQ(utf8_to_windows1252(windows1252_to_utf8(one)), one) << b;
+    }
+    EXPECT_FALSE(fits_windows1252("\xE2\x98\x83"));
+    EXPECT_EQ(utf8_to_windows1252("a\xE2\x98\x83"), "a?");
+}
+
 TEST(Utf8, ValidityRejectsOverlongsSurrogatesAndTruncation) {
     EXPECT_TRUE(is_valid_utf8("plain \xC3\xA9 \xF0\x9F\x98\x80"));
-    // "/" written in two, three and four bytes, a surrogate, a cut sequence, a byte never used, past U+10FFFF
-    for (const char *bad : {"\xC0\xAF", "\xE0\x80\xAF", "\xF0\x80\x80\xAF", "\xED\xA0\x80", "\xE2\x82", "\xFF",
-                            "\xF4\x90\x80\x80"})
+    // Overlongs ("/" in two, three and four bytes; U+07FF in three, U+FFFF in four, the largest such),
+    // a surrogate, a cut sequence, a byte never used, past U+10FFFF.
+    for (const char *bad : {"\xC0\xAF", "\xE0\x80\xAF", "\xE0\x9F\xBF", "\xF0\x80\x80\xAF", "\xF0\x8F\xBF\xBF",
+                            "\xED\xA0\x80", "\xE2\x82", "\xFF", "\xF4\x90\x80\x80"})
         EXPECT_FALSE(is_valid_utf8(bad)) << bad;
 }
 
@@ -337,10 +364,11 @@ TEST(Conversions, FloatsUseTheGivenSeparator) {
         EXPECT_DOUBLE_EQ(str_to_float(c.text, c.sep), c.value) << c.text;
     for (auto [text, sep] : std::vector<std::pair<const char *, char>>{
              {"", '.'}, {"abc", '.'}, {"0,5", '.'}, {"0.5", ','}, {"1e", '.'}, {"-", '.'}, {"1 2", '.'}, {"1e999", '.'},
-             {"-1e999", '.'}, {"+-1", '.'}, {"0x10", '.'}, {"inf", '.'}, {"nan", '.'}, {"1,5", '.'}})
+             {"-1e999", '.'}, {"1e9999999999999999999", '.'}, {"+-1", '.'}, {"0x10", '.'}, {"inf", '.'}, {"nan", '.'}, {"1,5", '.'}})
         EXPECT_EQ(message_of([&] { str_to_float(text, sep); }),
                   std::string("'") + text + "' is not a valid floating point value");
     EXPECT_EQ(str_to_float("1e-400", '.'), 0.0) << "too small for a double reads as zero";
+    EXPECT_EQ(str_to_float("1e-9999999999999999999", '.'), 0.0) << "an exponent past a long's range too";
     EXPECT_DOUBLE_EQ(str_to_float("-2.5E-3", '.'), -0.0025);
     EXPECT_DOUBLE_EQ(str_to_float("0,000001e6", ','), 1.0);
 }
@@ -368,6 +396,7 @@ TEST(Conversions, MessagesShowControlBytesEscaped) {
     EXPECT_EQ(message_of([] { str_to_float("a\tb\x1B\x7F", '.'); }),
               "'a\\x09b\\x1B\\x7F' is not a valid floating point value");
     EXPECT_EQ(shown_text("caf\xC3\xA9 \xC2\x81"), "caf\xC3\xA9 \\u0081");
+    EXPECT_EQ(shown_text("\xC2\x9F\xC2\xA0"), "\\u009F\xC2\xA0") << "U+009F the last C1 control, U+00A0 none";
 }
 
 TEST(Conversions, IntegersAndBooleans) {
@@ -495,4 +524,17 @@ TEST(NumberTexts, TwoDecimalForm) {
                                     {99.999, de, "100,00"},
                                     {-1234.5, fr, "-1\u202F234,50"}})
         EXPECT_EQ(format_fixed2(c.value, c.seps), c.text) << c.text;
+}
+
+// Only the names a save gives its temporaries (".<name>.save-" and six letters or digits) are taken
+// for those of a killed save: the user's files that merely begin so stay.
+TEST_F(TempDir, FilesThatOnlyLookLikeTemporariesStay) {
+    write_file("f.txt", "old");
+    const std::set<std::string> own = {".f.txt.save-mine", ".f.txt.save-a1B2c3d", ".f.txt.save-a1B2c!"};
+    for (const std::string &name : own)
+        write_file(name, "the user's own");
+    save_bytes("f.txt", "new");
+    std::set<std::string> expected = own;
+    expected.insert("f.txt");
+    EXPECT_EQ(entries(), expected);
 }
