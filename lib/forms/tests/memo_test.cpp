@@ -245,6 +245,24 @@ TEST(MemoFile, AnUnreadableFileIsKeptAsBakWhenTheEditedMemoReplacesIt) {
     }
 }
 
+// A file that could not be read and then was (it got smaller meanwhile) is saved over as any file
+// read: nothing kept, nothing to tell.
+TEST(MemoFile, AFileReadAfterAFailedLoadIsSavedAsAnyOther) {
+    TempCurrentDir dir;
+    write_file("notes.dta", "");
+    fs::resize_file("notes.dta", textfile::kMaxFileBytes + 1);
+    QPlainTextEdit m;
+    forms::MemoFile file;
+    EXPECT_THROW(file.load(&m, "notes.dta"), textfile::FileError);
+    write_file("notes.dta", "read\r\n");
+    file.load(&m, "notes.dta");
+    const auto saved = file.save(&m, "notes.dta");
+    EXPECT_TRUE(saved.written);
+    EXPECT_EQ(saved.note, "");
+    EXPECT_EQ(read_file("notes.dta"), "read\r\n");
+    EXPECT_FALSE(fs::exists("notes.dta.bak"));
+}
+
 TEST(MemoFile, TheBakIsToldOfByTheSaveThatFirstReplacesTheFile) {
     TempCurrentDir dir;
     write_file("notes.dta", "old");
