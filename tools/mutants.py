@@ -11,9 +11,10 @@ happens, the file gets its bytes back.
     tools/mutants.py --list          the mutants, not run
     tools/mutants.py --area forms    one area: textfile, forms or cores
     tools/mutants.py T03 F07         these mutants
+    tools/mutants.py --keep T03      this one again, the others' results kept from the last run
 
-A file that has moved is found by its name elsewhere in the tree, as long as one file of that name
-holds the edit's text; a mutant whose text is nowhere is reported as not applicable. Results go to
+Code that has moved is found in the one source file of the tree that holds the edit's text; a
+mutant whose text is nowhere (or in several files) is reported as not applicable. Results go to
 build/release/mutants.json as they come; the figures per area are printed at the end.
 Needs python3, cmake and ctest; uses at most -j 6.
 """
@@ -78,7 +79,7 @@ MUTANTS = [
     ("F17", "lib/forms/chart.cpp", "        maxY_ = std::max(maxY_, y);\n    }\n    graph_->addData(x, y);", "    }\n    graph_->addData(x, y);", "forms_test"),
     ("F18", "lib/forms/label.cpp", "leftPressed_ && rect().contains(event->position().toPoint())", "leftPressed_", "forms_test"),
     ("F19", "lib/forms/timer.cpp", "timer_.setInterval(intervalMs < 0 ? 0 : intervalMs);", "timer_.setInterval(intervalMs);", "forms_test"),
-    ("F20", "lib/forms/forms.cpp", "run = c.isSpace() ? 0 : run + 1;", "run = run + 1;", "forms_test"),
+    ("F20", "lib/forms/forms.cpp", "run = c.isSpace() ? 0 : run + 1;", "run = c.isSpace() ? run : run + 1;", "forms_test"),
     ("F21", "lib/forms/memo.cpp", "if (!memo->document()->isModified()) {", "if (false) {", "forms_test"),
     ("F22", "lib/forms/grid.cpp", "if (cache.size() > 4096)", "if (cache.size() > 4)", "forms_test"),
     # ---- the programs' cores -------------------------------------------------------------------
@@ -110,13 +111,20 @@ def run(args, log):
         return subprocess.run(args, cwd=ROOT, stdout=out, stderr=subprocess.STDOUT).returncode
 
 
+def sources():
+    for q in ROOT.rglob("*"):
+        parts = q.relative_to(ROOT).parts
+        if q.suffix in (".cpp", ".h") and q.is_file() and parts[0] not in ("build", ".git"):
+            yield q
+
+
 def locate(path, text):
-    """The file that holds text once: path itself, or a file of the same name elsewhere (moved)."""
+    """The file that holds text once: path itself, or the one source file elsewhere that does (the
+    code has moved)."""
     p = ROOT / path
     if p.is_file() and p.read_text().count(text) == 1:
         return p
-    found = [q for q in ROOT.rglob(p.name)
-             if "build" not in q.relative_to(ROOT).parts and q.is_file() and q.read_text().count(text) == 1]
+    found = [q for q in sources() if q.read_text(errors="replace").count(text) == 1]
     return found[0] if len(found) == 1 else None
 
 
@@ -160,27 +168,34 @@ def main():
     ap.add_argument("ids", nargs="*")
     ap.add_argument("--area", choices=["textfile", "forms", "cores"])
     ap.add_argument("--list", action="store_true")
+    ap.add_argument("--keep", action="store_true",
+                    help="count the results of the mutants not run now from the last mutants.json (a rerun of survivors)")
     a = ap.parse_args()
     prefix = {"textfile": "T", "forms": "F", "cores": "C"}.get(a.area)
     chosen = [m for m in MUTANTS if (not a.ids or m[0] in a.ids) and (not prefix or m[0].startswith(prefix))]
     if a.list:
         for mid, path, text, replacement, _ in chosen:
-            print(f"{mid} {path}: {text!r} -> {replacement!r}")
+            where = locate(path, text)
+            print(f"{mid} {where.relative_to(ROOT) if where else path + ' (not applicable)'}: {text!r} -> {replacement!r}")
         return 0
     build = ROOT / "build" / "release"
     if not (build / "CMakeCache.txt").exists():
         sys.exit("configure first: cmake --preset release")
     logdir = build / "mutants"
     logdir.mkdir(exist_ok=True)
-    results = []
+    saved = build / "mutants.json"
+    kept = {r["id"]: r for r in json.loads(saved.read_text())} if a.keep and saved.exists() else {}
+    ran = {}
     for m in chosen:
         r = try_mutant(m, logdir)
-        results.append(r)
+        ran[r["id"]] = r
         print(f"{r['id']} {r['result']:<15} {' '.join(r.get('by', []))}", flush=True)
-        (build / "mutants.json").write_text(json.dumps(results, indent=1))
+        results = sorted({**kept, **ran}.values(), key=lambda r: r["id"])
+        saved.write_text(json.dumps(results, indent=1))
     # The build again as the tree stands, so that what is left built is what is checked in.
     run(["cmake", "--build", "--preset", "release", "-j", JOBS], logdir / "rebuild.log")
     print()
+    results = sorted({**kept, **ran}.values(), key=lambda r: r["id"])
     for letter, area in AREAS.items():
         mine = [r for r in results if r["id"].startswith(letter)]
         counted = [r for r in mine if r["result"] in ("killed", "survived")]
