@@ -101,6 +101,7 @@ MUTANTS = [
     ("C16", "wistrel/state_log.cpp", "const std::size_t comma = line.find(',');", "const std::size_t comma = line.rfind(',');", "wistrel"),
     ("C17", "wistrel/state_log.cpp", "std::max(outerHeight - 133, 0)", "std::max(outerHeight - 132, 0)", "wistrel"),
     ("C18", "lib/scoregrid/table.cpp", "for (int r = 1; r <= profile.indicator_rows(); ++r)\n            n +=", "for (int r = 1; r < profile.indicator_rows(); ++r)\n            n +=", "scoregrid|oxbrind|dallowen"),
+    ("C19", "sorvane/cycle_board.cpp", "if (r < 255)\n            r += s;", "if (r < 256)\n            r += s;", "sorvane"),
 ]
 
 AREAS = {"T": "lib/textfile", "F": "lib/forms", "C": "cores"}

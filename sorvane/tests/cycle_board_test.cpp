@@ -137,7 +137,8 @@ TEST(SorvaneBoard, GradientHeldToTheByteRange) {
     for (int H : {363, 364, 500, 1080, 4000}) {
         const auto rows = rows_of(800, H);
         for (int y = 0; y < H; ++y) {
-            ASSERT_LE(red(rows[std::size_t(y)].c), 255) << H << " " << y;
+            // Red climbs from 189 and stops at 255; a value past 255 would wrap to a small one.
+            ASSERT_GE(red(rows[std::size_t(y)].c), 189) << H << " " << y;
             ASSERT_GE(green(rows[std::size_t(y)].c), 150) << H << " " << y;
         }
     }
