@@ -86,6 +86,8 @@ TEST(KettridgeLayout, GradientRunsFromRedThroughYellowToGreen) {
         {1920, rgb(255, 0, 90), rgb(255, 253, 90), rgb(5, 255, 90)},
         {200, rgb(255, 3, 90), rgb(252, 253, 90), rgb(2, 253, 90)},
         {1, rgb(255, 0, 90), rgb(255, 0, 90), rgb(255, 0, 90)},
+        {505, rgb(255, 1, 90), rgb(255, 253, 90), rgb(4, 254, 90)}, // a step of 1: green stops at 254
+        {101, rgb(255, 5, 90), rgb(250, 250, 90), rgb(5, 250, 90)}, // a step of 5: red stops at 5
     };
     for (const auto &c : cases) {
         const std::vector<Rgb> cols = gradient_columns(c.W);

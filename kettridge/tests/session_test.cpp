@@ -17,7 +17,6 @@ namespace fs = std::filesystem;
 using namespace kettridge::testing;
 using ninefold::testing::crlf;
 using ninefold::testing::read_file;
-using ninefold::testing::running_as_root;
 using ninefold::testing::write_file;
 
 // ---- Session: the data file on disk -----------------------------------------------------------
@@ -141,16 +140,26 @@ TEST_F(DataFile, ReadOnlyDataFileRefusesTheSaveAndStaysAsItWas) {
     EXPECT_EQ(read_file(kDataFile), kNineStates);
 }
 
+// The file may be written, its folder may not. Saved by a user the folder's rights hold for (as root,
+// the user nobody).
 TEST_F(DataFile, ReadOnlyDataFolderRefusesTheSaveAndKeepsTheFile) {
-    if (running_as_root())
-        GTEST_SKIP() << "root writes into read-only folders";
     write_file(kDataFile, kNineStates);
     session.load_data();
-    fs::permissions("data", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(kDataFile, fs::perms(0666));
+    fs::permissions("data", fs::perms(0555));
+    fs::permissions(".", fs::perms(0755));
     session.data.states[USD] = 5;
-    EXPECT_THROW(session.save_data(), textfile::Error);
-    fs::permissions("data", fs::perms::owner_all);
+    const std::string outcome = ninefold::testing::as_user(ninefold::testing::plain_user(), [&] {
+        try {
+            session.save_data();
+        } catch (const textfile::Error &e) {
+            return std::string(e.what());
+        }
+        return std::string("(saved)");
+    });
+    EXPECT_NE(outcome.find("File access denied"), std::string::npos) << outcome;
     EXPECT_EQ(read_file(kDataFile), kNineStates);
+    EXPECT_EQ(std::distance(fs::directory_iterator("data"), fs::directory_iterator()), 1) << "no temporary left";
 }
 
 } // namespace

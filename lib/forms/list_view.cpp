@@ -13,6 +13,15 @@ namespace forms {
 // megabytes (one stray line of a large file) froze every paint for seconds; the row keeps its text.
 constexpr qsizetype kMaxDrawnChars = 4096;
 
+QString drawn_cell_text(const QString &text) {
+    if (text.size() <= kMaxDrawnChars)
+        return text;
+    qsizetype keep = kMaxDrawnChars;
+    if (text.at(keep - 1).isHighSurrogate())
+        --keep; // a character of two UTF-16 units is kept whole or not at all
+    return text.left(keep) + QChar(0x2026); // marked as cut, should a column ever be that wide
+}
+
 // Paints each cell in the text colour its row was given.
 class ListViewDelegate : public QStyledItemDelegate {
   public:
@@ -21,13 +30,7 @@ class ListViewDelegate : public QStyledItemDelegate {
   protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (option->text.size() > kMaxDrawnChars) {
-            qsizetype keep = kMaxDrawnChars;
-            if (option->text.at(keep - 1).isHighSurrogate())
-                --keep;
-            option->text.truncate(keep);
-            option->text += QChar(0x2026); // marked as cut, should a column ever be that wide
-        }
+        option->text = drawn_cell_text(option->text);
         if (view_->paintingColour_.isValid())
             option->palette.setColor(QPalette::Text, view_->paintingColour_);
     }

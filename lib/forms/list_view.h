@@ -12,6 +12,10 @@
 
 namespace forms {
 
+// The part of a cell's text that is drawn: the text, or its first 4096 characters and "…" (a
+// character of two UTF-16 units is not split).
+QString drawn_cell_text(const QString &text);
+
 class ListView : public QTreeWidget {
   public:
     ListView(QWidget *parent, int left, int top, int width, int height);

@@ -22,6 +22,17 @@ TEST(Canvas, ColoursPackAsRgb) {
     EXPECT_EQ(blue(rgb(18, 186, 91)), 91);
 }
 
+// As with a classic pen, a width below one draws one pixel wide.
+TEST(Canvas, APenIsAtLeastOnePixelWide) {
+    Canvas c;
+    for (int width : {0, -3}) {
+        c.setPen(rgb(1, 2, 3), width);
+        EXPECT_EQ(c.penWidth(), 1) << width;
+        c.line(0, 0, 5, 0);
+        EXPECT_EQ(c.ops().back().width, 1) << width;
+    }
+}
+
 TEST(Canvas, LinesCarryThePenInForceAndMoveThePosition) {
     Canvas c;
     c.line(0, 5, 100, 5);

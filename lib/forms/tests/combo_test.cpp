@@ -94,6 +94,8 @@ TEST(ComboBox, TextAndListSetByTheProgramRaiseNothing) {
     combo.setItems({});
     EXPECT_EQ(combo.count(), 0);
     EXPECT_EQ(combo.text(), "CHF");
+    combo.addListItem("EUR"); // the first item of an empty list
+    EXPECT_EQ(combo.text(), "CHF");
     EXPECT_EQ(changes, 0);
 }
 

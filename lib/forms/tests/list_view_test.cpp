@@ -128,4 +128,23 @@ TEST(ListView, AVeryLongCellIsDrawnCutAndKeptWhole) {
     list.setStyle(nullptr);
 }
 
+// The drawn part of a cell: up to 4096 UTF-16 units as they stand, a longer text cut to that and
+// marked; a character of two units at the cut is left out whole, never halved.
+TEST(ListView, TheCutOfALongCellKeepsEveryCharacterWhole) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"), cut(QChar(0x2026));
+    const QString a = QStringLiteral("A");
+    const struct {
+        QString text, drawn;
+    } cases[] = {
+        {"", ""},
+        {a.repeated(4096), a.repeated(4096)},
+        {a.repeated(4097), a.repeated(4096) + cut},
+        {a.repeated(4095) + emoji, a.repeated(4095) + cut},
+        {a.repeated(4094) + emoji + a, a.repeated(4094) + emoji + cut},
+        {a.repeated(4094) + emoji, a.repeated(4094) + emoji},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(forms::drawn_cell_text(c.text), c.drawn) << c.text.size();
+}
+
 } // namespace
