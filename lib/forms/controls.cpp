@@ -75,6 +75,7 @@ QString caption_text(const QString &caption) {
 }
 
 void set_caption(QLabel *label, const QString &caption) {
+    label->setTextFormat(Qt::PlainText); // a caption is text: "<b>" in it is shown, not taken as markup
     label->setText(caption_text(caption));
     label->adjustSize();
 }

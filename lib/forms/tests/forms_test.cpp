@@ -170,6 +170,23 @@ TEST(Captions, DoubleAmpersandShowsOneAndASingleOneMarksTheAccelerator) {
     EXPECT_GT(l->width(), 30);
 }
 
+// A caption is text, never markup: one that looks like HTML shows its angle brackets and takes their width.
+TEST(Captions, ACaptionThatLooksLikeMarkupIsShownAsPlainText) {
+    QWidget w;
+    const QFont f = forms::font("Tahoma", 11);
+    for (const QString caption : {"<b>EUR</b>", "1 < 2 &amp; <i>x"}) {
+        QLabel *l = forms::auto_label(&w, caption, 0, 0, f);
+        EXPECT_EQ(l->textFormat(), Qt::PlainText) << caption.toStdString();
+        EXPECT_GE(l->width(), QFontMetrics(f).horizontalAdvance(forms::caption_text(caption))) << caption.toStdString();
+        QLabel plain(&w);
+        plain.setFont(f);
+        plain.setText(forms::caption_text(caption));
+        plain.setTextFormat(Qt::PlainText);
+        plain.adjustSize();
+        EXPECT_EQ(l->size(), plain.size()) << caption.toStdString();
+    }
+}
+
 TEST(Fonts, TahomaComesFromTheRegisteredFiles) {
     if (!QFile::exists("/usr/share/wine/fonts/tahoma.ttf"))
         GTEST_SKIP() << "fonts-wine not installed";
