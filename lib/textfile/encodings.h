@@ -41,11 +41,11 @@ class LineReader {
         const std::size_t start = pos_;
         if (end == std::string_view::npos) {
             pos_ = text_.size();
-            return text_.substr(start);
+            return std::string_view(text_.data() + start, text_.size() - start);
         }
         pos_ = end + 1;
         const std::size_t stop = end > start && text_[end - 1] == '\r' ? end - 1 : end;
-        return text_.substr(start, stop - start);
+        return std::string_view(text_.data() + start, stop - start);
     }
 
   private:
