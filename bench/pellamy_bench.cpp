@@ -2,7 +2,9 @@
 // written, parsed, rewritten in record form, read back, the listing put into the memo; 100,000 lines)
 // and the same work in the core alone, against the bare limit of reading that pasted file line by
 // line (std::getline and textfile::read_lines), timed in every iteration right before the core.
+#include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -83,14 +85,15 @@ BENCHMARK(BareReadLines)->Unit(benchmark::kMillisecond)->UseManualTime()->Arg(kL
 // Save, parse, rewrite, read back and list, without the window, as "Save data" does it: the paste
 // box's lines in, the listing out as the one text the memo takes. Each iteration first reads the
 // pasted file with std::getline and with textfile::read_lines, then times the core; x_getline and
-// x_read_lines are the iterations' ratios (min, median, max).
-void CoreParseAndList(benchmark::State &state) {
-    work();
+// x_read_lines are the iterations' ratios (min, median, max). The two saves of the data file each
+// wait for the disk (flushed before the rename): CoreParseAndListInMemory does the same in a folder
+// in memory (/dev/shm, where there is one), whose flushes cost nothing, to tell that wait from the
+// core's own work.
+void core_parse_and_list(benchmark::State &state) {
     const int count = int(state.range(0));
     const std::string file = pasted_file(count);
     const std::vector<std::string> lines = paste_lines(count);
     bench::Ratios toGetline, toReadLines;
-    double total = 0;
     for (auto _ : state) {
         const double g = getline_once(file);
         const double r = read_lines_once(file);
@@ -103,16 +106,47 @@ void CoreParseAndList(benchmark::State &state) {
         benchmark::DoNotOptimize(stats.dev);
         const double s = seconds_since(t0);
         state.SetIterationTime(s);
-        total += s;
         toGetline.add(s, g);
         toReadLines.add(s, r);
     }
     toGetline.report(state, "x_getline");
     toReadLines.report(state, "x_read_lines");
     bench::report_load(state);
+    state.SetLabel("goal: x_getline at most 5");
+}
+
+void CoreParseAndList(benchmark::State &state) {
+    work();
+    core_parse_and_list(state);
 }
 BENCHMARK(CoreParseAndList)->Unit(benchmark::kMillisecond)->UseManualTime()->Arg(kLines)->Iterations(15);
 BENCHMARK(CoreParseAndList)->Unit(benchmark::kMillisecond)->UseManualTime()->Arg(10 * kLines)->Iterations(5);
+
+void CoreParseAndListInMemory(benchmark::State &state) {
+    const std::filesystem::path shm = "/dev/shm";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(shm, ec)) {
+        state.SkipWithError("no /dev/shm here");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    const std::filesystem::path folder = shm / ("ninefold-pellamy-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    const int count = int(state.range(0));
+    textfile::write_lines(pasted_file(count), paste_lines(count));
+    core_parse_and_list(state);
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(CoreParseAndListInMemory)->Unit(benchmark::kMillisecond)->UseManualTime()->Arg(kLines)->Iterations(15);
+BENCHMARK(CoreParseAndListInMemory)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Arg(10 * kLines)
+    ->Iterations(5);
 
 // "Save data" through the window: from the memo's lines to the listing shown in the memo.
 void WindowSaveData(benchmark::State &state) {

@@ -78,6 +78,8 @@ void WindowFixedRun(benchmark::State &state) {
     ratios.report(state, "x");
     keptRatios.report(state, "kept");
     bench::report_load(state);
+    if (tosses >= 10 * kTosses)
+        state.SetLabel("goal: x at most 1.5");
 }
 BENCHMARK(WindowFixedRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(kTosses)->Iterations(9);
 BENCHMARK(WindowFixedRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(10 * kTosses)->Iterations(9);

@@ -211,6 +211,8 @@ void StartLongLog(benchmark::State &state, const std::string &name) {
     peaks.report(state, "peak_x_file");
     state.counters["file_MB"] = fileBytes / double(kMegabyte);
     bench::report_load(state);
+    if (name == "100000.dta")
+        state.SetLabel("goal: x at most 2, peak_x_file at most 10");
 }
 BENCHMARK_CAPTURE(StartLongLog, 100000_records, std::string("100000.dta"))
     ->UseManualTime()
@@ -321,6 +323,7 @@ template <class Query> void A11y(benchmark::State &state, Query query) {
     }
     ratios.report(state, "x");
     bench::report_load(state);
+    state.SetLabel("goal: about as quick as on 100 rows (x near 1)");
     close_window(small);
     close_window(full);
 }
