@@ -4,8 +4,8 @@
 // line (std::getline and textfile::read_lines), timed in every iteration right before the core.
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "bench/main.h"
@@ -37,7 +37,9 @@ std::vector<std::string> paste_lines(int count) {
 
 // The benchmarks run in a working folder that holds the pasted lines of each size, made once for the
 // whole run.
-std::string pasted_file(int count) { return "pasted-" + std::to_string(count) + ".txt"; }
+std::string pasted_file(int count) {
+    return "pasted-" + std::to_string(count) + ".txt";
+}
 
 struct WorkDir : bench::WorkFolder {
     WorkDir() {
@@ -141,7 +143,11 @@ void CoreParseAndListInMemory(benchmark::State &state) {
     std::filesystem::current_path(old);
     std::filesystem::remove_all(folder, ec);
 }
-BENCHMARK(CoreParseAndListInMemory)->Unit(benchmark::kMillisecond)->UseManualTime()->Arg(kLines)->Iterations(15);
+BENCHMARK(CoreParseAndListInMemory)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Arg(kLines)
+    ->Iterations(15);
 BENCHMARK(CoreParseAndListInMemory)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()

@@ -10,12 +10,11 @@
 #include <QAccessibleTableCellInterface>
 #include <QAccessibleTableInterface>
 #include <QEvent>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <cstring>
-#include <fcntl.h>
 #include <malloc.h>
+#include <map>
 #include <memory>
 #include <spawn.h>
 #include <string>
@@ -95,7 +94,9 @@ long rss_bytes() {
     return resident * ::sysconf(_SC_PAGESIZE);
 }
 // The peak resident size (VmHWM) from now on.
-void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+void reset_peak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 long peak_bytes() {
     std::ifstream status("/proc/self/status");
     for (std::string key; status >> key;) {
@@ -218,8 +219,14 @@ BENCHMARK_CAPTURE(StartLongLog, 100000_records, std::string("100000.dta"))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15);
-BENCHMARK_CAPTURE(StartLongLog, 10MB, std::string("10MB.dta"))->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(StartLongLog, 64MB, std::string("64MB.dta"))->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(StartLongLog, 10MB, std::string("10MB.dta"))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(StartLongLog, 64MB, std::string("64MB.dta"))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void close_window(std::unique_ptr<wistrel::TForm1> &form) {
     form.reset(); // without closing: nothing is saved
@@ -328,11 +335,15 @@ template <class Query> void A11y(benchmark::State &state, Query query) {
     close_window(full);
 }
 
-void A11yChildCountAndCell(benchmark::State &state) { A11y(state, child_count_and_cell); }
+void A11yChildCountAndCell(benchmark::State &state) {
+    A11y(state, child_count_and_cell);
+}
 BENCHMARK(A11yChildCountAndCell)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 // The time column is per row.
-void A11yWalkEveryRow(benchmark::State &state) { A11y(state, walk_rows); }
+void A11yWalkEveryRow(benchmark::State &state) {
+    A11y(state, walk_rows);
+}
 BENCHMARK(A11yWalkEveryRow)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
 
 } // namespace

@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The listing in one text, as the window takes it, holds the same lines; also made straight from
     // the bytes as a record form, with as many records as there are lines.
     std::string text;
-    const pellamy::Statistics inText =
-        pellamy::list_record_text(textfile::join_lines(fileLines), table.pocetZaznamov, table.space, ',', text);
+    const pellamy::Statistics inText = pellamy::list_record_text(textfile::join_lines(fileLines),
+                                                                 table.pocetZaznamov, table.space, ',', text);
     std::string joined;
     for (std::size_t i = 2; i < listing.size(); ++i)
         joined += listing[i] + "\n";

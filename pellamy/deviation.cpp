@@ -62,7 +62,9 @@ struct LinesSink {
 void header_line(StringLine line, const std::string &space) {
     listing_line(line, {"Month", "Date", "Year", "Actual", "Forecast", "Previuous"}, space, "Deviation");
 }
-std::string rule_line() { return std::string(148, '-') + " "; }
+std::string rule_line() {
+    return std::string(148, '-') + " ";
+}
 
 } // namespace
 

@@ -60,9 +60,9 @@ Record split_line(std::string_view line, std::string &space, bool detectSeparato
 // A line that is empty or holds only spaces and tabs: no record.
 bool is_blank_line(std::string_view line);
 
-// Splits all lines but the blank ones, then finds the unit from the second record (from the only one when there is a
-// single record) and cuts it off every actual, forecast and previous value. The table holds a copy of
-// the lines' texts.
+// Splits all lines but the blank ones, then finds the unit from the second record (from the only one when
+// there is a single record) and cuts it off every actual, forecast and previous value. The table holds a copy
+// of the lines' texts.
 ParsedTable parse_lines(const std::vector<std::string> &lines);
 
 // Six lines per record: month, date, year, actual, forecast, previous.

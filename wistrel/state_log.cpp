@@ -127,7 +127,9 @@ std::vector<std::string> states_lines(const States &states) {
     return lines;
 }
 
-States parse_states(std::string_view bytes) { return states_from_text(textfile::decode_ansi(bytes)); }
+States parse_states(std::string_view bytes) {
+    return states_from_text(textfile::decode_ansi(bytes));
+}
 
 std::string states_bytes(const States &states, textfile::Encoding encoding) {
     return textfile::encode_lines(states_lines(states), encoding);

@@ -31,7 +31,8 @@ class Series {
 
   private:
     friend class Chart;
-    Series(Chart *chart, QCPGraph *graph, GraphPoints *points) : chart_(chart), graph_(graph), points_(points) {}
+    Series(Chart *chart, QCPGraph *graph, GraphPoints *points)
+        : chart_(chart), graph_(graph), points_(points) {}
     Chart *chart_;
     QCPGraph *graph_;
     GraphPoints *points_; // graph_'s data container

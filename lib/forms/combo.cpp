@@ -1,7 +1,7 @@
 #include "forms/combo.h"
 
-#include <QLineEdit>
 #include <QAbstractListModel>
+#include <QLineEdit>
 #include <QTimer>
 
 #include "forms/forms.h"
@@ -19,12 +19,14 @@ class ComboItems : public QAbstractListModel {
         return parent.isValid() ? 0 : int(ends_.size());
     }
     QVariant data(const QModelIndex &index, int role) const override {
-        if (!index.isValid() || index.row() >= rowCount() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        if (!index.isValid() || index.row() >= rowCount() ||
+            (role != Qt::DisplayRole && role != Qt::EditRole))
             return QVariant();
         return item(index.row());
     }
     bool setData(const QModelIndex &index, const QVariant &value, int role) override {
-        if (!index.isValid() || index.row() >= rowCount() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        if (!index.isValid() || index.row() >= rowCount() ||
+            (role != Qt::DisplayRole && role != Qt::EditRole))
             return false;
         replace(index.row(), value.toString().toStdString());
         dataChanged(index, index);

@@ -1,8 +1,8 @@
 #include "forms/list_view.h"
 
 #include <QAbstractTableModel>
-#include <QHeaderView>
 #include <QEvent>
+#include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -46,7 +46,9 @@ class ListModel : public QAbstractTableModel {
   public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : rows_; }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : rows_;
+    }
     int columnCount(const QModelIndex &parent = QModelIndex()) const override {
         return parent.isValid() ? 0 : int(headings_.size());
     }
@@ -56,7 +58,8 @@ class ListModel : public QAbstractTableModel {
         return text_(index.row(), index.column());
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= headings_.size())
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+            section >= headings_.size())
             return QVariant();
         return headings_.at(section);
     }
@@ -71,7 +74,9 @@ class ListModel : public QAbstractTableModel {
         headings_ << caption;
         endInsertColumns();
     }
-    QString heading(int column) const { return column >= 0 && column < headings_.size() ? headings_.at(column) : QString(); }
+    QString heading(int column) const {
+        return column >= 0 && column < headings_.size() ? headings_.at(column) : QString();
+    }
 
     void reset(int rows, ListView::CellText text) {
         beginResetModel();
@@ -154,16 +159,22 @@ void ListView::addColumn(const QString &caption, int width) {
     setColumnWidth(columnCount() - 1, width);
 }
 
-int ListView::columnCount() const { return model_->columnCount(); }
+int ListView::columnCount() const {
+    return model_->columnCount();
+}
 
-QString ListView::heading(int column) const { return model_->heading(column); }
+QString ListView::heading(int column) const {
+    return model_->heading(column);
+}
 
 void ListView::setRows(int rows, CellText text) {
     own_.clear();
     model_->reset(rows, std::move(text));
 }
 
-void ListView::replaceRows(int first, int removed, int inserted) { model_->replace(first, removed, inserted); }
+void ListView::replaceRows(int first, int removed, int inserted) {
+    model_->replace(first, removed, inserted);
+}
 
 void ListView::clearRows() {
     own_.clear();
@@ -180,9 +191,13 @@ int ListView::addRow(const QStringList &cells) {
     return rowCount() - 1;
 }
 
-int ListView::rowCount() const { return model_->rowCount(); }
+int ListView::rowCount() const {
+    return model_->rowCount();
+}
 
-QString ListView::cell(int row, int col) const { return model_->data(model_->index(row, col), Qt::DisplayRole).toString(); }
+QString ListView::cell(int row, int col) const {
+    return model_->data(model_->index(row, col), Qt::DisplayRole).toString();
+}
 
 QRect ListView::rowRect(int row) const {
     QRect rect;

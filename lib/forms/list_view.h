@@ -2,17 +2,17 @@
 // A list in report view: columns with headings that do nothing when clicked, rows of texts of one
 // height, the whole row selected. The rows are the program's own: the list asks for a cell's text
 // only when it draws the cell or a screen reader reads it, so a list of 100,000 rows keeps no copy of
-// them and has nothing to build or lay out row by row (a table view, not a tree). A short list may instead be handed its rows one by one (addRow); a list takes its
-// rows one way or the other. OnCustomDrawItem runs for every row as it is painted and may set that
-// row's text colour (it starts as the list's normal text colour); the colour applies to all the
-// row's columns. It runs through the deferred guard: a failure is shown once after the paint, never
-// inside it. A cell draws at most its first 4096 characters (then "…"), so a huge text cannot freeze
-// the paint.
+// them and has nothing to build or lay out row by row (a table view, not a tree). A short list may instead be
+// handed its rows one by one (addRow); a list takes its rows one way or the other. OnCustomDrawItem runs for
+// every row as it is painted and may set that row's text colour (it starts as the list's normal text colour);
+// the colour applies to all the row's columns. It runs through the deferred guard: a failure is shown once
+// after the paint, never inside it. A cell draws at most its first 4096 characters (then "…"), so a huge text
+// cannot freeze the paint.
 #include <QColor>
+#include <QHeaderView>
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <QHeaderView>
 #include <QTableView>
 #include <functional>
 #include <vector>
@@ -72,7 +72,7 @@ class ListView : public QTableView {
     QColor paint_colour(int row) const;
     ListModel *model_;
     std::vector<QStringList> own_; // the rows addRow gave
-    mutable int paintedRow_ = -1;   // the row whose colour paintedColour_ is, in the paint going on
+    mutable int paintedRow_ = -1;  // the row whose colour paintedColour_ is, in the paint going on
     mutable QColor paintedColour_;
 };
 

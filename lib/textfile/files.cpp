@@ -313,7 +313,9 @@ LineText read_line_text(const std::string &path) {
     return file;
 }
 
-std::string read_text(const std::string &path) { return read_line_text(path).text; }
+std::string read_text(const std::string &path) {
+    return read_line_text(path).text;
+}
 
 std::vector<std::string> read_lines(const std::string &path) { return split_lines(read_text(path)); }
 

@@ -464,7 +464,8 @@ TEST_F(PellamyDataFileTest, PastedFormThenRecordFormThenListing) {
 
 TEST_F(PellamyDataFileTest, WithoutKeptRecordsTheParserFindsTheSameAndWritesTheSameFile) {
     const std::vector<std::vector<std::string>> pastes = {
-        {"Jan 05, 2018\t0.3%\t0.2%\t0.1%", "Feb 05, 2018\t0.4%\t0.2%\t0.1%", "Mar 05, 2018\t0.5%\t0.2%\t0.1%"},
+        {"Jan 05, 2018\t0.3%\t0.2%\t0.1%", "Feb 05, 2018\t0.4%\t0.2%\t0.1%",
+         "Mar 05, 2018\t0.5%\t0.2%\t0.1%"},
         {"Jan 05, 2018;1.5;1.4;1.3"},
         {"Jan 05, 2018 148K 150K 120K", "  ", "Feb 02, 2018 200K 190K 148K extra 9", "Mar 01, 2018 1K 2K 3K"},
         {},
@@ -494,12 +495,15 @@ TEST_F(PellamyDataFileTest, TheListingInOneTextHoldsTheListingsLines) {
     };
     const std::string longField(40, 'x');
     const Case cases[] = {
-        {"plain", "Jan\r\n05\r\n2018\r\n0.3\r\n0.2\r\n0.1\r\nFeb\r\n05\r\n2018\r\n-0.1\r\n0.2\r\nx y\r\n", 1, "\t"},
+        {"plain", "Jan\r\n05\r\n2018\r\n0.3\r\n0.2\r\n0.1\r\nFeb\r\n05\r\n2018\r\n-0.1\r\n0.2\r\nx y\r\n", 1,
+         "\t"},
         {"last line without its end", "Jan\r\n05\r\n2018\r\n0.3\r\n0.2\r\n0.1", 0, ";"},
-        {"fields longer than a block", longField + "\r\n" + longField + "\r\n2018\r\n12345678901234567.5\r\n" + longField +
-                                           "\r\n" + longField + "\r\n",
+        {"fields longer than a block",
+         longField + "\r\n" + longField + "\r\n2018\r\n12345678901234567.5\r\n" + longField + "\r\n" +
+             longField + "\r\n",
          0, " "},
-        {"a separator of two bytes", "M\xC3\xA4r\r\n05\r\n2018\r\n1,5\r\n1\r\n\xE2\x82\xAC\r\n", 0, "\xC2\xA0"},
+        {"a separator of two bytes", "M\xC3\xA4r\r\n05\r\n2018\r\n1,5\r\n1\r\n\xE2\x82\xAC\r\n", 0,
+         "\xC2\xA0"},
         {"more records than lines", "Jan\r\n05\r\n", 2, ""},
         {"no record", "", -1, "\t"},
     };

@@ -244,7 +244,8 @@ TEST(WistrelListChange, FingerprintsGiveTheChangeTheRecordsGive) {
             records.add_or_update(symbol, next(2) ? std::to_string(next(4)) : symbol + "," + symbol);
         else
             records.remove(symbol);
-        ASSERT_EQ(list_change(record_fingerprints(shown), record_fingerprints(records)), list_change(shown, records))
+        ASSERT_EQ(list_change(record_fingerprints(shown), record_fingerprints(records)),
+                  list_change(shown, records))
             << "step " << step;
         shown = records;
     }

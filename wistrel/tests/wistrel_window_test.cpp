@@ -288,8 +288,8 @@ TEST_F(WistrelWindow, ChangesAndRefreshKeepTheSelectionAndTheScrollPosition) {
     };
     EXPECT_EQ(selected(), "S150");
 
-    f().Button1->click(); // "Refresh list"
-    add("S10", "Up trend - volatile"); // a row above changes
+    f().Button1->click();               // "Refresh list"
+    add("S10", "Up trend - volatile");  // a row above changes
     add("S150", "Up trend - volatile"); // the selected row changes
     add("NEW", "Sideways - dead");      // one more at the end
     forms::testing::process_events();
@@ -323,7 +323,8 @@ TEST_F(WistrelWindow, TheListIsATableForScreenReaders) {
     EXPECT_EQ(headings, QStringList({"Symbol", "Market state"}));
 
     add("EURUSD", "Sideways - dead");
-    EXPECT_EQ(table->cellAt(0, 1)->text(QAccessible::Name), "Sideways - dead") << "the tree follows the records";
+    EXPECT_EQ(table->cellAt(0, 1)->text(QAccessible::Name), "Sideways - dead")
+        << "the tree follows the records";
 }
 
 // ---- Size --------------------------------------------------------------------------------------
@@ -382,9 +383,7 @@ int coloured_pixels(const QImage &img, const QRect &row) {
 
 class WistrelColours : public WistrelWindow {
   protected:
-    QRect row_rect(int row) {
-        return f().ListView1->rowRect(row);
-    }
+    QRect row_rect(int row) { return f().ListView1->rowRect(row); }
     QImage grab_list() { return f().ListView1->viewport()->grab().toImage(); }
     // Ink of a row in each of its columns.
     void expect_row(const QImage &img, int row, std::optional<QRgb> colour) {

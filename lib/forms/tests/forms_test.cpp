@@ -237,8 +237,8 @@ TEST_F(ChartTest, RunsOfPointsAppendOrMergeInOrderOfX) {
     std::vector<std::pair<double, double>> points;
     for (int i = 0; i < s->count(); ++i)
         points.emplace_back(s->x(i), s->y(i));
-    EXPECT_EQ(points, (std::vector<std::pair<double, double>>{{1, 5}, {2, 6}, {2.5, -1}, {3, 7}, {3.5, -2}, {4, 8},
-                                                             {5, 9}}));
+    EXPECT_EQ(points, (std::vector<std::pair<double, double>>{
+                          {1, 5}, {2, 6}, {2.5, -1}, {3, 7}, {3.5, -2}, {4, 8}, {5, 9}}));
     chart.refresh();
     EXPECT_DOUBLE_EQ(chart.xAxis->range().upper, 5);
     EXPECT_LE(chart.yAxis->range().lower, -2);
