@@ -30,8 +30,17 @@ std::vector<std::string> listing_header(const std::string &space);
 Statistics list_records(const std::vector<std::string> &fileLines, int pocetZaznamov,
                         const std::string &space, char decimalSeparator, std::vector<std::string> &listing);
 
-// `step2`'s work on the data file: `listing` gets the header first, so when reading the file fails
+// The same from the record form's text (CR LF or LF lines), the listing appended to one text with
+// each line ended by "\n".
+Statistics list_record_text(std::string_view recordForm, int pocetZaznamov, const std::string &space,
+                            char decimalSeparator, std::string &listing);
+
+// `step2`'s work on the data file, the listing written into one text with each line ended by "\n"
+// (what the window shows): `listing` gets the header first, so when reading the file fails
 // (textfile::FileError is thrown) it holds what was listed before the failure.
+Statistics step2(const std::string &path, int pocetZaznamov, const std::string &space, char decimalSeparator,
+                 std::string &listing);
+// The same with the listing's lines one by one.
 Statistics step2(const std::string &path, int pocetZaznamov, const std::string &space, char decimalSeparator,
                  std::vector<std::string> &listing);
 

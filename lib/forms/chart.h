@@ -17,6 +17,7 @@ class QRubberBand;
 namespace forms {
 
 class Chart;
+class GraphPoints;
 
 class Series {
   public:
@@ -33,9 +34,11 @@ class Series {
 
   private:
     friend class Chart;
-    Series(Chart *chart, QCPGraph *graph) : chart_(chart), graph_(graph) {}
+    Series(Chart *chart, QCPGraph *graph, GraphPoints *points)
+        : chart_(chart), graph_(graph), points_(points) {}
     Chart *chart_;
     QCPGraph *graph_;
+    GraphPoints *points_; // graph_'s data container
     double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
 };
 

@@ -10,8 +10,12 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace forms {
+
+class ComboItems;
 
 class ComboBox : public QComboBox {
   public:
@@ -26,10 +30,13 @@ class ComboBox : public QComboBox {
     void setItems(const QStringList &items);
     // Appends one item (duplicates allowed); the text stays.
     void addListItem(const QString &item);
+    // Appends many (UTF-8) at once, as a long file's symbols; the text stays.
+    void addListItems(const std::vector<std::string> &items);
 
     std::function<void()> OnChange;
 
   private:
+    ComboItems *items_; // the list, kept compact
     void textEdited();
     void chosen();
     bool changedSinceChoice_ = false;

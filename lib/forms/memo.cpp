@@ -89,6 +89,10 @@ void set_memo_lines(QPlainTextEdit *memo, const std::vector<std::string> &lines)
     // row is not a line, so without it the line would be lost on the way back.
     if (!lines.empty() && lines.back().empty())
         text += '\n';
+    set_memo_text(memo, text);
+}
+
+void set_memo_text(QPlainTextEdit *memo, const std::string &text) {
     if (memo->lineWrapMode() != QPlainTextEdit::NoWrap)
         memo->setWordWrapMode(has_long_run(text) ? QTextOption::WrapAnywhere
                                                  : QTextOption::WrapAtWordBoundaryOrAnywhere);

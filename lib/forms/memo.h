@@ -36,6 +36,9 @@ std::vector<std::string> memo_lines(const QPlainTextEdit *memo);
 // A wrapping memo given a text with a run of thousands of characters without a blank breaks its rows
 // anywhere (breaking at blanks first would take minutes on a run of megabytes).
 void set_memo_lines(QPlainTextEdit *memo, const std::vector<std::string> &lines);
+// The same for lines already joined by "\n" into one text, as set_memo_lines joins them (an empty last
+// line followed by one more "\n"): a long listing made in one piece.
+void set_memo_text(QPlainTextEdit *memo, const std::string &text);
 
 // A memo's lines as a whole-text file's text: each line followed by CR LF, the last one too; an empty
 // memo gives "". And a file's text shown in a memo (CR LF or LF lines), so that a file with CR LF

@@ -43,11 +43,11 @@ class LineReader {
         const std::size_t start = pos_;
         if (end == std::string_view::npos) {
             pos_ = text_.size();
-            return text_.substr(start, text_.back() == '\r' ? pos_ - 1 - start : pos_ - start);
+            return std::string_view(text_.data() + start, (text_.back() == '\r' ? pos_ - 1 : pos_) - start);
         }
         pos_ = end + 1;
         const std::size_t stop = end > start && text_[end - 1] == '\r' ? end - 1 : end;
-        return text_.substr(start, stop - start);
+        return std::string_view(text_.data() + start, stop - start);
     }
 
   private:

@@ -231,6 +231,29 @@ TEST(WistrelListChange, AppliedToTheRowsItGivesTheRecords) {
     }
 }
 
+TEST(WistrelListChange, FingerprintsGiveTheChangeTheRecordsGive) {
+    unsigned seed = 777;
+    auto next = [&](unsigned bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    };
+    States shown, records;
+    for (int step = 0; step < 2000; ++step) {
+        const std::string symbol(1, char('A' + next(6)));
+        if (next(3) < 2)
+            records.add_or_update(symbol, next(2) ? std::to_string(next(4)) : symbol + "," + symbol);
+        else
+            records.remove(symbol);
+        ASSERT_EQ(list_change(record_fingerprints(shown), record_fingerprints(records)),
+                  list_change(shown, records))
+            << "step " << step;
+        shown = records;
+    }
+    // Symbol and state are told apart, not run together.
+    EXPECT_NE(record_fingerprints(make({{"AB", "C"}})), record_fingerprints(make({{"A", "BC"}})));
+    EXPECT_NE(record_fingerprints(make({{"A", "B"}})), record_fingerprints(make({{"B", "A"}})));
+}
+
 // ---- The file --------------------------------------------------------------------------------
 
 class WistrelFile : public ::testing::Test {

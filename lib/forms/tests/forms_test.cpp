@@ -249,6 +249,29 @@ TEST_F(ChartTest, SeriesKeepsPointsAndClears) {
     EXPECT_EQ(s->color(), QColor(255, 0, 0)) << "first automatic colour";
 }
 
+TEST_F(ChartTest, RunsOfPointsAppendOrMergeInOrderOfX) {
+    const double first[] = {5, 6, 7};
+    s->addYs(1, first, 3);
+    const double next[] = {8, 9};
+    s->addYs(4, next, 2); // right after the last point
+    const double back[] = {-1, -2};
+    s->addYs(2.5, back, 2); // reaching back among them
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < s->count(); ++i)
+        points.emplace_back(s->x(i), s->y(i));
+    EXPECT_EQ(points, (std::vector<std::pair<double, double>>{
+                          {1, 5}, {2, 6}, {2.5, -1}, {3, 7}, {3.5, -2}, {4, 8}, {5, 9}}));
+    chart.refresh();
+    EXPECT_DOUBLE_EQ(chart.xAxis->range().upper, 5);
+    EXPECT_LE(chart.yAxis->range().lower, -2);
+    s->clear();
+    EXPECT_EQ(s->count(), 0);
+    s->addYs(1, next, 2);
+    ASSERT_EQ(s->count(), 2);
+    EXPECT_EQ(s->x(0), 1);
+    EXPECT_EQ(s->y(1), 9);
+}
+
 TEST_F(ChartTest, AutomaticAxesFollowTheData) {
     s->addXY(0, 0);
     s->addXY(100, -50);
