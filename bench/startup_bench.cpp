@@ -100,14 +100,8 @@ const fs::path &root() {
 fs::path folder_for(const std::string &name) {
     fs::create_directories(root() / "config");
     const fs::path dir = root() / name;
-    if (!fs::exists(dir)) {
-        fs::create_directories(dir);
-        const fs::path shipped = fs::path(NINEFOLD_DIST_DIR) / name;
-        if (fs::exists(shipped))
-            for (const auto &f : fs::directory_iterator(shipped))
-                if (f.path().extension() != ".desktop")
-                    fs::copy(f.path(), dir / f.path().filename(), fs::copy_options::overwrite_existing);
-    }
+    if (!fs::exists(dir))
+        ninefold::testing::seed_shipped_files(NINEFOLD_DIST_DIR, name, dir);
     return dir;
 }
 
@@ -152,8 +146,10 @@ Start start_to_first_paint(const Program &program) {
     ::wait4(pid, &status, 0, &usage);
     s.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
             double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    if (got.rfind("painted ", 0) != 0) {
-        std::fprintf(stderr, "%s showed no window (it wrote \"%s\")\n", program.label().c_str(), got.c_str());
+    // Its own window, not a box that tells of a problem at the start.
+    if (got.rfind("painted ", 0) != 0 || got.find("QMessageBox") != std::string::npos) {
+        std::fprintf(stderr, "%s showed no window of its own (it wrote \"%s\")\n", program.label().c_str(),
+                     got.c_str());
         std::abort();
     }
     return s;

@@ -4,6 +4,7 @@
 #include "forms/deferred.h"
 #include "forms/error_text.h"
 #include "forms/first_paint.h"
+#include "forms/style.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -123,6 +124,7 @@ void init_application(const QString &title) {
     // The window class is the title (StartupWMClass in the entries); Wayland matches the entry's name.
     QGuiApplication::setDesktopFileName(title.toLower());
     register_fonts();
+    install_style();
     install_accessibility();
     FirstPaintProbe::install_if_asked();
 }

@@ -68,21 +68,6 @@ bool viewable(const Desktop &d, xcb_window_t window) {
     return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
-// The shipped files of a program, copied into its folder (as ninefold-launch seeds it).
-void seed(const std::string &program, const fs::path &folder) {
-    fs::create_directories(folder);
-    const fs::path dist = fs::path(ninefold::tests::dist_folder()) / program;
-    if (!fs::is_directory(dist))
-        return;
-    for (const auto &entry : fs::recursive_directory_iterator(dist)) {
-        const fs::path to = folder / fs::relative(entry.path(), dist);
-        if (entry.is_directory())
-            fs::create_directories(to);
-        else if (entry.path().extension() != ".desktop")
-            fs::copy_file(entry.path(), to, fs::copy_options::overwrite_existing);
-    }
-}
-
 } // namespace
 
 int round_even(double value) { return int(std::nearbyint(value)); }
@@ -207,7 +192,7 @@ std::string Desktop::keep(const QImage &image, const std::string &name) const {
 Program Desktop::start(const std::string &program) {
     for (const auto &p : ninefold::tests::programs())
         if (p.name == program) {
-            seed(program, home() / program);
+            nt::seed_shipped_files(ninefold::tests::dist_folder(), program, home() / program);
             return Program(*this, program, p.path);
         }
     fail(program + " is not built");
