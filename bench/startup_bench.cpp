@@ -1,60 +1,118 @@
-// Start-up as a user feels it: a whole process from exec to its first painted window, each program
-// against a bare Qt main window process, and against the same window showing one line of text (the
-// floor for a window with text: Qt's font database through fontconfig), measured side by side. Every process starts in its own
-// folder seeded with the program's shipped files, with no update site, under the platform in force
-// (offscreen unless QT_QPA_PLATFORM says otherwise), and quits itself after its first paint.
-#include <cstdlib>
-#include <cstring>
+// Start-up as a user feels it: a whole process from exec to its first window on the screen, each
+// program beside a bare Qt main window process and the same window showing one line of text (the
+// floor for a window with text: Qt's font database through fontconfig). The three start in turn in
+// every iteration, in a rotating order, so that they meet the same load of the machine; each figure is
+// the median of the iterations' ratios. Every process starts in its own folder seeded with the
+// program's shipped files, with no update site, and quits itself once its first paint has reached the
+// screen (forms/first_paint.h).
+//
+// The programs run on an X server of their own under a window manager (Xvfb with openbox, as the
+// desktop tests run them) where those are installed, otherwise on Qt's offscreen platform; the output
+// says which. `--offscreen` asks for the offscreen platform in any case.
 #include <fcntl.h>
-#include <filesystem>
 #include <spawn.h>
-#include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/main.h"
-
-extern char **environ;
+#include "testing/process.h"
+#ifdef NINEFOLD_STARTUP_DESKTOP
+#include "desktop/desktop.h"
+#endif
 
 namespace {
 
 namespace fs = std::filesystem;
 using bench::Clock;
 
+// Every program at most this many times the bare window with one label (median).
+constexpr double kGoal = 1.15;
+
 struct Program {
     const char *name;
     const char *path;
     const char *option = nullptr;
+    std::string label() const { return option ? std::string(name) + " " + option : std::string(name); }
 };
 
-// A folder per program with its shipped files; an empty config home, so no update site is set.
-fs::path folder_for(const std::string &name) {
-    static const ninefold::testing::TempDir root;
-    fs::create_directories(root.path() / "config");
-    const fs::path dir = root.path() / name;
-    if (!fs::exists(dir)) {
-        fs::create_directories(dir);
-        const fs::path shipped = fs::path(NINEFOLD_DIST_DIR) / name;
-        if (fs::exists(shipped))
-            for (const auto &f : fs::directory_iterator(shipped))
-                if (f.path().extension() != ".desktop")
-                    fs::copy(f.path(), dir / f.path().filename(), fs::copy_options::overwrite_existing);
+// Where the programs start: an X server under a window manager, or the offscreen platform.
+class Screen {
+  public:
+    explicit Screen(bool offscreen) {
+        if (offscreen) {
+            what_ = "the offscreen platform (asked for)";
+            return;
+        }
+#ifdef NINEFOLD_STARTUP_DESKTOP
+        try {
+            desktop_ = std::make_unique<desktop::Desktop>();
+            what_ = "Xvfb (display " + desktop_->display() + ") under openbox";
+        } catch (const std::exception &e) {
+            what_ = std::string("the offscreen platform (no X server with a window manager: ") + e.what() + ")";
+        }
+#else
+        what_ = "the offscreen platform (built without the desktop tests' X server)";
+#endif
     }
+    const std::string &what() const { return what_; }
+
+    // A program's environment: no update site, and the probe that ends it after its first paint.
+    std::vector<std::string> environment(const fs::path &config) const {
+        std::vector<std::string> env;
+#ifdef NINEFOLD_STARTUP_DESKTOP
+        if (desktop_) {
+            env = desktop_->environment(); // its own display, home and empty XDG folders
+            env.push_back("NINEFOLD_QUIT_AFTER_FIRST_PAINT=1");
+            return env;
+        }
+#endif
+        return ninefold::testing::environment({{"QT_QPA_PLATFORM", "offscreen"},
+                                               {"XDG_CONFIG_HOME", config.string()},
+                                               {"NINEFOLD_QUIT_AFTER_FIRST_PAINT", "1"}});
+    }
+
+  private:
+#ifdef NINEFOLD_STARTUP_DESKTOP
+    std::unique_ptr<desktop::Desktop> desktop_;
+#endif
+    std::string what_;
+};
+
+std::unique_ptr<Screen> g_screen;
+
+// A folder per program with its shipped files; an empty config home beside them.
+const fs::path &root() {
+    static const ninefold::testing::TempDir dir;
+    return dir.path();
+}
+fs::path folder_for(const std::string &name) {
+    fs::create_directories(root() / "config");
+    const fs::path dir = root() / name;
+    if (!fs::exists(dir))
+        ninefold::testing::seed_shipped_files(NINEFOLD_DIST_DIR, name, dir);
     return dir;
 }
 
-// Seconds from spawning the program to its "painted" line; the process is then waited for.
-double time_to_first_paint(const Program &program) {
+struct Start {
+    double seconds = 0; // from the spawn to the "painted" line
+    double cpu = 0;     // the process's CPU time, user and system, to its end
+};
+
+Start start_to_first_paint(const Program &program) {
     const fs::path dir = folder_for(program.name);
-    std::vector<std::string> env;
-    for (char **e = environ; *e; ++e)
-        if (std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0)
-            env.emplace_back(*e);
-    env.push_back("NINEFOLD_QUIT_AFTER_FIRST_PAINT=1");
-    env.push_back("XDG_CONFIG_HOME=" + (dir.parent_path() / "config").string());
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        env.push_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<std::string> env = g_screen->environment(root() / "config");
     std::vector<char *> envp;
     for (auto &e : env)
         envp.push_back(e.data());
@@ -77,43 +135,117 @@ double time_to_first_paint(const Program &program) {
     ::close(out[1]);
     std::string got;
     char buf[64];
-    for (ssize_t n; got.find("painted") == std::string::npos && (n = ::read(out[0], buf, sizeof buf)) > 0;)
+    for (ssize_t n; got.find('\n') == std::string::npos && (n = ::read(out[0], buf, sizeof buf)) > 0;)
         got.append(buf, std::size_t(n));
-    const double seconds = bench::seconds_since(t0);
+    Start s;
+    s.seconds = bench::seconds_since(t0);
     ::close(out[0]);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (got.find("painted") == std::string::npos)
-        std::abort(); // the program never showed a window
-    return seconds;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    s.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    // Its own window, not a box that tells of a problem at the start.
+    if (got.rfind("painted ", 0) != 0 || got.find("QMessageBox") != std::string::npos) {
+        std::fprintf(stderr, "%s showed no window of its own (it wrote \"%s\")\n", program.label().c_str(),
+                     got.c_str());
+        std::abort();
+    }
+    return s;
 }
 
-const Program kBare{"bare_window", BARE_WINDOW_EXE};
-const Program kBareText{"bare_window", BARE_WINDOW_EXE, "--text"};
+struct Spread {
+    double min = 0, median = 0, max = 0;
+};
+Spread spread(std::vector<double> v) {
+    if (v.empty())
+        return {};
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    const double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    return {v.front(), median, v.back()};
+}
 
-// Each iteration starts the bare window and then the program, so both meet the same load of the
-// machine; the time column is the program's, the ratio its total over the bare windows' total.
+struct Result {
+    std::string name;
+    Spread ms, xBare, xLabel, cpuXLabel;
+};
+std::vector<Result> g_results;
+
+const Program kBare{"bare_window", BARE_WINDOW_EXE};
+const Program kLabel{"bare_window", BARE_WINDOW_EXE, "--text"};
+
+// Each iteration starts the two bare windows and the program, the one after the other in an order
+// that turns by one each iteration; the time column is the program's.
 void StartUp(benchmark::State &state, Program program) {
-    double total = 0, bare = 0, bareText = 0;
+    std::vector<double> ms, xBare, xLabel, cpuXLabel;
+    int turn = 0;
     for (auto _ : state) {
-        bare += time_to_first_paint(kBare);
-        bareText += time_to_first_paint(kBareText);
-        const double s = time_to_first_paint(program);
-        state.SetIterationTime(s);
-        total += s;
+        const Program *order[] = {&kBare, &kLabel, &program};
+        std::rotate(order, order + turn++ % 3, order + 3);
+        Start bare, label, own;
+        for (const Program *p : order)
+            (p == &kBare ? bare : p == &kLabel ? label : own) = start_to_first_paint(*p);
+        state.SetIterationTime(own.seconds);
+        ms.push_back(own.seconds * 1000);
+        xBare.push_back(own.seconds / bare.seconds);
+        xLabel.push_back(own.seconds / label.seconds);
+        cpuXLabel.push_back(own.cpu / label.cpu);
     }
-    state.counters["x_bare_window"] = total / bare;
-    state.counters["x_bare_with_text"] = total / bareText;
+    const std::string name = std::strcmp(program.path, kBare.path) != 0 ? program.name
+                             : program.option                         ? "bare window, one label"
+                                                                      : "bare window, empty";
+    Result r{name, spread(ms), spread(xBare),
+             spread(xLabel), spread(cpuXLabel)};
+    state.counters["x_bare"] = r.xBare.median;
+    state.counters["x_label"] = r.xLabel.median;
+    state.counters["cpu_x_label"] = r.cpuXLabel.median;
+    g_results.push_back(std::move(r));
+}
+
+double load() {
+    double l[1] = {0};
+    return ::getloadavg(l, 1) == 1 ? l[0] : 0;
+}
+
+void print_summary(double loadBefore) {
+    std::printf("\nStart-up to the first frame on %s, %u cores, load %.1f before and %.1f after.\n"
+                "Medians of the iterations' ratios (min-max), each program beside both bare windows; goal: at\n"
+                "most %.2fx the window with one label.\n\n",
+                g_screen->what().c_str(), std::thread::hardware_concurrency(), loadBefore, load(), kGoal);
+    std::printf("%-24s %9s  %-22s %-22s %-12s %s\n", "", "median", "x empty window", "x label window",
+                "CPU x label", "goal");
+    for (const Result &r : g_results) {
+        const bool bare = r.name.rfind("bare", 0) == 0;
+        char xb[64], xl[64];
+        std::snprintf(xb, sizeof xb, "%.2f (%.2f-%.2f)", r.xBare.median, r.xBare.min, r.xBare.max);
+        std::snprintf(xl, sizeof xl, "%.2f (%.2f-%.2f)", r.xLabel.median, r.xLabel.min, r.xLabel.max);
+        std::printf("%-24s %6.1f ms  %-22s %-22s %-12.2f %s\n", r.name.c_str(), r.ms.median, xb, xl,
+                    r.cpuXLabel.median, bare ? "" : r.xLabel.median <= kGoal ? "met" : "NOT met");
+    }
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
+    bool offscreen = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--offscreen") == 0) {
+            offscreen = true;
+            std::copy(argv + i + 1, argv + argc + 1, argv + i);
+            --argc;
+            break;
+        }
+    const double loadBefore = load();
+    g_screen = std::make_unique<Screen>(offscreen);
+    std::printf("Start-up measured on %s\n", g_screen->what().c_str());
+    std::fflush(stdout);
+
     // The suite's programs in its order, each one that is built.
     const std::vector<Program> programs = {
         kBare,
-        kBareText,
+        kLabel,
 #ifdef QUILLET_EXE
         {"quillet", QUILLET_EXE},
 #endif
@@ -143,12 +275,14 @@ int main(int argc, char **argv) {
 #endif
     };
     for (const Program &program : programs)
-        benchmark::RegisterBenchmark(program.option ? "bare_window_with_text" : program.name, StartUp, program)
+        benchmark::RegisterBenchmark(program.option ? "bare_window_with_label" : program.name, StartUp, program)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(20);
+            ->Iterations(24);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    print_summary(loadBefore);
+    g_screen.reset();
     return 0;
 }

@@ -9,7 +9,6 @@
 #include <typeinfo>
 #include <utility>
 
-#include "forms/chart.h"
 #include "forms/grid.h"
 
 namespace forms {
@@ -20,18 +19,6 @@ namespace {
 class WindowAccessible final : public QAccessibleWidget {
   public:
     explicit WindowAccessible(QWidget *window) : QAccessibleWidget(window, QAccessible::Window) {}
-};
-
-// A chart, named by its title unless it has a name of its own.
-class ChartAccessible final : public QAccessibleWidget {
-  public:
-    explicit ChartAccessible(Chart *chart) : QAccessibleWidget(chart, QAccessible::Chart) {}
-    QString text(QAccessible::Text t) const override {
-        QString s = QAccessibleWidget::text(t);
-        if (t == QAccessible::Name && s.isEmpty())
-            s = static_cast<const Chart *>(widget())->title();
-        return s;
-    }
 };
 
 class GridTable;
@@ -233,11 +220,6 @@ QAccessibleInterface *factory(const QString &className, QObject *object) {
     auto *widget = static_cast<QWidget *>(object);
     if (className == QLatin1String("forms::StringGrid"))
         return new GridTable(static_cast<StringGrid *>(widget));
-    if (className == QLatin1String("QCustomPlot")) {
-        if (auto *chart = dynamic_cast<Chart *>(widget))
-            return new ChartAccessible(chart);
-        return nullptr;
-    }
     if (className == QLatin1String("QWidget") && widget->isWindow() && typeid(*widget) != typeid(QWidget))
         return new WindowAccessible(widget);
     return nullptr;

@@ -1,8 +1,9 @@
 #pragma once
 // What a screen reader reads of the windows, through Qt's accessibility interfaces, where Qt's own
 // fall short: a window made from a plain widget reads as a window (Qt calls it a client area, which a
-// desktop reader shows as a "filler"), a chart by its title, and the string grid as a table whose
-// cells carry their text and their row's and column's headings (forms/grid.h, setHeadings).
+// desktop reader shows as a "filler"), a chart by its title (put in place by the first chart, in
+// forms/chart.cpp, so that no other program loads the chart library), and the string grid as a table
+// whose cells carry their text and their row's and column's headings (forms/grid.h, setHeadings).
 // Controls are named through Qt itself (QWidget::setAccessibleName): forms::name_by ties a field to
 // the label beside it.
 #include <QString>

@@ -9,6 +9,7 @@
 
 #include "forms/accessible.h"
 #include "forms/first_paint.h"
+#include "forms/style.h"
 
 namespace forms {
 
@@ -21,6 +22,7 @@ void init_application(const QString &title) {
     // The window class is the title (StartupWMClass in the entries); Wayland matches the entry's name.
     QGuiApplication::setDesktopFileName(title.toLower());
     register_fonts();
+    install_style();
     install_accessibility();
     FirstPaintProbe::install_if_asked();
 }

@@ -1,5 +1,7 @@
 #include "forms/chart.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QBuffer>
 #include <QClipboard>
@@ -24,6 +26,27 @@
 namespace forms {
 
 namespace {
+// A chart, named by its title unless it has a name of its own. Put in place by the first chart, so
+// that the accessibility of the other windows (forms/accessible.h) does not bring the chart library
+// into a program without a chart.
+class ChartAccessible final : public QAccessibleWidget {
+  public:
+    explicit ChartAccessible(Chart *chart) : QAccessibleWidget(chart, QAccessible::Chart) {}
+    QString text(QAccessible::Text t) const override {
+        QString s = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && s.isEmpty())
+            s = static_cast<const Chart *>(widget())->title();
+        return s;
+    }
+};
+
+QAccessibleInterface *chart_accessible(const QString &className, QObject *object) {
+    if (className != QLatin1String("QCustomPlot") || !object || !object->isWidgetType())
+        return nullptr;
+    auto *chart = dynamic_cast<Chart *>(static_cast<QWidget *>(object));
+    return chart ? new ChartAccessible(chart) : nullptr;
+}
+
 // A graph whose clip takes in the column and row of the axes' far ends (an axis of width W runs
 // over W + 1 pixels), so a point at the right end of the bottom axis shows, as at its left end.
 class EdgeGraph : public QCPGraph {
@@ -161,6 +184,8 @@ void Series::setColor(const QColor &color) {
 }
 
 Chart::Chart(QWidget *parent) : QCustomPlot(parent) {
+    static const bool accessible = (QAccessible::installFactory(chart_accessible), true);
+    (void)accessible;
     legend->setVisible(false);
     xAxis2->setVisible(false);
     yAxis2->setVisible(false);

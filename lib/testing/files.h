@@ -91,6 +91,24 @@ inline void make_removable(const std::filesystem::path &folder) {
             make_removable(it->path());
 }
 
+// A program's shipped files (dist/<program>/ in the source tree, with its folders, its desktop entry
+// aside) copied into `folder`, as ninefold-launch seeds a program's own folder.
+inline void seed_shipped_files(const std::filesystem::path &dist, const std::string &program,
+                               const std::filesystem::path &folder) {
+    namespace fs = std::filesystem;
+    fs::create_directories(folder);
+    const fs::path shipped = dist / program;
+    if (!fs::is_directory(shipped))
+        return;
+    for (const auto &entry : fs::recursive_directory_iterator(shipped)) {
+        const fs::path to = folder / fs::relative(entry.path(), shipped);
+        if (entry.is_directory())
+            fs::create_directories(to);
+        else if (entry.path().extension() != ".desktop")
+            fs::copy_file(entry.path(), to, fs::copy_options::overwrite_existing);
+    }
+}
+
 // A fresh, empty folder of its own (made with mkdtemp, so never one that was there) for the life of
 // the object; it is removed with all it holds, whatever rights a test left on what is inside.
 class TempDir {

@@ -60,17 +60,7 @@ bool viewable(const Desktop &d, xcb_window_t window) {
 void seed(const std::string &program, const fs::path &folder) {
     if (fs::exists(folder))
         return;
-    fs::create_directories(folder);
-    const fs::path dist = fs::path(ninefold::tests::dist_folder()) / program;
-    if (!fs::is_directory(dist))
-        return;
-    for (const auto &entry : fs::recursive_directory_iterator(dist)) {
-        const fs::path to = folder / fs::relative(entry.path(), dist);
-        if (entry.is_directory())
-            fs::create_directories(to);
-        else if (entry.path().extension() != ".desktop")
-            fs::copy_file(entry.path(), to, fs::copy_options::overwrite_existing);
-    }
+    nt::seed_shipped_files(ninefold::tests::dist_folder(), program, folder);
 }
 
 } // namespace
