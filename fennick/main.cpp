@@ -1,4 +1,5 @@
 #include "fennick/Unit1.h"
+#include "forms/application.h"
 #include "forms/command_line.h"
 #include "forms/run.h"
 
@@ -7,7 +8,12 @@ int main(int argc, char **argv) {
                              "Account survival: how many losing trades an account survives at a fixed risk, "
                              "replayed on a chart."};
     return forms::application_main(argc, argv, about, [] {
-        return forms::run("Fennick", [](forms::Program &program) { program.main<fennick::TForm1>(); },
-                          forms::Copies::Any);
+        return forms::run(
+            "Fennick",
+            [](forms::Program &program) {
+                program.setFont(forms::font("Tahoma", 11)); // the window's font, and every box's
+                program.main<fennick::TForm1>();
+            },
+            forms::Copies::Any);
     });
 }

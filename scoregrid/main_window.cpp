@@ -259,7 +259,11 @@ TForm1 &create_windows(forms::Program &program, const Profile &profile) {
 }
 
 int run(const Profile &profile) {
-    return forms::run(qs(profile.title), [&](forms::Program &program) { create_windows(program, profile); });
+    return forms::run(qs(profile.title), [&](forms::Program &program) {
+        // The windows' font is every box's and menu's too, and the only one made before the first paint.
+        program.setFont(forms::font("Tahoma", 11));
+        create_windows(program, profile);
+    });
 }
 
 } // namespace scoregrid

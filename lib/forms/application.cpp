@@ -6,6 +6,8 @@
 #include <QFontInfo>
 #include <QLocale>
 #include <fontconfig/fontconfig.h>
+#include <map>
+#include <tuple>
 
 #include "forms/accessible.h"
 #include "forms/first_paint.h"
@@ -76,9 +78,8 @@ QFont make_font(const QString &family, int pixelSize, int style) {
     f.setUnderline(style & Underline);
     return f;
 }
-} // namespace
 
-QFont font(const QString &family, int pixelHeight, int style) {
+QFont make_font_or_substitute(const QString &family, int pixelHeight, int style) {
     if (family == QLatin1String("MS Sans Serif")) {
         // A bitmap face: Qt offers only its 8 point strike (a 13 pixel cell for an 11 pixel
         // character height), in the regular style. Other heights and styles take Tahoma, the
@@ -93,6 +94,18 @@ QFont font(const QString &family, int pixelHeight, int style) {
         return make_font("Tahoma", pixelHeight, style);
     }
     return make_font(family, pixelHeight, style);
+}
+} // namespace
+
+// Each distinct font is made once: its copies share one font, so Qt matches it (fontconfig) and
+// opens its face for the first widget that shows it only.
+QFont font(const QString &family, int pixelHeight, int style) {
+    static std::map<std::tuple<QString, int, int>, QFont> made;
+    const auto key = std::make_tuple(family, pixelHeight, style);
+    const auto it = made.find(key);
+    if (it != made.end())
+        return it->second;
+    return made.emplace(key, make_font_or_substitute(family, pixelHeight, style)).first->second;
 }
 
 char decimal_separator() {

@@ -241,7 +241,15 @@ Series *Chart::addSeries(const QString &title, std::optional<QColor> color, bool
 void Chart::setTitle(const QString &text) {
     if (!title_) {
         plotLayout()->insertRow(0);
-        title_ = new QCPTextElement(this, text, QFont(font().family(), font().pointSize() + 1, QFont::Bold));
+        // The chart's font, bold and a point larger (at the 96 dots an inch of the windows' pixel
+        // sizes), measured and drawn alike whatever the application's font is.
+        QFont bold = font();
+        bold.setBold(true);
+        if (bold.pixelSize() > 0)
+            bold.setPixelSize(qRound(bold.pixelSize() + 96.0 / 72.0));
+        else
+            bold.setPointSizeF(bold.pointSizeF() + 1);
+        title_ = new QCPTextElement(this, text, bold);
         plotLayout()->addElement(0, 0, title_);
     }
     title_->setText(text);

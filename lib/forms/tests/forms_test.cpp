@@ -215,6 +215,28 @@ TEST(Fonts, TahomaComesFromTheRegisteredFiles) {
     EXPECT_EQ(QFontInfo(forms::font("MS Sans Serif", 19, forms::Bold)).family(), "Tahoma");
 }
 
+TEST(Fonts, EachDistinctFontIsMadeOnce) {
+    const QFont tahoma = forms::font("Tahoma", 11);
+    EXPECT_TRUE(forms::font("Tahoma", 11).isCopyOf(tahoma)) << "a second ask shares the first font";
+    const struct {
+        QFont font;
+        int pixels;
+        bool bold, italic;
+    } others[] = {
+        {forms::font("Tahoma", 11, forms::Bold), 11, true, false},
+        {forms::font("Tahoma", 11, forms::Italic), 11, false, true},
+        {forms::font("Tahoma", 12), 12, false, false},
+        {forms::font("MS Sans Serif", 19, forms::Bold), 19, true, false},
+    };
+    for (const auto &o : others) {
+        EXPECT_FALSE(o.font.isCopyOf(tahoma)) << o.pixels;
+        EXPECT_EQ(o.font.pixelSize(), o.pixels);
+        EXPECT_EQ(o.font.bold(), o.bold);
+        EXPECT_EQ(o.font.italic(), o.italic);
+    }
+    EXPECT_TRUE(forms::font("Tahoma", 11, forms::Bold).isCopyOf(others[0].font));
+}
+
 TEST(Separators, FollowTheDefaultLocale) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     auto de = forms::user_separators();
@@ -237,6 +259,31 @@ class ChartTest : public ::testing::Test {
     forms::Chart chart;
     forms::Series *s = nullptr;
 };
+
+// The title is drawn in the chart's font, bold and a point larger, as it is measured: the application's
+// font does not change it.
+TEST(ChartTitle, IsTheChartsFontBoldAndAPointLargerWhateverTheApplicationsFont) {
+    struct Restore {
+        QFont font;
+        ~Restore() { QApplication::setFont(font); }
+    } restore{QApplication::font()};
+    std::vector<QImage> titles;
+    for (const QFont &app : {QFont("DejaVu Sans", 20), QFont("DejaVu Serif", 7)}) {
+        QApplication::setFont(app);
+        QWidget window;
+        window.setFont(forms::font("Tahoma", 11));
+        forms::Chart chart(&window);
+        chart.setTitle("Sum results");
+        const auto *title = qobject_cast<QCPTextElement *>(chart.plotLayout()->element(0, 0));
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->font().family(), "Tahoma");
+        EXPECT_EQ(title->font().pixelSize(), 12) << "8 points and one: 12 pixels at 96 dots an inch";
+        EXPECT_TRUE(title->font().bold());
+        titles.push_back(chart.toPixmap(400, 300).toImage().copy(0, 0, 400, 40));
+    }
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[0], titles[1]);
+}
 
 TEST_F(ChartTest, SeriesKeepsPointsAndClears) {
     for (int i = 0; i < 5; ++i)
