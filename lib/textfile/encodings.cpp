@@ -62,7 +62,14 @@ bool has_bom(std::string_view bytes) { return bytes.substr(0, 3) == kBom; }
 bool is_valid_utf8(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
-        // Plain ASCII, the bulk of any file, eight bytes at a time.
+        // Plain ASCII, the bulk of any file, 32 and then eight bytes at a time.
+        while (i + 32 <= s.size()) {
+            std::uint64_t words[4];
+            std::memcpy(words, s.data() + i, sizeof words);
+            if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull)
+                break;
+            i += 32;
+        }
         while (i + 8 <= s.size()) {
             std::uint64_t word;
             std::memcpy(&word, s.data() + i, sizeof word);

@@ -54,14 +54,6 @@ std::string save_target(const std::string &path) {
 
 std::string read_plain(const std::string &path);
 
-// The encoding of the line file a save replaces; UTF-8 for a new or unreadable one.
-Encoding existing_line_encoding(const std::string &path) {
-    try {
-        return line_encoding(read_plain(path));
-    } catch (const Error &) {
-        return Encoding::Utf8;
-    }
-}
 
 } // namespace
 
@@ -139,7 +131,10 @@ std::string read_bytes(const std::string &path) {
     return data;
 }
 
-void save_bytes(const std::string &path, std::string_view bytes) {
+namespace {
+
+// save_bytes; `there` is what the caller read from the file just before, or null.
+void save_over(const std::string &path, std::string_view bytes, const std::string_view *there) {
     const std::string target = save_target(path);
     mode_t mode = 0666;
     struct stat st {};
@@ -165,7 +160,7 @@ void save_bytes(const std::string &path, std::string_view bytes) {
         mode &= ~mask;
     }
     const std::string key = detail::file_key(path);
-    detail::keep_before_save(path, key); // a file changed behind our back, or unread, is kept first
+    detail::keep_before_save(path, key, there); // a file changed behind our back, or unread, is kept first
     const std::string folder = folder_of(target), name = name_of(target);
     detail::remove_stale_temporaries(folder, name);
 
@@ -195,6 +190,10 @@ void save_bytes(const std::string &path, std::string_view bytes) {
         throw_file_error(err, path);
 }
 
+} // namespace
+
+void save_bytes(const std::string &path, std::string_view bytes) { save_over(path, bytes, nullptr); }
+
 LineText read_line_text(const std::string &path) {
     LineText file{read_bytes(path)};
     file.encoding = line_encoding(file.text);
@@ -217,7 +216,17 @@ std::string read_text(const std::string &path) {
 std::vector<std::string> read_lines(const std::string &path) { return split_lines(read_text(path)); }
 
 void write_lines(const std::string &path, const std::vector<std::string> &lines) {
-    save_bytes(path, encode_lines(lines, existing_line_encoding(path)));
+    // The file it replaces is read once: for the encoding it keeps (UTF-8 for a new or unreadable
+    // one), and to tell the save that it still holds what was read or saved last.
+    std::string old;
+    bool read = true;
+    try {
+        old = read_plain(path);
+    } catch (const Error &) {
+        read = false;
+    }
+    const std::string_view there = old;
+    save_over(path, encode_lines(lines, read ? line_encoding(old) : Encoding::Utf8), read ? &there : nullptr);
 }
 
 LineFile read_line_file(const std::string &path) {

@@ -1,9 +1,11 @@
 #include "textfile/kept.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
@@ -23,45 +25,59 @@ using detail::Fd;
 
 constexpr int kMaxBackups = 999;
 
-// A 64-bit hash of the bytes, eight at a time, the same however the bytes come in blocks; together
-// with the size it tells whether a file still holds what was read or saved.
+// A 64-bit hash of the bytes, the same however the bytes come in blocks; together with the size it
+// tells whether a file still holds what was read or saved. Four lanes take a word each of every 32
+// bytes, so the multiplications do not wait on each other (a save hashes the file it replaces and
+// the bytes it writes, megabytes at a time).
 class Hash {
   public:
     void add(std::string_view bytes) {
         size_ += bytes.size();
-        while (pending_ != 0 && pending_ < 8 && !bytes.empty()) { // the word the last block began
-            word_ |= std::uint64_t(static_cast<unsigned char>(bytes[0])) << (8 * pending_++);
-            bytes.remove_prefix(1);
+        if (pending_ != 0) { // the chunk the last block began
+            const std::size_t n = std::min(bytes.size(), kChunk - pending_);
+            std::memcpy(chunk_ + pending_, bytes.data(), n);
+            pending_ += n;
+            bytes.remove_prefix(n);
+            if (pending_ < kChunk)
+                return;
+            mix_chunk(chunk_);
+            pending_ = 0;
         }
-        if (pending_ == 8) {
-            mix(word_);
-            word_ = pending_ = 0;
-        }
-        for (; bytes.size() >= 8; bytes.remove_prefix(8))
-            mix(little_endian(bytes.data(), 8));
-        if (!bytes.empty()) {
-            word_ = little_endian(bytes.data(), bytes.size());
-            pending_ = bytes.size();
-        }
+        for (; bytes.size() >= kChunk; bytes.remove_prefix(kChunk))
+            mix_chunk(bytes.data());
+        std::memcpy(chunk_, bytes.data(), bytes.size());
+        pending_ = bytes.size();
     }
     std::uint64_t value() const {
-        Hash end = *this;
-        end.mix(end.word_ ^ end.size_);
-        return end.h_;
+        std::uint64_t lanes[4] = {lanes_[0], lanes_[1], lanes_[2], lanes_[3]};
+        for (std::size_t at = 0, lane = 0; at < pending_; at += 8, lane = (lane + 1) % 4)
+            lanes[lane] = mix(lanes[lane], little_endian(chunk_ + at, std::min<std::size_t>(8, pending_ - at)));
+        std::uint64_t h = mix(0xcbf29ce484222325ull, size_);
+        for (std::uint64_t lane : lanes)
+            h = mix(h, lane);
+        return h;
     }
 
   private:
+    static constexpr std::size_t kChunk = 32;
     static std::uint64_t little_endian(const char *p, std::size_t n) {
         std::uint64_t w = 0;
         for (std::size_t i = 0; i < n; ++i)
             w |= std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
         return w;
     }
-    void mix(std::uint64_t w) {
-        h_ = (h_ ^ w) * 0x9E3779B97F4A7C15ull;
-        h_ ^= h_ >> 29;
+    static std::uint64_t mix(std::uint64_t h, std::uint64_t w) {
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        return h ^ (h >> 29);
     }
-    std::uint64_t h_ = 0xcbf29ce484222325ull, word_ = 0, size_ = 0;
+    void mix_chunk(const char *p) {
+        for (int lane = 0; lane < 4; ++lane)
+            lanes_[lane] = mix(lanes_[lane], little_endian(p + 8 * lane, 8));
+    }
+    std::uint64_t lanes_[4] = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull,
+                               0x082EFA98EC4E6C89ull};
+    std::uint64_t size_ = 0;
+    char chunk_[kChunk] = {};
     std::size_t pending_ = 0;
 };
 
@@ -241,7 +257,7 @@ bool remember_failed_read(const std::string &path, const std::string &key) {
     return first;
 }
 
-std::string keep_before_save(const std::string &path, const std::string &key) {
+std::string keep_before_save(const std::string &path, const std::string &key, const std::string_view *there) {
     Record &r = record();
     std::unique_lock lock(r.mutex);
     const auto it = r.entries.find(key);
@@ -249,6 +265,8 @@ std::string keep_before_save(const std::string &path, const std::string &key) {
         return {};
     const Entry known = it->second;
     lock.unlock();
+    if (there != nullptr && known.kind == Entry::Kind::Bytes && seen_of(*there) == known.seen)
+        return {};
 
     const bool unread = known.kind == Entry::Kind::Unread;
     auto set = [&](Entry e) {

@@ -44,7 +44,10 @@ std::string file_key(const std::string &path);
 // What the readers and save_bytes found; each returns true when the file is new to this process.
 bool remember_bytes(const std::string &key, std::string_view bytes);
 bool remember_failed_read(const std::string &path, const std::string &key);
-std::string keep_before_save(const std::string &path, const std::string &key);
+// `there`, when given, is what the caller read from the file just now: when it is what was read or
+// saved last, the file is not read once more.
+std::string keep_before_save(const std::string &path, const std::string &key,
+                             const std::string_view *there = nullptr);
 } // namespace detail
 
 } // namespace textfile

@@ -160,6 +160,15 @@ TEST_F(UnreadTest, AFileChangedOnDiskIsKeptBeforeTheSave) {
              write_file(p, bytes);
          },
          std::string(2 * 1024 * 1024 + 1, 'x') + "y" + std::string(1024 * 1024 + 1, 'x')},
+        {"large-changed-at-end.dta", // the change in the last bytes, after the last whole block of the hash
+         [](const std::string &p) {
+             std::string bytes(3 * 1024 * 1024 + 3, 'x');
+             write_file(p, bytes);
+             textfile::read_bytes(p);
+             bytes.back() = 'y';
+             write_file(p, bytes);
+         },
+         std::string(3 * 1024 * 1024 + 2, 'x') + "y"},
     };
     for (const Case &c : cases) {
         const std::string p = path(c.name);
@@ -184,7 +193,8 @@ TEST_F(UnreadTest, AFileChangedOnDiskIsKeptBeforeTheSave) {
     EXPECT_EQ(names, (std::set<std::string>{"same-size.dta", "same-size.dta.bak", "longer.dta", "longer.dta.bak",
                                             "saved.dta", "saved.dta.bak", "made.dta", "made.dta.bak",
                                             "rewritten.dta", "unchanged.dta", "never-read.dta", "large.dta",
-                                            "large-changed.dta", "large-changed.dta.bak"}));
+                                            "large-changed.dta", "large-changed.dta.bak", "large-changed-at-end.dta",
+                                            "large-changed-at-end.dta.bak"}));
 }
 
 // A backup never overwrites an older one with other bytes: it takes the next free name
