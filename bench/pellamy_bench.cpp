@@ -1,5 +1,5 @@
 // A paste of 100,000 and of 1,000,000 release lines: "Save data" through the window (the memo's lines
-// written, parsed, rewritten in record form, read back, the listing put into the memo; 100,000 lines)
+// written, parsed, rewritten in record form, listed, the listing put into the memo; 100,000 lines)
 // and the same work in the core alone, against the bare limit of reading that pasted file line by
 // line (std::getline and textfile::read_lines), timed in every iteration right before the core.
 #include <filesystem>
@@ -84,13 +84,13 @@ void BareReadLines(benchmark::State &state) {
 }
 BENCHMARK(BareReadLines)->Unit(benchmark::kMillisecond)->UseManualTime()->Arg(kLines)->Iterations(5);
 
-// Save, parse, rewrite, read back and list, without the window, as "Save data" does it: the paste
-// box's lines in, the listing out as the one text the memo takes. Each iteration first reads the
-// pasted file with std::getline and with textfile::read_lines, then times the core; x_getline and
-// x_read_lines are the iterations' ratios (min, median, max). The two saves of the data file each
-// wait for the disk (flushed before the rename): CoreParseAndListInMemory does the same in a folder
-// in memory (/dev/shm, where there is one), whose flushes cost nothing, to tell that wait from the
-// core's own work.
+// Save, parse, rewrite and list, without the window, as "Save data" does it: the paste box's lines
+// in, the listing out as the one text the memo takes; each save waits for the disk while the next
+// step works on the bytes it saves. Each iteration first reads the pasted file with std::getline and
+// with textfile::read_lines, then times the core; x_getline and x_read_lines are the iterations'
+// ratios (min, median, max). The two saves of the data file each wait for the disk (flushed before
+// the rename): CoreParseAndListInMemory does the same in a folder in memory (/dev/shm, where there
+// is one), whose flushes cost nothing, to tell what is left of that wait from the core's own work.
 void core_parse_and_list(benchmark::State &state) {
     const int count = int(state.range(0));
     const std::string file = pasted_file(count);
@@ -100,11 +100,13 @@ void core_parse_and_list(benchmark::State &state) {
         const double g = getline_once(file);
         const double r = read_lines_once(file);
         const auto t0 = Clock::now();
-        pellamy::save_pasted(pellamy::dataFileName, lines);
-        pellamy::ParsedTable table = pellamy::cleanUp_data(pellamy::dataFileName, pellamy::KeepRecords::No);
-        std::string listing;
+        textfile::BackgroundSave pasted = pellamy::start_save_pasted(pellamy::dataFileName, lines);
+        pellamy::CleanedUp cleaned = pellamy::cleanUp_data(pellamy::dataFileName, pasted, pellamy::KeepRecords::No);
+        std::string decoded, listing;
         pellamy::Statistics stats =
-            pellamy::step2(pellamy::dataFileName, table.pocetZaznamov, table.space, '.', listing);
+            pellamy::step2_on_text(textfile::line_text_of(cleaned.recordSave.bytes(), decoded),
+                                   cleaned.table.pocetZaznamov, cleaned.table.space, '.', listing);
+        cleaned.recordSave.finish();
         benchmark::DoNotOptimize(stats.dev);
         const double s = seconds_since(t0);
         state.SetIterationTime(s);

@@ -153,21 +153,29 @@ void TForm1::check_updates() { common::startup_check(updateParams(), updateAvail
 void TForm1::btn_downloadNewVersionClick() { common::download_new_version(updateParams()); }
 
 void TForm1::btn_SaveDataClick() {
-    save_pasted(dataFileName, forms::memo_lines(Memo1));
+    textfile::BackgroundSave pasted = start_save_pasted(dataFileName, forms::memo_lines(Memo1));
     // A data file changed on disk since this program last read or wrote it was kept first: say so.
     if (const std::string note = textfile::take_kept_note(dataFileName); !note.empty())
         forms::show_message(note);
-    cleanUp_data();
+    cleanUp_data(pasted);
 }
 
-void TForm1::cleanUp_data() {
-    // The state changes only once the data file has been rewritten.
-    ParsedTable table = pellamy::cleanUp_data(dataFileName, KeepRecords::No);
-    space = std::move(table.space);
-    _s = std::move(table.s);
-    symbolAfterValue = std::move(table.symbolAfterValue);
+void TForm1::cleanUp_data(textfile::BackgroundSave &pasted) {
+    CleanedUp cleaned = pellamy::cleanUp_data(dataFileName, pasted, KeepRecords::No);
+    const ParsedTable &table = cleaned.table;
+    // The check listing is made from the record form's text while its save waits for the disk. The
+    // state changes only once the data file has been rewritten.
+    std::string decoded;
+    CheckListing listing;
+    listing.stats = pellamy::step2_on_text(textfile::line_text_of(cleaned.recordSave.bytes(), decoded),
+                                           table.pocetZaznamov, table.space, forms::decimal_separator(),
+                                           listing.text);
+    cleaned.recordSave.finish();
+    space = table.space;
+    _s = table.s;
+    symbolAfterValue = table.symbolAfterValue;
     pocetZaznamov = table.pocetZaznamov;
-    step2();
+    step2(std::move(listing));
 }
 
 void TForm1::btn_CalcClick() {
@@ -196,7 +204,7 @@ void TForm1::step1() {
         w->setVisible(false);
 }
 
-void TForm1::step2() {
+void TForm1::step2(CheckListing listing) {
     lbl_createDataSourceDone->setCaption(QStringLiteral("Done!"));
     lbl_loadDataDone->setCaption(QStringLiteral("<---"));
     lbl_loadDataDone->setColour(green);
@@ -206,22 +214,12 @@ void TForm1::step2() {
          std::initializer_list<QWidget *>{lbl_newsName, edit_newsName, lbl_forecast, edit_forecast, btn_Calc})
         w->setVisible(true);
 
-    stats = Statistics{};
-    std::string listing; // its lines each ended by "\n"; none of them is empty
-    auto show_listing = [&] {
-        if (!listing.empty())
-            listing.pop_back();
-        forms::set_memo_text(Memo1, listing);
-    };
-    try {
-        stats = pellamy::step2(dataFileName, pocetZaznamov, space, forms::decimal_separator(), listing);
-    } catch (...) {
-        // The listing ends where reading stopped; the guard shows the error.
-        show_listing();
-        throw;
-    }
+    stats = listing.stats;
     pocetZaznamov = stats.count;
-    show_listing();
+    // Its lines each ended by "\n"; none of them is empty.
+    if (!listing.text.empty())
+        listing.text.pop_back();
+    forms::set_memo_text(Memo1, listing.text);
     if (stats.count == 0)
         forms::show_message(std::string(noRecordsMessage));
 }

@@ -5,6 +5,7 @@
 #include "common/update_check.h"
 #include "forms/label.h"
 #include "pellamy/deviation.h"
+#include "textfile/files.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,6 +18,12 @@ namespace pellamy {
 
 // The program's version (s_ver).
 inline constexpr const char *kVersion = "1.18.1.12";
+
+// The check listing step 2 shows: its lines each ended by "\n", and the statistics over them.
+struct CheckListing {
+    std::string text;
+    Statistics stats;
+};
 
 class TForm1 : public QWidget {
   public:
@@ -56,9 +63,9 @@ class TForm1 : public QWidget {
     // Procedures.
     void set_ver();
     void step1();
-    void step2();
+    void step2(CheckListing listing);
     void step3();
-    void cleanUp_data();
+    void cleanUp_data(textfile::BackgroundSave &pasted);
     void check_updates();
 
     common::UpdateParams updateParams() const;

@@ -130,16 +130,30 @@ Statistics list_record_text(std::string_view recordForm, int pocetZaznamov, cons
     return list_lines([&reader] { return reader.next(); }, pocetZaznamov, space, decimalSeparator, sink);
 }
 
-Statistics step2(const std::string &path, int pocetZaznamov, const std::string &space, char decimalSeparator,
-                 std::string &listing) {
+namespace {
+
+void start_listing(const std::string &space, std::string &listing) {
     listing.clear();
     header_line(StringLine{listing}, space);
     listing += '\n';
     listing += rule_line();
     listing += '\n';
+}
+
+} // namespace
+
+Statistics step2(const std::string &path, int pocetZaznamov, const std::string &space, char decimalSeparator,
+                 std::string &listing) {
+    start_listing(space, listing);
     // The record form of a long paste has six lines a record; they are read in place in its text.
     const std::string text = textfile::read_text(path);
     return list_record_text(text, pocetZaznamov, space, decimalSeparator, listing);
+}
+
+Statistics step2_on_text(std::string_view recordForm, int pocetZaznamov, const std::string &space,
+                         char decimalSeparator, std::string &listing) {
+    start_listing(space, listing);
+    return list_record_text(recordForm, pocetZaznamov, space, decimalSeparator, listing);
 }
 
 Statistics step2(const std::string &path, int pocetZaznamov, const std::string &space, char decimalSeparator,

@@ -40,6 +40,9 @@ Statistics list_record_text(std::string_view recordForm, int pocetZaznamov, cons
 // (textfile::FileError is thrown) it holds what was listed before the failure.
 Statistics step2(const std::string &path, int pocetZaznamov, const std::string &space, char decimalSeparator,
                  std::string &listing);
+// The same over the record form's text (a file's text as read_text gives it).
+Statistics step2_on_text(std::string_view recordForm, int pocetZaznamov, const std::string &space,
+                         char decimalSeparator, std::string &listing);
 // The same with the listing's lines one by one.
 Statistics step2(const std::string &path, int pocetZaznamov, const std::string &space, char decimalSeparator,
                  std::vector<std::string> &listing);

@@ -456,37 +456,58 @@ void save_pasted(const std::string &path, const std::vector<std::string> &lines)
     textfile::write_lines(path, lines);
 }
 
-ParsedTable cleanUp_data(const std::string &path, KeepRecords keep) {
-    auto shared = std::make_shared<const std::string>(textfile::read_text(path));
-    const std::string &text = *shared;
+namespace {
+
+// The pasted form's text parsed, and its record form written into `bytes`.
+ParsedTable record_form(std::string_view text, KeepRecords keep, std::string &bytes) {
     std::size_t lines = 1;
     for (const char *p = text.data(), *end = p + text.size();
          (p = static_cast<const char *>(std::memchr(p, '\n', std::size_t(end - p)))) != nullptr; ++p)
         ++lines;
     // The record form's bytes as the records are made: six lines a record, each ended by CR LF, as
     // write_lines writes them. A record's fields are at most its line, so the room is known.
+    TextWriter writer(bytes, text.size() + lines * 12, text);
+    return parse_each(
+        [&text](auto take) {
+            for (textfile::LineReader reader(text); !reader.at_end();)
+                take(reader.next());
+        },
+        lines, keep == KeepRecords::Yes,
+        [&writer](const Record &r) {
+            for (std::string_view field : {r.month, r.date, r.year, r.actual, r.forecast, r.prev}) {
+                writer.put_field(field);
+                writer.put('\r');
+                writer.put('\n');
+            }
+        });
+}
+
+} // namespace
+
+ParsedTable cleanUp_data(const std::string &path, KeepRecords keep) {
+    auto shared = std::make_shared<const std::string>(textfile::read_text(path));
     std::string bytes;
-    ParsedTable table;
-    {
-        TextWriter writer(bytes, text.size() + lines * 12, text);
-        table = parse_each(
-            [&text](auto take) {
-                for (textfile::LineReader reader(text); !reader.at_end();)
-                    take(reader.next());
-            },
-            lines, keep == KeepRecords::Yes,
-            [&writer](const Record &r) {
-                for (std::string_view field : {r.month, r.date, r.year, r.actual, r.forecast, r.prev}) {
-                    writer.put_field(field);
-                    writer.put('\r');
-                    writer.put('\n');
-                }
-            });
-    }
+    ParsedTable table = record_form(*shared, keep, bytes);
     textfile::save_bytes(path, bytes);
     if (keep == KeepRecords::Yes)
         table.text = std::move(shared);
     return table;
+}
+
+textfile::BackgroundSave start_save_pasted(const std::string &path, const std::vector<std::string> &lines) {
+    return textfile::BackgroundSave::lines(path, lines);
+}
+
+CleanedUp cleanUp_data(const std::string &path, textfile::BackgroundSave &pasted, KeepRecords keep) {
+    std::string decoded, bytes;
+    const std::string_view text = textfile::line_text_of(pasted.bytes(), decoded);
+    std::shared_ptr<const std::string> shared;
+    if (keep == KeepRecords::Yes)
+        shared = std::make_shared<const std::string>(text);
+    ParsedTable table = record_form(shared ? std::string_view(*shared) : text, keep, bytes);
+    table.text = std::move(shared);
+    pasted.finish();
+    return {std::move(table), textfile::BackgroundSave(path, std::move(bytes))};
 }
 
 } // namespace pellamy

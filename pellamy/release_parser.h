@@ -4,6 +4,8 @@
 // rewrites the data file in record form. Nothing is refused and nothing is reported here: a line
 // of another shape gives short, shifted or empty fields that the check listing shows to the user.
 // Texts are UTF-8; "a character" is one code point (a byte that is not valid UTF-8 counts as one).
+#include "textfile/files.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,5 +78,18 @@ void save_pasted(const std::string &path, const std::vector<std::string> &lines)
 // records on to the statistics, so the window has the table keep none of them (KeepRecords::No).
 enum class KeepRecords { No, Yes };
 ParsedTable cleanUp_data(const std::string &path, KeepRecords keep = KeepRecords::Yes);
+
+// "Save data" with each save's wait for the disk put beside the next step's work. The pasted form's
+// save is started (its refusals are thrown at once, as save_pasted's):
+textfile::BackgroundSave start_save_pasted(const std::string &path, const std::vector<std::string> &lines);
+// then cleanUp_data over it: the text parsed is that of the bytes being saved, which is what reading
+// the file back gives once that save is done, so the parse goes on while the save waits for the disk.
+// Waits for the pasted form's save and throws its failure (nothing is rewritten then), then starts
+// the record form's save; the caller lists the records from its bytes and finishes it.
+struct CleanedUp {
+    ParsedTable table;
+    textfile::BackgroundSave recordSave;
+};
+CleanedUp cleanUp_data(const std::string &path, textfile::BackgroundSave &pasted, KeepRecords keep);
 
 } // namespace pellamy

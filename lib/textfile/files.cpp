@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <exception>
+#include <optional>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
+#include <utility>
 #include <unistd.h>
 
 #include "textfile/errors.h"
@@ -131,16 +135,24 @@ std::string read_bytes(const std::string &path) {
     return data;
 }
 
+// A save from its checks to the written temporary file (prepare), then from the flush to the folder's
+// flush (complete); save_bytes runs both at once, BackgroundSave the second on a thread.
+struct PreparedSave {
+    std::string path, target, key, folder, name;
+    detail::Temp temp;
+};
+
 namespace {
 
-// save_bytes; `there` is what the caller read from the file just before, or null.
-void save_over(const std::string &path, std::string_view bytes, const std::string_view *there) {
-    const std::string target = save_target(path);
+// `there` is what the caller read from the file just before, or null.
+void prepare(PreparedSave &p, const std::string &path, std::string_view bytes, const std::string_view *there) {
+    p.path = path;
+    p.target = save_target(path);
     mode_t mode = 0666;
     struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
+    const bool exists = ::stat(p.target.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode))
-        throw_not_plain(path, target, st.st_mode);
+        throw_not_plain(path, p.target, st.st_mode);
     // What is saved must be readable again: no reader takes more than kMaxFileBytes.
     if (bytes.size() > kMaxFileBytes)
         throw FileError("The file \"" + path + "\" would be too large to read back (" + size_text(bytes.size()) +
@@ -149,7 +161,7 @@ void save_over(const std::string &path, std::string_view bytes, const std::strin
     if (exists) {
         // A file marked read-only stays protected, whoever runs the program; and a file the user
         // may not write is not replaced by one of the user's own, although the folder would allow it.
-        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        if (::faccessat(AT_FDCWD, p.target.c_str(), W_OK, AT_EACCESS) != 0)
             throw_file_error(errno == EROFS ? EROFS : EACCES, path);
         if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
             throw_file_error(EACCES, path);
@@ -159,40 +171,121 @@ void save_over(const std::string &path, std::string_view bytes, const std::strin
         ::umask(mask);
         mode &= ~mask;
     }
-    const std::string key = detail::file_key(path);
-    detail::keep_before_save(path, key, there); // a file changed behind our back, or unread, is kept first
-    const std::string folder = folder_of(target), name = name_of(target);
-    detail::remove_stale_temporaries(folder, name);
+    p.key = detail::file_key(path);
+    detail::keep_before_save(path, p.key, there); // a file changed behind our back, or unread, is kept first
+    p.folder = folder_of(p.target);
+    p.name = name_of(p.target);
+    detail::remove_stale_temporaries(p.folder, p.name);
 
-    detail::Temp temp;
-    detail::open_temp(temp, folder, name, mode);
-    if (temp.fd.get() < 0)
+    detail::open_temp(p.temp, p.folder, p.name, mode);
+    if (p.temp.fd.get() < 0)
         throw_file_error(errno, path);
     // A failure from here on leaves the old file whole; the temporary goes with `temp`.
-    if (int err = detail::write_all(temp.fd.get(), bytes))
+    if (int err = detail::write_all(p.temp.fd.get(), bytes))
         throw_file_error(err, path);
     if (exists)
-        detail::take_owner(temp.fd.get(), st.st_uid, st.st_gid);
-    if (::fchmod(temp.fd.get(), mode) != 0)
+        detail::take_owner(p.temp.fd.get(), st.st_uid, st.st_gid);
+    if (::fchmod(p.temp.fd.get(), mode) != 0)
         throw_file_error(errno, path);
-    if (int err = detail::sync_fd(temp.fd.get()))
-        throw_file_error(err, path);
-    if (int err = detail::name_temp(temp, folder, name))
-        throw_file_error(err, path);
+}
+
+void complete(PreparedSave &p, std::string_view bytes) {
+    if (int err = detail::sync_fd(p.temp.fd.get()))
+        throw_file_error(err, p.path);
+    if (int err = detail::name_temp(p.temp, p.folder, p.name))
+        throw_file_error(err, p.path);
     if (save_seam().before_rename)
         save_seam().before_rename();
-    if (::rename(temp.name.c_str(), target.c_str()) != 0)
-        throw_file_error(errno, path);
-    temp.forget_name();
-    temp.fd.reset();
-    detail::remember_bytes(key, bytes);
-    if (int err = detail::sync_folder(folder))
-        throw_file_error(err, path);
+    if (::rename(p.temp.name.c_str(), p.target.c_str()) != 0)
+        throw_file_error(errno, p.path);
+    p.temp.forget_name();
+    p.temp.fd.reset();
+    detail::remember_bytes(p.key, bytes);
+    if (int err = detail::sync_folder(p.folder))
+        throw_file_error(err, p.path);
+}
+
+void save_over(const std::string &path, std::string_view bytes, const std::string_view *there) {
+    PreparedSave p;
+    prepare(p, path, bytes, there);
+    complete(p, bytes);
+}
+
+// write_lines's bytes: the lines in the encoding of the file they replace, which is read once for
+// that (UTF-8 for a new or unreadable one) and to tell the save that it still holds what was read or
+// saved last. `old` keeps what was read.
+std::string line_bytes(const std::string &path, const std::vector<std::string> &lines, std::optional<std::string> &old) {
+    try {
+        old = read_plain(path);
+    } catch (const Error &) {
+        old.reset();
+    }
+    return encode_lines(lines, old ? line_encoding(*old) : Encoding::Utf8);
 }
 
 } // namespace
 
 void save_bytes(const std::string &path, std::string_view bytes) { save_over(path, bytes, nullptr); }
+
+struct BackgroundSave::State {
+    PreparedSave save;
+    std::string bytes;
+    std::thread worker;
+    std::exception_ptr failure;
+};
+
+BackgroundSave::BackgroundSave(const std::string &path, std::string bytes, const std::string_view *there)
+    : state_(std::make_unique<State>()) {
+    state_->bytes = std::move(bytes);
+    prepare(state_->save, path, state_->bytes, there);
+    State *s = state_.get();
+    s->worker = std::thread([s] {
+        try {
+            complete(s->save, s->bytes);
+        } catch (...) {
+            s->failure = std::current_exception();
+            s->save.temp.drop(); // a failed save leaves no temporary, as save_bytes
+        }
+    });
+}
+
+BackgroundSave::BackgroundSave(const std::string &path, std::string bytes)
+    : BackgroundSave(path, std::move(bytes), nullptr) {}
+
+BackgroundSave BackgroundSave::lines(const std::string &path, const std::vector<std::string> &lines) {
+    std::optional<std::string> old;
+    std::string bytes = line_bytes(path, lines, old);
+    const std::string_view there = old ? std::string_view(*old) : std::string_view();
+    return BackgroundSave(path, std::move(bytes), old ? &there : nullptr);
+}
+
+BackgroundSave::BackgroundSave(BackgroundSave &&) noexcept = default;
+
+BackgroundSave::~BackgroundSave() {
+    if (state_ && state_->worker.joinable())
+        state_->worker.join();
+}
+
+const std::string &BackgroundSave::bytes() const { return state_->bytes; }
+
+void BackgroundSave::finish() {
+    if (state_->worker.joinable())
+        state_->worker.join();
+    if (std::exception_ptr failure = std::exchange(state_->failure, nullptr))
+        std::rethrow_exception(failure);
+}
+
+std::string_view line_text_of(std::string_view bytes, std::string &decoded) {
+    switch (line_encoding(bytes)) {
+    case Encoding::Utf8:
+        return bytes; // the text as it stands, not copied
+    case Encoding::Utf8Bom:
+        return bytes.substr(3);
+    default:
+        decoded = decode_ansi(bytes);
+        return decoded;
+    }
+}
 
 LineText read_line_text(const std::string &path) {
     LineText file{read_bytes(path)};
@@ -216,17 +309,10 @@ std::string read_text(const std::string &path) {
 std::vector<std::string> read_lines(const std::string &path) { return split_lines(read_text(path)); }
 
 void write_lines(const std::string &path, const std::vector<std::string> &lines) {
-    // The file it replaces is read once: for the encoding it keeps (UTF-8 for a new or unreadable
-    // one), and to tell the save that it still holds what was read or saved last.
-    std::string old;
-    bool read = true;
-    try {
-        old = read_plain(path);
-    } catch (const Error &) {
-        read = false;
-    }
-    const std::string_view there = old;
-    save_over(path, encode_lines(lines, read ? line_encoding(old) : Encoding::Utf8), read ? &there : nullptr);
+    std::optional<std::string> old;
+    const std::string bytes = line_bytes(path, lines, old);
+    const std::string_view there = old ? std::string_view(*old) : std::string_view();
+    save_over(path, bytes, old ? &there : nullptr);
 }
 
 LineFile read_line_file(const std::string &path) {

@@ -5,6 +5,7 @@
 // Every read and save is remembered, so that a save keeps a file changed behind the program's back,
 // or one that could not be read, as a backup first (kept.h).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,34 @@ std::string read_bytes(const std::string &path);
 // file system "I/O error 30: Read-only file system"), when the bytes are more than kMaxFileBytes,
 // or when it needed keeping as a backup (kept.h) and the copy failed.
 void save_bytes(const std::string &path, std::string_view bytes);
+
+// save_bytes whose wait for the disk goes on while the caller works: the checks, the backup of a file
+// changed behind the program's back and the writing of the temporary file are done at once (and
+// throw as save_bytes does, before anything is replaced); the flush, the rename into place and the
+// folder's flush then run on a thread of their own. finish() waits for them and throws what failed
+// there (the old file is whole then). The destructor waits too, so a save is never left half done;
+// only finish() tells whether it succeeded.
+class BackgroundSave {
+  public:
+    BackgroundSave(const std::string &path, std::string bytes);
+    // write_lines's save.
+    static BackgroundSave lines(const std::string &path, const std::vector<std::string> &lines);
+    BackgroundSave(BackgroundSave &&) noexcept;
+    BackgroundSave &operator=(BackgroundSave &&) = delete;
+    ~BackgroundSave();
+    // The bytes being saved: what the file holds once the save is done.
+    const std::string &bytes() const;
+    void finish();
+
+  private:
+    struct State;
+    BackgroundSave(const std::string &path, std::string bytes, const std::string_view *there);
+    std::unique_ptr<State> state_;
+};
+
+// The text read_text gives for a file that holds `bytes`: the bytes themselves where they are UTF-8
+// (after a BOM), else their decoding, which is kept in `decoded`.
+std::string_view line_text_of(std::string_view bytes, std::string &decoded);
 
 // For tests of the saving itself. Every fsync of a save or a backup goes through `sync` (fsync
 // when null); `tmpfile` false makes the temporary file named from the start, as where O_TMPFILE is

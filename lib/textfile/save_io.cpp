@@ -90,9 +90,11 @@ void remove_stale_temporaries(const std::string &folder, const std::string &name
     ::closedir(dir);
 }
 
-Temp::~Temp() {
+void Temp::drop() {
     if (!name.empty())
         ::unlink(name.c_str()); // still locked: nobody else takes it for a leftover meanwhile
+    name.clear();
+    fd.reset();
 }
 
 void open_temp(Temp &t, const std::string &folder, const std::string &name, mode_t mode) {

@@ -38,7 +38,8 @@ void remove_stale_temporaries(const std::string &folder, const std::string &name
 struct Temp {
     Fd fd;
     std::string name; // "" while the file is unnamed
-    ~Temp();          // removes a named temporary that was not renamed (a failed save)
+    ~Temp() { drop(); }
+    void drop(); // removes a named temporary that was not renamed (a failed save) and closes it
     void forget_name() { name.clear(); }
 };
 // Opens t (fd < 0 and errno set on failure).

@@ -486,6 +486,66 @@ TEST_F(PellamyDataFileTest, WithoutKeptRecordsTheParserFindsTheSameAndWritesTheS
     }
 }
 
+// "Save data" with each save's wait put beside the next step gives the files and the listing that
+// the steps one after the other give, where the data file was new, UTF-8 or from a Windows version.
+TEST_F(PellamyDataFileTest, SaveDataBesideTheDiskWaitGivesWhatTheStepsGive) {
+    const std::vector<std::string> paste = {"M\xC3\xA4r 05, 2018\t1.5\xC2\xB0\t1.0\xC2\xB0\t0.5\xC2\xB0",
+                                            "Apr 05, 2018\t-0.3\xC2\xB0\t0.2\xC2\xB0\t1\xC2\xB0", "  ",
+                                            "May 05, 2018\t2\xC2\xB0\t1\xC2\xB0\t-0.3\xC2\xB0"};
+    for (const std::string &old : {std::string(), std::string("Jan 05, 2018\t1%\t2%\t3%\r\n"),
+                                  std::string("\xE9t\xE9\r\n")}) {
+        SCOPED_TRACE(old);
+        auto start = [&] {
+            fs::remove(dataFileName);
+            if (!old.empty()) {
+                write_file(dataFileName, old);
+                textfile::read_bytes(dataFileName);
+            }
+        };
+        start();
+        save_pasted(dataFileName, paste);
+        const std::string pastedFile = read_file(dataFileName);
+        const ParsedTable steps = cleanUp_data(dataFileName, KeepRecords::No);
+        const std::string recordFile = read_file(dataFileName);
+        std::string stepsListing;
+        const Statistics stepsStats =
+            step2(dataFileName, steps.pocetZaznamov, steps.space, ',', stepsListing);
+
+        start();
+        textfile::BackgroundSave pasted = start_save_pasted(dataFileName, paste);
+        EXPECT_EQ(pasted.bytes(), pastedFile);
+        CleanedUp cleaned = cleanUp_data(dataFileName, pasted, KeepRecords::No);
+        EXPECT_EQ(read_file(dataFileName), pastedFile) << "the pasted form is in place before the record form";
+        std::string decoded, listing;
+        const Statistics stats = step2_on_text(textfile::line_text_of(cleaned.recordSave.bytes(), decoded),
+                                               cleaned.table.pocetZaznamov, cleaned.table.space, ',', listing);
+        cleaned.recordSave.finish();
+        EXPECT_EQ(read_file(dataFileName), recordFile);
+        EXPECT_EQ(listing, stepsListing);
+        EXPECT_EQ(stats.count, stepsStats.count);
+        EXPECT_EQ(stats.dev, stepsStats.dev);
+        EXPECT_EQ(cleaned.table.space, steps.space);
+        EXPECT_EQ(cleaned.table.symbolAfterValue, steps.symbolAfterValue);
+        EXPECT_EQ(cleaned.table.pocetZaznamov, steps.pocetZaznamov);
+        EXPECT_EQ(textfile::take_kept_note(dataFileName), "");
+    }
+}
+
+// A pasted form whose save fails on its way to the disk is not rewritten: the old file stays whole.
+TEST_F(PellamyDataFileTest, APastedSaveThatFailsLeavesTheOldFile) {
+    const textfile::SaveSeam saved = textfile::save_seam();
+    write_file(dataFileName, "Jan\r\n05\r\n2018\r\n1\r\n2\r\n3\r\n");
+    textfile::read_bytes(dataFileName);
+    textfile::save_seam().sync = [](int) {
+        errno = EIO;
+        return -1;
+    };
+    textfile::BackgroundSave pasted = start_save_pasted(dataFileName, {"Feb 05, 2018\t1%\t2%\t3%"});
+    EXPECT_THROW(cleanUp_data(dataFileName, pasted, KeepRecords::No), textfile::FileError);
+    textfile::save_seam() = saved;
+    EXPECT_EQ(read_file(dataFileName), "Jan\r\n05\r\n2018\r\n1\r\n2\r\n3\r\n");
+}
+
 TEST_F(PellamyDataFileTest, TheListingInOneTextHoldsTheListingsLines) {
     struct Case {
         const char *name;

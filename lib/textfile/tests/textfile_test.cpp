@@ -475,6 +475,74 @@ TEST_F(TempDir, SavesSyncTwiceAndLeaveNoTemporaryWhenTheyFail) {
     }
 }
 
+// A background save does the same work as save_bytes: what save_bytes refuses is refused when it is
+// made, a failure of the flush or the rename comes from finish() with the old file whole, and a save
+// dropped without finish() is still done by the time it is gone.
+TEST_F(TempDir, ABackgroundSaveFinishesAsASaveDoes) {
+    SeamScope scope;
+    for (bool tmpfile : {true, false}) {
+        SCOPED_TRACE(tmpfile ? "O_TMPFILE" : "named temporary");
+        ninefold::testing::CurrentTempDir here;
+        save_seam().tmpfile = tmpfile;
+        write_file("f.txt", "old");
+        save_seam().sync = counting_sync;
+        syncs.clear();
+        {
+            BackgroundSave save("f.txt", "new");
+            EXPECT_EQ(save.bytes(), "new");
+            save.finish();
+            EXPECT_EQ(ninefold::testing::read_file("f.txt"), "new");
+        }
+        EXPECT_EQ(syncs, (std::vector<std::string>{"file:old", "folder:new"}));
+
+        { BackgroundSave dropped("f.txt", "dropped"); }
+        EXPECT_EQ(ninefold::testing::read_file("f.txt"), "dropped");
+
+        save_seam().sync = failing_sync;
+        BackgroundSave failing("f.txt", "newer");
+        EXPECT_EQ(message_of([&] { failing.finish(); }), "I/O error 5: Input/output error (\"f.txt\")");
+        EXPECT_EQ(read_bytes("f.txt"), "dropped");
+        EXPECT_NO_THROW(failing.finish()); // told once
+        save_seam().sync = nullptr;
+
+        ::mkdir("folder", 0755);
+        EXPECT_THROW(BackgroundSave("folder", "x"), FileError);
+        EXPECT_EQ(entries(), (std::set<std::string>{"f.txt", "folder"}));
+    }
+}
+
+// The line file's background save keeps the encoding of the file it replaces, and its bytes read
+// back as the text read_text gives.
+TEST_F(TempDir, ABackgroundLineSaveKeepsTheEncodingAndReadsBackAsItsText) {
+    ninefold::testing::CurrentTempDir here;
+    struct Case {
+        const char *name;
+        std::string old; // "" for no file
+        std::vector<std::string> lines;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"new file", "", {"caf\xC3\xA9", ""}, "caf\xC3\xA9\r\n\r\n"},
+        {"Windows-1252", "\xE9t\xE9\r\n", {"caf\xC3\xA9"}, "caf\xE9\r\n"},
+        {"UTF-8 with BOM", "\xEF\xBB\xBFold\r\n", {"caf\xC3\xA9"}, "\xEF\xBB\xBF" "caf\xC3\xA9\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string(c.name) + ".txt";
+        if (!c.old.empty()) {
+            write_file(name, c.old);
+            read_bytes(name);
+        }
+        BackgroundSave save = BackgroundSave::lines(name, c.lines);
+        save.finish();
+        EXPECT_EQ(ninefold::testing::read_file(name), c.bytes);
+        EXPECT_EQ(save.bytes(), c.bytes);
+        std::string decoded;
+        EXPECT_EQ(std::string(line_text_of(save.bytes(), decoded)), read_text(name));
+        EXPECT_EQ(textfile::take_kept_note(name), "") << "nothing changed behind the program's back";
+    }
+}
+
 // A save killed between naming its temporary and the rename leaves it behind; the program's next
 // start (its first read of the file) removes it, but not a temporary that a running save holds
 // locked, nor one of another user's.
