@@ -453,62 +453,55 @@ int failing_sync(int) {
 } // namespace
 
 // A save syncs its temporary file before the rename and the folder after it, with or without
-// O_TMPFILE; a save that fails on the way leaves the old file and no temporary behind.
+// O_TMPFILE; a save that fails on the way leaves the old file and no temporary behind. A background
+// save does the same, its failure thrown by finish().
 TEST_F(TempDir, SavesSyncTwiceAndLeaveNoTemporaryWhenTheyFail) {
     SeamScope scope;
-    for (bool tmpfile : {true, false}) {
-        SCOPED_TRACE(tmpfile ? "O_TMPFILE" : "named temporary");
-        ninefold::testing::CurrentTempDir here;
-        save_seam().tmpfile = tmpfile;
-        write_file("f.txt", "old");
-        save_seam().sync = counting_sync;
-        syncs.clear();
-        save_bytes("f.txt", "new");
-        EXPECT_EQ(syncs, (std::vector<std::string>{"file:old", "folder:new"}));
+    using Save = void (*)(const std::string &, const std::string &);
+    const std::pair<const char *, Save> saves[] = {
+        {"save_bytes", [](const std::string &path, const std::string &bytes) { save_bytes(path, bytes); }},
+        {"background", [](const std::string &path, const std::string &bytes) {
+             BackgroundSave save(path, bytes);
+             EXPECT_EQ(save.bytes(), bytes);
+             save.finish();
+         }}};
+    for (const auto &[how, save] : saves)
+        for (bool tmpfile : {true, false}) {
+            SCOPED_TRACE(std::string(how) + (tmpfile ? ", O_TMPFILE" : ", named temporary"));
+            ninefold::testing::CurrentTempDir here;
+            save_seam().tmpfile = tmpfile;
+            write_file("f.txt", "old");
+            save_seam().sync = counting_sync;
+            syncs.clear();
+            save("f.txt", "new");
+            EXPECT_EQ(syncs, (std::vector<std::string>{"file:old", "folder:new"}));
 
-        save_seam().sync = failing_sync;
-        EXPECT_EQ(message_of([] { save_bytes("f.txt", "newer"); }), "I/O error 5: Input/output error (\"f.txt\")");
-        EXPECT_EQ(read_bytes("f.txt"), "new");
-        EXPECT_EQ(message_of([] { save_bytes("g.txt", "new file"); }), "I/O error 5: Input/output error (\"g.txt\")");
-        EXPECT_EQ(entries(), (std::set<std::string>{"f.txt"}));
-        save_seam().sync = nullptr;
-    }
+            save_seam().sync = failing_sync;
+            EXPECT_EQ(message_of([&] { save("f.txt", "newer"); }), "I/O error 5: Input/output error (\"f.txt\")");
+            EXPECT_EQ(read_bytes("f.txt"), "new");
+            EXPECT_EQ(message_of([&] { save("g.txt", "new file"); }), "I/O error 5: Input/output error (\"g.txt\")");
+            EXPECT_EQ(entries(), (std::set<std::string>{"f.txt"}));
+            save_seam().sync = nullptr;
+        }
 }
 
-// A background save does the same work as save_bytes: what save_bytes refuses is refused when it is
-// made, a failure of the flush or the rename comes from finish() with the old file whole, and a save
-// dropped without finish() is still done by the time it is gone.
-TEST_F(TempDir, ABackgroundSaveFinishesAsASaveDoes) {
+// A background save refuses what save_bytes refuses when it is made, is done by the time it is
+// gone when nobody asked for its end, and tells its failure once.
+TEST_F(TempDir, ABackgroundSaveIsDoneWhenItIsGone) {
     SeamScope scope;
-    for (bool tmpfile : {true, false}) {
-        SCOPED_TRACE(tmpfile ? "O_TMPFILE" : "named temporary");
-        ninefold::testing::CurrentTempDir here;
-        save_seam().tmpfile = tmpfile;
-        write_file("f.txt", "old");
-        save_seam().sync = counting_sync;
-        syncs.clear();
-        {
-            BackgroundSave save("f.txt", "new");
-            EXPECT_EQ(save.bytes(), "new");
-            save.finish();
-            EXPECT_EQ(ninefold::testing::read_file("f.txt"), "new");
-        }
-        EXPECT_EQ(syncs, (std::vector<std::string>{"file:old", "folder:new"}));
+    ninefold::testing::CurrentTempDir here;
+    { BackgroundSave dropped("f.txt", "dropped"); }
+    EXPECT_EQ(ninefold::testing::read_file("f.txt"), "dropped");
 
-        { BackgroundSave dropped("f.txt", "dropped"); }
-        EXPECT_EQ(ninefold::testing::read_file("f.txt"), "dropped");
+    save_seam().sync = failing_sync;
+    BackgroundSave failing("f.txt", "newer");
+    EXPECT_THROW(failing.finish(), FileError);
+    EXPECT_NO_THROW(failing.finish());
+    save_seam().sync = nullptr;
 
-        save_seam().sync = failing_sync;
-        BackgroundSave failing("f.txt", "newer");
-        EXPECT_EQ(message_of([&] { failing.finish(); }), "I/O error 5: Input/output error (\"f.txt\")");
-        EXPECT_EQ(read_bytes("f.txt"), "dropped");
-        EXPECT_NO_THROW(failing.finish()); // told once
-        save_seam().sync = nullptr;
-
-        ::mkdir("folder", 0755);
-        EXPECT_THROW(BackgroundSave("folder", "x"), FileError);
-        EXPECT_EQ(entries(), (std::set<std::string>{"f.txt", "folder"}));
-    }
+    ::mkdir("folder", 0755);
+    EXPECT_THROW(BackgroundSave("folder", "x"), FileError);
+    EXPECT_EQ(entries(), (std::set<std::string>{"f.txt", "folder"}));
 }
 
 // The line file's background save keeps the encoding of the file it replaces, and its bytes read
