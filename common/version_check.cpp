@@ -1,6 +1,7 @@
 #include "common/version_check.h"
 
 #include "common/update_forms.h"
+#include "forms/accessible.h"
 #include "forms/application.h"
 #include "forms/controls.h"
 #include "forms/guard.h"
@@ -39,6 +40,7 @@ InternetSettings internet_settings_panel(QWidget *parent, int left, int top) {
     InternetSettings s;
     s.Panel1 = forms::panel(parent, left, top, 185, 73);
     s.Label1 = forms::auto_label(s.Panel1, "Internet settings:", 40, 2, panel_caption_font());
+    forms::group_by(s.Panel1, s.Label1);
     s.cb_checkUpdates = forms::check_box(s.Panel1, "Check for updates on startup", 10, 22, 165, 17);
     s.btn_downloadNewVersion = forms::button(s.Panel1, "Download new version", 10, 45, 159, 20);
     s.btn_downloadNewVersion->setEnabled(false);

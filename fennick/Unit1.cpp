@@ -42,6 +42,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     TrackBar1 = forms::track_bar(Panel2, 0, 30, 20, 144, 54, 126, 26);
     TrackBar1->setToolTip("Speed");
     TrackBar1->setAccessibleName(TrackBar1->toolTip());
+    forms::group_by(Panel2, Label4);
     forms::name_by(edit_balance, Label1);
     forms::name_by(edit_risk, Label2);
     forms::name_by(edit_stop, Label3);

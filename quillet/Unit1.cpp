@@ -60,6 +60,8 @@ TForm1::TForm1(RandomSource source, QWidget *parent) : QWidget(parent), engine_(
     TrackBar1->setTickPosition(QSlider::TicksBelow);
     TrackBar1->setToolTip("Speed");
     forms::place(TrackBar1, 10, 88, 268, 26);
+    forms::group_by(Panel2, Label3);
+    forms::group_by(Panel3, Label4);
     forms::name_by(edit_head, Label1);
     forms::name_by(edit_tail, Label2);
     forms::name_by(edit_probab, Label7);

@@ -1,5 +1,6 @@
 #include "scoregrid/settings_window.h"
 
+#include "forms/accessible.h"
 #include "forms/application.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
@@ -20,6 +21,7 @@ TForm2::TForm2(TForm1 &main) : QWidget(&main, Qt::Window), main_(main) {
     // Created in tab order: top to bottom within each panel.
     Panel1 = forms::panel(this, 8, 8, 177, 233);
     Label1 = forms::auto_label(Panel1, "Table settings:", 40, 2, heading);
+    forms::group_by(Panel1, Label1);
     cb_saveOnAppClose = forms::check_box(Panel1, "Save data on app close", 8, 22, 137);
     cb_loadOnStartup = forms::check_box(Panel1, "Load data on startup", 8, 42, 137);
     Label2 = forms::auto_label(Panel1, "Pair columns width", 8, 70, tahoma);
@@ -38,6 +40,7 @@ TForm2::TForm2(TForm1 &main) : QWidget(&main, Qt::Window), main_(main) {
 
     Panel2 = forms::panel(this, 191, 8, 185, 59);
     Label6 = forms::auto_label(Panel2, "Internet settings:", 35, 2, heading);
+    forms::group_by(Panel2, Label6);
     cb_checkForUpdates = forms::check_box(Panel2, "Check for updates on startup", 8, 22, 161);
 
     // A screen reader says which size each "+" and "-" changes.

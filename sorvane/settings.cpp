@@ -24,6 +24,7 @@ TForm3::TForm3(TForm1 &form1) : form1_(form1) {
 
     Panel3 = forms::panel(this, 199, 8, 142, 189);
     Label6 = forms::auto_label(Panel3, QStringLiteral("Data:"), 55, 2, common::panel_caption_font());
+    forms::group_by(Panel3, Label6);
     Label7 = forms::auto_label(Panel3, QStringLiteral("Symbol management:"), 10, 22, font());
     Memo1 = forms::memo(Panel3, 10, 41, 113, 107);
     btn_saveSymbolList = forms::button(Panel3, QStringLiteral("Save"), 30, 154, 75, 25);

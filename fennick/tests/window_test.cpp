@@ -106,6 +106,8 @@ TEST_F(Window, AScreenReaderNamesTheWindowAndItsControls) {
         {form->btn_calc, QAccessible::Button, "Calc"},
         {form->TrackBar1, QAccessible::Slider, "Speed"},
         {form->Chart1, QAccessible::Chart, "TChart"},
+        {form->Panel2, QAccessible::Grouping, "Visualization panel:"},
+        {form->Panel1, QAccessible::Border, ""},
     });
 }
 

@@ -21,6 +21,9 @@ class WindowAccessible final : public QAccessibleWidget {
     explicit WindowAccessible(QWidget *window) : QAccessibleWidget(window, QAccessible::Window) {}
 };
 
+// A panel that group_by gave a heading.
+constexpr const char *kGroupProperty = "forms_group";
+
 class GridTable;
 
 // One cell of a string grid. Its name is its text; a cell of the heading row or column is a column
@@ -222,6 +225,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object) {
         return new GridTable(static_cast<StringGrid *>(widget));
     if (className == QLatin1String("QWidget") && widget->isWindow() && typeid(*widget) != typeid(QWidget))
         return new WindowAccessible(widget);
+    if (className == QLatin1String("QFrame") && widget->property(kGroupProperty).toBool())
+        return new QAccessibleWidget(widget, QAccessible::Grouping);
     return nullptr;
 }
 
@@ -237,6 +242,11 @@ void install_accessibility() {
 
 void name_by(QWidget *control, const QLabel *label) {
     control->setAccessibleName(label->text());
+}
+
+void group_by(QWidget *panel, const QLabel *heading) {
+    panel->setProperty(kGroupProperty, true);
+    panel->setAccessibleName(heading->text());
 }
 
 void announce_current_cell(StringGrid *grid) {

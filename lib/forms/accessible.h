@@ -22,6 +22,10 @@ void install_accessibility();
 // "Head:, edit" where the window shows the caption "Head:" next to the field.
 void name_by(QWidget *control, const QLabel *label);
 
+// A panel headed by a label reads as a group named by that caption ("Results:, grouping"), so that a
+// reader tells which panel a control belongs to; a panel without a heading stays a plain frame.
+void group_by(QWidget *panel, const QLabel *heading);
+
 // Tells a screen reader that the grid's selected cell has the focus (when the grid has it).
 void announce_current_cell(StringGrid *grid);
 

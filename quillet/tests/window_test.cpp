@@ -83,6 +83,8 @@ TEST_F(Window, AScreenReaderNamesTheWindowAndItsControls) {
         {form->btn_toss, QAccessible::Button, "TOSS"},
         {form->cb_visualization, QAccessible::CheckBox, "Visualization"},
         {form->Chart1, QAccessible::Chart, "Sum results"},
+        {form->Panel2, QAccessible::Grouping, "Results:"},
+        {form->Panel3, QAccessible::Grouping, "Automatization:"},
     });
     EXPECT_EQ(form->Label5->text(), "Run") << "the captions stay as they are";
     EXPECT_EQ(form->Label1->text(), "Head:");

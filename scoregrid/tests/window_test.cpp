@@ -435,6 +435,8 @@ TEST_P(Window, AScreenReaderNamesTheWindowsAndTheSizeButtons) {
         {&form(), QAccessible::Window, title + ", version 1.02"},
         {&grid(), QAccessible::Table, ""},
         {&s, QAccessible::Window, title + ", settings:"},
+        {s.Panel1, QAccessible::Grouping, "Table settings:"},
+        {s.Panel2, QAccessible::Grouping, "Internet settings:"},
         {s.cb_saveOnAppClose, QAccessible::CheckBox, "Save data on app close"},
         {s.btn_pairColWidthPlus, QAccessible::Button, "Pair columns width +"},
         {s.btn_pairColWidthMinus, QAccessible::Button, "Pair columns width -"},

@@ -107,6 +107,8 @@ TEST_F(SorvaneWindow, AScreenReaderNamesTheWindowsAndTheirControls) {
         {f3.get(), QAccessible::Window, "Sorvane, settings:"},
         {f3->cb_checkUpdates, QAccessible::CheckBox, "Check for updates on startup"},
         {f3->Memo1, QAccessible::EditableText, "Symbol management:"},
+        {f3->Panel3, QAccessible::Grouping, "Data:"},
+        {f3->Panel1, QAccessible::Grouping, "Internet settings:"},
     });
 }
 
