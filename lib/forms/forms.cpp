@@ -24,7 +24,10 @@
 #include <map>
 #include <memory>
 #include <fontconfig/fontconfig.h>
+#include <string>
+#include <thread>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 namespace forms {
@@ -156,18 +159,40 @@ void register_ms_sans_serif() {
 }
 } // namespace
 
+namespace {
+// Through fontconfig rather than QFontDatabase::addApplicationFont: with the latter, Qt 6.4 matches
+// "Tahoma" bold to the regular face. Only the regular face is registered: the bold one in fonts-wine
+// has strokes hardly heavier than regular, while Qt's emboldening of the regular face reads as bold
+// the way the classic one does. Fontconfig reads its whole configuration first. No Qt here: it may
+// run before the application is made.
+void add_tahoma() {
+    const std::string tahoma = std::string(kWineFonts) + "/tahoma.ttf";
+    if (::access(tahoma.c_str(), R_OK) == 0)
+        FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(tahoma.c_str()));
+}
+
+std::thread g_fontSetup;
+} // namespace
+
+void start_font_setup() {
+    if (!g_fontSetup.joinable())
+        g_fontSetup = std::thread(add_tahoma);
+}
+
+void finish_font_setup() {
+    if (g_fontSetup.joinable())
+        g_fontSetup.join();
+}
+
 void register_fonts() {
     static bool done = false;
     if (done)
         return;
     done = true;
-    // Through fontconfig rather than QFontDatabase::addApplicationFont: with the latter, Qt 6.4
-    // matches "Tahoma" bold to the regular face. Only the regular face is registered: the bold
-    // one in fonts-wine has strokes hardly heavier than regular, while Qt's emboldening of the
-    // regular face reads as bold the way the classic one does.
-    const QString tahoma = QString::fromLatin1(kWineFonts) + "/tahoma.ttf";
-    if (QFile::exists(tahoma))
-        FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(tahoma.toLocal8Bit().constData()));
+    if (g_fontSetup.joinable())
+        finish_font_setup(); // it did the work
+    else
+        add_tahoma();
 }
 
 namespace {
