@@ -4,6 +4,7 @@
 #include "forms/deferred.h"
 #include "forms/error_text.h"
 #include "forms/first_paint.h"
+#include "forms/label.h"
 #include "forms/style.h"
 
 #include <QCheckBox>
@@ -414,7 +415,7 @@ QString caption_text(const QString &caption) {
 
 void set_caption(QLabel *label, const QString &caption) {
     label->setText(caption_text(caption));
-    label->adjustSize();
+    size_to_caption(label);
 }
 
 void set_font_colour(QWidget *w, const QColor &colour) {

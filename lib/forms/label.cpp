@@ -1,11 +1,52 @@
 #include "forms/label.h"
 
+#include <QEvent>
 #include <QMouseEvent>
+#include <QVariant>
 #include <QPalette>
 
 #include "forms/forms.h"
 
 namespace forms {
+
+namespace {
+
+int g_later = 0;
+const char *const kSizeLater = "forms_sizeAtPolish";
+
+// Sizes a label at its first polish, which Qt sends just before the label is first shown or laid out
+// (its font and style are its own by then).
+class SizeAtPolish final : public QObject {
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Polish) {
+            watched->removeEventFilter(this);
+            watched->setProperty(kSizeLater, QVariant());
+            static_cast<QLabel *>(watched)->adjustSize();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void size_to_caption(QLabel *label) {
+    if (label->testAttribute(Qt::WA_WState_Polished)) {
+        label->adjustSize();
+    } else if (label->property(kSizeLater).isValid()) {
+        // sized at its polish, with the caption it has then
+    } else if (g_later > 0) {
+        static SizeAtPolish sizer;
+        label->setProperty(kSizeLater, true);
+        label->installEventFilter(&sizer);
+    } else {
+        label->adjustSize();
+    }
+}
+
+SizeLabelsLater::SizeLabelsLater() { ++g_later; }
+
+SizeLabelsLater::~SizeLabelsLater() { --g_later; }
 
 Label::Label(QWidget *parent, const QString &caption, int left, int top, const QFont &f, const QColor &colour)
     : QLabel(parent), caption_(caption) {
@@ -30,7 +71,7 @@ void Label::setShowAccelChar(bool show) {
 
 void Label::showCaption() {
     setText(showAccelChar_ ? caption_text(caption_) : caption_);
-    adjustSize();
+    size_to_caption(this);
 }
 
 QColor Label::colour() const {
@@ -43,7 +84,7 @@ void Label::setColour(const QColor &colour) {
 
 void Label::setLabelFont(const QFont &f) {
     setFont(f);
-    adjustSize();
+    size_to_caption(this);
 }
 
 void Label::mousePressEvent(QMouseEvent *event) {
