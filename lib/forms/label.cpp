@@ -12,14 +12,14 @@ namespace forms {
 namespace {
 
 int g_later = 0;
-const char *const kSizeLater = "forms_sizeAtPolish";
+const char *const kSizeLater = "forms_sizeWhenShown";
 
-// Sizes a label at its first polish, which Qt sends just before the label is first shown or laid out
-// (its font and style are its own by then).
-class SizeAtPolish final : public QObject {
+// Sizes a label as it is first shown, before it is painted. (Not at its polish: showing a window
+// polishes the windows it owns too, shown or not.)
+class SizeWhenShown final : public QObject {
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Polish) {
+        if (event->type() == QEvent::Show) {
             watched->removeEventFilter(this);
             watched->setProperty(kSizeLater, QVariant());
             static_cast<QLabel *>(watched)->adjustSize();
@@ -31,17 +31,15 @@ class SizeAtPolish final : public QObject {
 } // namespace
 
 void size_to_caption(QLabel *label) {
-    if (label->testAttribute(Qt::WA_WState_Polished)) {
-        label->adjustSize();
-    } else if (label->property(kSizeLater).isValid()) {
-        // sized at its polish, with the caption it has then
-    } else if (g_later > 0) {
-        static SizeAtPolish sizer;
+    if (label->property(kSizeLater).isValid())
+        return; // sized as it is shown, with the caption it has then
+    if (g_later > 0 && !label->isVisible()) {
+        static SizeWhenShown sizer;
         label->setProperty(kSizeLater, true);
         label->installEventFilter(&sizer);
-    } else {
-        label->adjustSize();
+        return;
     }
+    label->adjustSize();
 }
 
 SizeLabelsLater::SizeLabelsLater() { ++g_later; }

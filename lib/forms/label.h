@@ -12,9 +12,8 @@
 
 namespace forms {
 
-// Sizes the label to its text now, or, for a label made while a SizeLabelsLater lives, just before it
-// is first shown or laid out (at its first polish), with the caption it has then. Every label that
-// sizes itself to its caption goes through this.
+// Sizes the label to its text now, or, for a label made while a SizeLabelsLater lives, as it is first
+// shown, with the caption it has then. Every label that sizes itself to its caption goes through this.
 void size_to_caption(QLabel *label);
 
 // Laying a caption out in its font (a fontconfig match and a face for each font) is work for when a

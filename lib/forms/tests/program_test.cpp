@@ -65,7 +65,7 @@ TEST(Program, WindowsAreMadeInOrderAndTheLoopEndsWithTheMainWindow) {
 }
 
 // A secondary window, built hidden at the start, lays its labels' captions out when it is first shown
-// (or a label is first laid out); the main window at once. The two windows have the same labels.
+// (not when the main window is); the main window at once. The two windows have the same labels.
 TEST(Program, SecondaryWindowsSizeTheirLabelsWhenFirstShown) {
     struct Window : QWidget {
         explicit Window(const QFont &f)
@@ -78,6 +78,8 @@ TEST(Program, SecondaryWindowsSizeTheirLabelsWhenFirstShown) {
     const QFont font = forms::font("Tahoma", 12, forms::Bold);
     auto &main = p.main<Window>(font);
     auto &settings = p.secondary<Window>(font);
+    forms::make_secondary(&settings, &main); // owned by the main window, as settings windows are
+    main.show();
     EXPECT_EQ(main.caption->size(), main.caption->sizeHint());
     EXPECT_EQ(main.label->size(), main.label->sizeHint());
     EXPECT_NE(settings.caption->size(), main.caption->size()) << "laid out while hidden";
