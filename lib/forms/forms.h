@@ -25,8 +25,9 @@
 namespace forms {
 
 // ---- Application -----------------------------------------------------------------------------
-// Sets the application title (the caption of every message box) and registers the classic
-// fonts (Tahoma, MS Sans Serif) from Debian's fonts-wine when they are installed.
+// Sets the application title (the caption of every message box), registers the classic fonts
+// (Tahoma, MS Sans Serif) from Debian's fonts-wine when they are installed and puts the suite's style
+// in place (forms/style.h).
 void init_application(const QString &title);
 QString application_title();
 void set_application_title(const QString &title);
