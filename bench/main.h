@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "forms/forms.h"
+#include "forms/application.h"
 #include "testing/files.h"
 
 namespace bench {

@@ -42,7 +42,7 @@ template <class F> void measured(benchmark::State &state, F paint) {
 // The core's painting replayed on a new bitmap, as the image control does.
 void BM_BoardAndFrame(benchmark::State &state) {
     measured(state, [](int W, int H) {
-        forms::canvas::Canvas c;
+        canvas::Canvas c;
         const sorvane::Board b = sorvane::draw_board(c, W, H);
         sorvane::draw_frame(c, sorvane::frame_anchor(12, b, {0, 0}));
         QImage image = forms::render(c.ops(), W, H);

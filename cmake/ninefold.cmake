@@ -24,10 +24,15 @@ if(NINEFOLD_WERROR)
   list(APPEND NINEFOLD_WARNINGS -Werror)
 endif()
 
-# ninefold_library(<name> SOURCES ... [DEPS ...])
+# ninefold_library(<name> [MOC] SOURCES ... [DEPS ...])
+# MOC: the library has classes with Q_OBJECT, so Qt's moc runs over it (nowhere else: the cores are
+# plain C++ and most windows have no signals of their own).
 function(ninefold_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "MOC" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  if(ARG_MOC)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
   target_compile_options(${name} PRIVATE ${NINEFOLD_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})

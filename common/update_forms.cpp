@@ -1,6 +1,6 @@
 #include "common/update_forms.h"
 
-#include "forms/forms.h"
+#include "forms/dialogs.h"
 
 namespace common {
 

@@ -1,7 +1,9 @@
 #include "common/version_check.h"
 
 #include "common/update_forms.h"
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/guard.h"
 
 namespace common {
 

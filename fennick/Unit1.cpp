@@ -1,8 +1,10 @@
 #include "fennick/Unit1.h"
 
+#include "forms/application.h"
 #include "forms/controls.h"
 #include "forms/accessible.h"
-#include "forms/forms.h"
+#include "forms/dialogs.h"
+#include "forms/guard.h"
 #include "forms/window.h"
 #include "textfile/textfile.h"
 

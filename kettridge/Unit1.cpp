@@ -4,11 +4,13 @@
 #include <QMenuBar>
 #include <QTextDocument>
 
-#include "board/file_messages.h"
+#include "forms/application.h"
 #include "forms/controls.h"
-#include "forms/forms.h"
+#include "forms/dialogs.h"
+#include "forms/guard.h"
 #include "forms/window.h"
 #include "kettridge/settings.h"
+#include "textfile/file_messages.h"
 #include "textfile/textfile.h"
 
 namespace kettridge {
@@ -17,7 +19,7 @@ namespace {
 
 const QColor kHikeSide(0, 128, 0), kCutSide(128, 0, 0), kCurrencyBlue(0, 0, 255);
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+using forms::qs;
 
 void move_to(QWidget *w, Point p) { w->move(p.x, p.y); }
 
@@ -138,7 +140,7 @@ void TForm1::save_data() {
     try {
         result = session.save_data();
     } catch (const textfile::FileError &e) {
-        throw textfile::Error(board::cannot_create_message(e));
+        throw textfile::Error(textfile::cannot_create_message(e));
     }
     if (!result.note.empty())
         forms::show_message(qs(result.note));
@@ -220,7 +222,7 @@ void TForm1::open_notes() {
     try {
         notesFile_.load(Memo1, path);
     } catch (const textfile::FileError &e) {
-        forms::show_error(qs(board::cannot_open_message(e)));
+        forms::show_error(qs(textfile::cannot_open_message(e)));
     } catch (const std::exception &e) {
         forms::show_error(qs(e.what()));
     }
@@ -247,7 +249,7 @@ void TForm1::btn_saveMemoClick() {
     try {
         saved = notesFile_.save(Memo1, path);
     } catch (const textfile::FileError &e) {
-        throw textfile::Error(board::cannot_create_message(e));
+        throw textfile::Error(textfile::cannot_create_message(e));
     }
     if (!saved.written) {
         forms::show_message(qs(saved.note));
@@ -291,15 +293,11 @@ bool TForm1::FormClose() {
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
-    bool close = false;
-    forms::guard([&] { close = FormClose(); });
-    if (!close) {
-        event->ignore();
+    // A FormClose that throws keeps the window open, its changes unsaved but not lost.
+    if (!forms::close_query(event, [this] { return FormClose(); }, false))
         return;
-    }
     if (Form3)
         Form3->hide(); // the settings window goes with the program, without writing
-    event->accept();
 }
 
 } // namespace kettridge

@@ -62,7 +62,8 @@ class TForm1 : public QMainWindow {
     QAction *Opensettings1;
     forms::Image *Image1;
     std::array<forms::Label *, kStateLabelCount> stateLabels{}; // lbl_hike ..., as StateLabel numbers them
-    std::array<forms::Label *, 3> titleLabels{}; // lbl_nazov1 to lbl_nazov3
+    // lbl_nazov1 to lbl_nazov3 ("nazov": title): the program's name in three parts.
+    std::array<forms::Label *, 3> titleLabels{};
     std::array<forms::Label *, kCurrencyCount> currencyLabels{}; // lbl_usd ..., in the currency table's order
     QPushButton *btn_shiftLeft, *btn_shiftRight;
     QPlainTextEdit *Memo1;

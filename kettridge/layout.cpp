@@ -5,8 +5,8 @@
 namespace kettridge {
 
 namespace {
-using forms::canvas::Rgb;
-int round_even(double v) { return int(textfile::round_half_even(v)); }
+using canvas::Rgb;
+using textfile::round_even;
 } // namespace
 
 Geometry geometry(int W, int H) {
@@ -52,7 +52,7 @@ std::vector<Rgb> gradient_columns(int W) {
             g += s;
         else if (r - s > 0)
             r -= s;
-        columns.push_back(forms::canvas::rgb(round_even(r), round_even(g), 90));
+        columns.push_back(canvas::rgb(round_even(r), round_even(g), 90));
     }
     return columns;
 }
@@ -63,7 +63,7 @@ Layout draw_board(int W, int H, const States &states) {
     L.H = H;
     const Geometry g = L.g = geometry(W, H);
     const int R = g.R, cx = g.cx, cy = g.cy;
-    forms::canvas::Canvas canvas;
+    canvas::Canvas canvas;
 
     // Background: one vertical line per column from the top to the bottom edge; neighbouring columns
     // of one colour are filled together, which colours the same pixels.
@@ -79,7 +79,7 @@ Layout draw_board(int W, int H, const States &states) {
     // The lower half circle, from its left end (cx - R, cy) down through its bottom (cx, cy + R) to its
     // right end (cx + R, cy). The canvas's box leaves out its right and bottom edges, so it ends one
     // past cx + R and cy + R for the circle to reach them.
-    canvas.setPen(forms::canvas::black, 1);
+    canvas.setPen(canvas::black, 1);
     canvas.arc({cx - R, cy - R, cx + R + 1, cy + R + 1}, {cx - R, cy}, {cx + R, cy});
 
     auto &px = L.posX, &py = L.posY;

@@ -1,12 +1,12 @@
 #pragma once
 // The rate diagram at a given size: its geometry, the anchor of each state on the lower half circle,
 // where every label stands, and the painting as a list of operations that the window replays on its
-// bitmap (forms/canvas.h, Qt-free). Also the notes area's two places. No Qt here.
+// bitmap (canvas/canvas.h). Also the notes area's two places. No Qt here.
 #include <array>
 #include <cstdint>
 #include <vector>
 
-#include "forms/canvas.h"
+#include "canvas/canvas.h"
 #include "kettridge/rates.h"
 
 namespace kettridge {
@@ -53,18 +53,20 @@ const std::array<const char *, 3> &title_parts();
 struct Layout {
     int W = 0, H = 0;
     Geometry g;
+    // Each state's place on the arc (where its first currency label stands) and how many currencies
+    // stand on it.
     std::array<std::int32_t, kStateCount> posX{}, posY{}, posCount{};
     std::array<Point, kStateLabelCount> stateLabels{};
     std::array<Point, kCurrencyCount> currencyLabels{}; // in the currency table's order
     std::array<Point, 3> titleLabels{};
-    forms::canvas::Ops ops; // the painting, on a fresh W x H bitmap
+    canvas::Ops ops; // the painting, on a fresh W x H bitmap
 };
 
 // The diagram for a bitmap of W x H (the window's outer size) with these states (each 0..6).
 Layout draw_board(int W, int H, const States &states);
 
 // The background column colours alone (one per x), as the painting builds them.
-std::vector<forms::canvas::Rgb> gradient_columns(int W);
+std::vector<canvas::Rgb> gradient_columns(int W);
 
 // The notes memo's place: collapsed at the bottom, or expanded over most of the diagram.
 Rect memo_rect(int W, int H, bool expanded);

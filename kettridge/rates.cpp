@@ -40,31 +40,12 @@ std::optional<int> currency_index(std::string_view code) {
     return std::nullopt;
 }
 
-namespace {
-
-// The next line of `bytes` from `pos` without its line end (LF or CR LF); pos moves past the end.
-// At the end of the bytes an empty line is read, as a text file reads past its last line.
-std::string_view next_line(std::string_view bytes, std::size_t &pos) {
-    if (pos >= bytes.size())
-        return {};
-    std::size_t end = bytes.find('\n', pos);
-    std::size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
-    std::size_t stop = end == std::string_view::npos ? bytes.size() : end;
-    if (stop > pos && bytes[stop - 1] == '\r')
-        --stop;
-    std::string_view line = bytes.substr(pos, stop - pos);
-    pos = next;
-    return line;
-}
-
-} // namespace
-
 void read_data(std::string_view bytes, RateData &into) {
-    std::size_t pos = 0;
-    into.reserved = std::string(next_line(bytes, pos));
-    const std::string line2 = textfile::decode_ansi(next_line(bytes, pos));
+    textfile::LineReader lines(bytes);
+    into.reserved = std::string(lines.next());
+    const std::string line2 = textfile::decode_ansi(lines.next());
     into.checkUpdates = textfile::str_to_bool(line2);
-    textfile::IntTokenReader tokens{std::string(bytes.substr(std::min(pos, bytes.size())))};
+    textfile::IntTokenReader tokens{std::string(lines.rest())};
     for (auto &state : into.states)
         state = clamp_state(tokens.next());
 }

@@ -1,7 +1,7 @@
 #include "kettridge/session.h"
 
-#include "board/file_messages.h"
 #include "kettridge/board.h"
+#include "textfile/file_messages.h"
 #include "textfile/textfile.h"
 
 namespace kettridge {
@@ -17,7 +17,7 @@ LoadResult Session::load_data() {
         read_data(textfile::read_bytes(kDataFile), data);
         unread_.forget(kDataFile);
     } catch (const textfile::FileError &e) {
-        result = {false, board::cannot_open_message(e)};
+        result = {false, textfile::cannot_open_message(e)};
         unread_.read_failed(kDataFile);
     } catch (const textfile::Error &e) {
         result = {false, e.what()}; // read, but not whole

@@ -38,7 +38,7 @@ class Session {
     std::string caption() const { return app_name + ", " + s_ver; }
 
     std::string app_name;
-    std::string s_ver;
+    std::string s_ver; // the program's version, shown in the caption
     RateData data;
 
   private:

@@ -1,7 +1,9 @@
 #include "kettridge/settings.h"
 
 #include "common/version_check.h"
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/guard.h"
 #include "forms/window.h"
 #include "kettridge/Unit1.h"
 

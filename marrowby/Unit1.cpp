@@ -1,7 +1,10 @@
 #include "marrowby/Unit1.h"
 
 #include "forms/accessible.h"
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/guard.h"
 #include "marrowby/streak_chart.h"
 
 namespace marrowby {

@@ -2,7 +2,10 @@
 
 #include "common/version_check.h"
 #include "forms/accessible.h"
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/guard.h"
 #include "forms/memo.h"
 #include "pellamy/release_parser.h"
 #include "textfile/kept.h"
@@ -159,7 +162,7 @@ void TForm1::btn_SaveDataClick() {
 
 void TForm1::cleanUp_data() {
     // The state changes only once the data file has been rewritten.
-    ParsedTable table = pellamy::cleanUp_data(dataFileName);
+    ParsedTable table = pellamy::cleanUp_data(dataFileName, KeepRecords::No);
     space = std::move(table.space);
     _s = std::move(table.s);
     symbolAfterValue = std::move(table.symbolAfterValue);
@@ -204,16 +207,21 @@ void TForm1::step2() {
         w->setVisible(true);
 
     stats = Statistics{};
-    std::vector<std::string> listing;
+    std::string listing; // its lines each ended by "\n"; none of them is empty
+    auto show_listing = [&] {
+        if (!listing.empty())
+            listing.pop_back();
+        forms::set_memo_text(Memo1, listing);
+    };
     try {
         stats = pellamy::step2(dataFileName, pocetZaznamov, space, forms::decimal_separator(), listing);
     } catch (...) {
         // The listing ends where reading stopped; the guard shows the error.
-        forms::set_memo_lines(Memo1, listing);
+        show_listing();
         throw;
     }
     pocetZaznamov = stats.count;
-    forms::set_memo_lines(Memo1, listing);
+    show_listing();
     if (stats.count == 0)
         forms::show_message(std::string(noRecordsMessage));
 }

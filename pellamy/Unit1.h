@@ -42,8 +42,8 @@ class TForm1 : public QWidget {
     bool updateAvailable = false;
     std::string space;            // column separator of the last parsed table
     std::string symbolAfterValue; // unit of the last parsed table
-    std::string _s;
-    int pocetZaznamov = -1; // the parser's records minus one, then N after step 2
+    std::string _s;         // the second record's `actual`, its last character (the unit, ParsedTable::s)
+    int pocetZaznamov = -1; // "number of records": the parser's records minus one, then N after step 2
     Statistics stats;
 
     // Handlers.

@@ -23,14 +23,24 @@ struct Statistics {
 // The header line and the line of 148 hyphens and a space that open the listing.
 std::vector<std::string> listing_header(const std::string &space);
 
-// Reads pocetZaznamov + 1 records (six lines each; lines missing at the end read as empty) from
-// the lines of the data file in record form, appends one listing line per record to `listing` and
-// then the two single-space lines and "Number of records: N".
+// Reads pocetZaznamov + 1 records (pocetZaznamov, "number of records": the count minus one, as the
+// parser gives it; six lines each; lines missing at the end read as empty) from the lines of the data
+// file in record form, appends one listing line per record to `listing` and then the two
+// single-space lines and "Number of records: N".
 Statistics list_records(const std::vector<std::string> &fileLines, int pocetZaznamov,
                         const std::string &space, char decimalSeparator, std::vector<std::string> &listing);
 
-// `step2`'s work on the data file: `listing` gets the header first, so when reading the file fails
+// The same from the record form's text (CR LF or LF lines), the listing appended to one text with
+// each line ended by "\n".
+Statistics list_record_text(std::string_view recordForm, int pocetZaznamov, const std::string &space,
+                            char decimalSeparator, std::string &listing);
+
+// `step2`'s work on the data file, the listing written into one text with each line ended by "\n"
+// (what the window shows): `listing` gets the header first, so when reading the file fails
 // (textfile::FileError is thrown) it holds what was listed before the failure.
+Statistics step2(const std::string &path, int pocetZaznamov, const std::string &space, char decimalSeparator,
+                 std::string &listing);
+// The same with the listing's lines one by one.
 Statistics step2(const std::string &path, int pocetZaznamov, const std::string &space, char decimalSeparator,
                  std::vector<std::string> &listing);
 

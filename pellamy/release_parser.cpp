@@ -1,11 +1,14 @@
 #include "pellamy/release_parser.h"
 
+#include "pellamy/text_writer.h"
+
 #include "textfile/textfile.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace pellamy {
@@ -20,13 +23,11 @@ bool is_continuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
 
-// Length of the character starting at byte i: a well-formed UTF-8 sequence, else a single byte.
-std::size_t char_len(std::string_view s, std::size_t i) {
+// char_len of a byte that is not ASCII.
+std::size_t multibyte_len(std::string_view s, std::size_t i) {
     const auto c = static_cast<unsigned char>(s[i]);
     std::size_t len = 0;
     unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
-    if (c < 0x80)
-        return 1;
     if (c >= 0xC2 && c <= 0xDF) {
         len = 2;
     } else if (c >= 0xE0 && c <= 0xEF) {
@@ -55,6 +56,12 @@ std::size_t char_len(std::string_view s, std::size_t i) {
     return len;
 }
 
+// Length of the character starting at byte i: a well-formed UTF-8 sequence, else a single byte.
+// (Nearly every character of a paste is ASCII, which the first test settles.)
+inline std::size_t char_len(std::string_view s, std::size_t i) {
+    return static_cast<unsigned char>(s[i]) < 0x80 ? 1 : multibyte_len(s, i);
+}
+
 // Byte length of the first `count` characters (fewer when the text is shorter).
 std::size_t prefix_bytes(std::string_view s, std::size_t count) {
     std::size_t i = 0;
@@ -63,7 +70,14 @@ std::size_t prefix_bytes(std::string_view s, std::size_t count) {
     return i;
 }
 
-std::size_t last_char_start(std::string_view s) {
+std::size_t last_multibyte_start(std::string_view s);
+
+// Where the last character of a text that is not empty starts.
+inline std::size_t last_char_start(std::string_view s) {
+    return static_cast<unsigned char>(s.back()) < 0x80 ? s.size() - 1 : last_multibyte_start(s);
+}
+
+std::size_t last_multibyte_start(std::string_view s) {
     // Step back over at most three continuation bytes, then make sure they form one character.
     std::size_t start = s.size() - 1;
     for (int k = 0; k < 3 && start > 0 && is_continuation(static_cast<unsigned char>(s[start])); ++k)
@@ -129,7 +143,44 @@ std::string plain_number(std::string_view run, char decimalSeparator) {
 
 } // namespace
 
+namespace {
+
+// The value of a text that is only digits with at most one point among them (not last), after an
+// optional "-": nearly every field of a table. Up to 15 digits as an integer over a power of ten,
+// both held exactly, so their quotient is the correctly rounded value, as from_chars gives it.
+// False for any other text, which the full reading below takes.
+bool read_plain_value(std::string_view text, double &value) {
+    static constexpr double kPowersOf10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    i += negative ? 1 : 0;
+    std::uint64_t digits = 0;
+    int count = 0, decimals = -1;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (is_digit(c)) {
+            digits = digits * 10 + std::uint64_t(c - '0');
+            ++count;
+            decimals += decimals >= 0 ? 1 : 0;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || count > 15 || decimals == 0 || text.back() == '.')
+        return false;
+    const double v = double(digits) / kPowersOf10[decimals < 0 ? 0 : decimals];
+    value = negative ? -v : v;
+    return true;
+}
+
+} // namespace
+
 double read_value(std::string_view text, char decimalSeparator) {
+    if (double value; read_plain_value(text, value))
+        return value;
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n && (text[i] == ' ' || text[i] == '\t'))
@@ -260,24 +311,26 @@ std::size_t find_in_field(std::string_view s, char c) {
     return std::string_view::npos;
 }
 
-// split_line into a record in place (a long paste's records are made where they are kept).
+// split_line into a record in place (a long paste's records are made where they are kept); every
+// field is set.
 void split_into(Record &r, std::string_view line, std::string &space, bool detectSeparator) {
     std::string_view rest = line;
 
+    r.month = r.date = {};
     std::size_t p = find_in_field(rest, ' ');
     if (p != std::string_view::npos) {
-        r.month.assign(rest.substr(0, p));
+        r.month = rest.substr(0, p);
         rest.remove_prefix(p + 1);
     }
     // The day is written with a trailing comma, so its last character goes.
     p = find_in_field(rest, ' ');
     if (p != std::string_view::npos) {
         const std::string_view day = rest.substr(0, p);
-        r.date.assign(day.empty() ? day : day.substr(0, last_char_start(day)));
+        r.date = day.empty() ? day : day.substr(0, last_char_start(day));
         rest.remove_prefix(p + 1);
     }
     const std::size_t yearLen = prefix_bytes(rest, 4);
-    r.year.assign(rest.substr(0, yearLen));
+    r.year = rest.substr(0, yearLen);
     rest.remove_prefix(yearLen);
 
     const std::size_t sepLen = rest.empty() ? 0 : char_len(rest, 0);
@@ -285,18 +338,19 @@ void split_into(Record &r, std::string_view line, std::string &space, bool detec
         space.assign(rest.substr(0, sepLen));
     rest.remove_prefix(sepLen);
 
-    auto take_column = [&](std::string &field) {
+    auto take_column = [&](std::string_view &field) {
+        field = {};
         if (space.empty())
             return;
         const std::size_t at = space.size() == 1 ? find_in_field(rest, space[0]) : rest.find(space);
         if (at == std::string_view::npos)
             return;
-        field.assign(rest.substr(0, at));
+        field = rest.substr(0, at);
         rest.remove_prefix(at + space.size());
     };
     take_column(r.actual);
     take_column(r.forecast);
-    r.prev.assign(rest);
+    r.prev = rest;
 }
 
 } // namespace
@@ -315,17 +369,19 @@ namespace {
 
 // The records of the lines that for_each_line hands to its argument in order; `lines` is at least
 // how many there are, so the records never move. Each record is handed to on_record once it is
-// final: from the second on, as soon as the unit to cut is known.
+// final: from the second on, as soon as the unit to cut is known. Without `keep` the table holds
+// no record in the end, and none longer than until the unit is known.
 template <class ForEachLine, class OnRecord>
-ParsedTable parse_each(ForEachLine for_each_line, std::size_t lines, OnRecord on_record) {
+ParsedTable parse_each(ForEachLine for_each_line, std::size_t lines, bool keep, OnRecord on_record) {
     ParsedTable table;
-    table.records.reserve(lines);
+    table.records.reserve(keep ? lines : 2);
+    std::size_t count = 0;
     bool known = false, cutUnit = false;
     auto finish = [&](Record &r) {
         if (cutUnit)
-            for (std::string *field : {&r.actual, &r.forecast, &r.prev})
+            for (std::string_view *field : {&r.actual, &r.forecast, &r.prev})
                 if (!field->empty())
-                    field->resize(last_char_start(*field));
+                    *field = field->substr(0, last_char_start(*field));
         on_record(r);
     };
     // The unit is read off the second record's actual value; a lone record stands in for it.
@@ -335,47 +391,64 @@ ParsedTable parse_each(ForEachLine for_each_line, std::size_t lines, OnRecord on
         known = true;
         for (Record &r : table.records)
             finish(r);
+        if (!keep)
+            table.records.clear();
     };
+    Record passing; // a record that is not kept, once the unit is known
     for_each_line([&](std::string_view line) {
         if (is_blank_line(line))
             return;
+        ++count;
+        if (known && !keep) {
+            split_into(passing, line, table.space, false);
+            finish(passing);
+            return;
+        }
         Record &r = table.records.emplace_back();
-        split_into(r, line, table.space, table.records.size() == 1);
+        split_into(r, line, table.space, count == 1);
         if (known)
             finish(r);
-        else if (table.records.size() == 2)
+        else if (count == 2)
             learn_unit(r);
     });
-    if (!known && table.records.size() == 1)
+    if (!known && count == 1)
         learn_unit(table.records[0]);
     if (!is_integer_text(table.s))
         table.symbolAfterValue = table.s;
-    table.pocetZaznamov = static_cast<int>(table.records.size()) - 1;
+    table.pocetZaznamov = static_cast<int>(count) - 1;
     return table;
 }
 
 } // namespace
 
 ParsedTable parse_lines(const std::vector<std::string> &lines) {
-    return parse_each(
-        [&lines](auto take) {
-            for (const std::string &line : lines)
-                take(line);
+    // The lines one after another in one text the table keeps; each line is a stretch of it.
+    auto text = std::make_shared<std::string>();
+    std::size_t size = 0;
+    for (const std::string &line : lines)
+        size += line.size();
+    text->reserve(size);
+    for (const std::string &line : lines)
+        *text += line;
+    ParsedTable table = parse_each(
+        [&lines, &text](auto take) {
+            std::size_t at = 0;
+            for (const std::string &line : lines) {
+                take(std::string_view(*text).substr(at, line.size()));
+                at += line.size();
+            }
         },
-        lines.size(), [](const Record &) {});
+        lines.size(), true, [](const Record &) {});
+    table.text = std::move(text);
+    return table;
 }
 
 std::vector<std::string> record_lines(const std::vector<Record> &records) {
     std::vector<std::string> lines;
     lines.reserve(records.size() * 6);
-    for (const Record &r : records) {
-        lines.push_back(r.month);
-        lines.push_back(r.date);
-        lines.push_back(r.year);
-        lines.push_back(r.actual);
-        lines.push_back(r.forecast);
-        lines.push_back(r.prev);
-    }
+    for (const Record &r : records)
+        for (std::string_view field : {r.month, r.date, r.year, r.actual, r.forecast, r.prev})
+            lines.emplace_back(field);
     return lines;
 }
 
@@ -383,26 +456,36 @@ void save_pasted(const std::string &path, const std::vector<std::string> &lines)
     textfile::write_lines(path, lines);
 }
 
-ParsedTable cleanUp_data(const std::string &path) {
-    const std::string text = textfile::read_text(path);
-    const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+ParsedTable cleanUp_data(const std::string &path, KeepRecords keep) {
+    auto shared = std::make_shared<const std::string>(textfile::read_text(path));
+    const std::string &text = *shared;
+    std::size_t lines = 1;
+    for (const char *p = text.data(), *end = p + text.size();
+         (p = static_cast<const char *>(std::memchr(p, '\n', std::size_t(end - p)))) != nullptr; ++p)
+        ++lines;
     // The record form's bytes as the records are made: six lines a record, each ended by CR LF, as
     // write_lines writes them. A record's fields are at most its line, so the room is known.
     std::string bytes;
-    bytes.reserve(text.size() + lines * 12);
-    ParsedTable table = parse_each(
-        [&text](auto take) {
-            for (textfile::LineReader reader(text); !reader.at_end();)
-                take(reader.next());
-        },
-        lines,
-        [&bytes](const Record &r) {
-            for (const std::string *field : {&r.month, &r.date, &r.year, &r.actual, &r.forecast, &r.prev}) {
-                bytes += *field;
-                bytes += "\r\n";
-            }
-        });
+    ParsedTable table;
+    {
+        TextWriter writer(bytes, text.size() + lines * 12, text);
+        table = parse_each(
+            [&text](auto take) {
+                for (textfile::LineReader reader(text); !reader.at_end();)
+                    take(reader.next());
+            },
+            lines, keep == KeepRecords::Yes,
+            [&writer](const Record &r) {
+                for (std::string_view field : {r.month, r.date, r.year, r.actual, r.forecast, r.prev}) {
+                    writer.put_field(field);
+                    writer.put('\r');
+                    writer.put('\n');
+                }
+            });
+    }
     textfile::save_bytes(path, bytes);
+    if (keep == KeepRecords::Yes)
+        table.text = std::move(shared);
     return table;
 }
 

@@ -4,6 +4,7 @@
 // rewrites the data file in record form. Nothing is refused and nothing is reported here: a line
 // of another shape gives short, shifted or empty fields that the check listing shows to the user.
 // Texts are UTF-8; "a character" is one code point (a byte that is not valid UTF-8 counts as one).
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,24 +14,28 @@ namespace pellamy {
 // The data file, in the current directory.
 inline constexpr const char *dataFileName = "data.pellamy";
 
+// The six fields of a line, as views into the line: the records are only read (written out in
+// record form, listed), so none of them is copied.
 struct Record {
-    std::string month;
-    std::string date;
-    std::string year;
-    std::string actual;
-    std::string forecast;
-    std::string prev;
+    std::string_view month;
+    std::string_view date;
+    std::string_view year;
+    std::string_view actual;
+    std::string_view forecast;
+    std::string_view prev; // the previous release's value
 
     bool operator==(const Record &) const = default;
 };
 
-// What one run of the parser found.
+// What one run of the parser found. The records view into `text`, which the table shares with its
+// copies.
 struct ParsedTable {
+    std::shared_ptr<const std::string> text; // the lines the records were cut from
     std::vector<Record> records;  // any number of lines, in file order
     std::string space;            // column separator taken from the first line; empty when it ended
     std::string s;                // `_s`: last character of the `actual` that the unit test looks at
     std::string symbolAfterValue; // the unit cut off the values; empty when the values carry none
-    int pocetZaznamov = -1;       // number of records minus one (-1 for no line)
+    int pocetZaznamov = -1;       // "number of records", minus one (-1 for no line)
 };
 
 // The number a text begins with, after spaces: its sign ("-", "+" or the minus sign U+2212), its
@@ -48,15 +53,16 @@ bool is_integer_text(std::string_view text);
 std::string last_char(std::string_view text);
 std::string without_last_char(std::string_view text);
 
-// Cuts one line into a record. With detectSeparator (the first line of a run) the character after
-// the year becomes `space`; on every line that character is dropped, whatever it is.
+// Cuts one line into a record of views into it. With detectSeparator (the first line of a run) the
+// character after the year becomes `space`; on every line that character is dropped, whatever it is.
 Record split_line(std::string_view line, std::string &space, bool detectSeparator);
 
 // A line that is empty or holds only spaces and tabs: no record.
 bool is_blank_line(std::string_view line);
 
-// Splits all lines but the blank ones, then finds the unit from the second record (from the only one when there is a
-// single record) and cuts it off every actual, forecast and previous value.
+// Splits all lines but the blank ones, then finds the unit from the second record (from the only one when
+// there is a single record) and cuts it off every actual, forecast and previous value. The table holds a copy
+// of the lines' texts.
 ParsedTable parse_lines(const std::vector<std::string> &lines);
 
 // Six lines per record: month, date, year, actual, forecast, previous.
@@ -66,7 +72,9 @@ std::vector<std::string> record_lines(const std::vector<Record> &records);
 void save_pasted(const std::string &path, const std::vector<std::string> &lines);
 
 // `cleanUp_data`: reads the data file in pasted form, parses it and rewrites it in record form.
-// Throws textfile::FileError; a failed write leaves the pasted form whole.
-ParsedTable cleanUp_data(const std::string &path);
+// Throws textfile::FileError; a failed write leaves the pasted form whole. The data file carries the
+// records on to the statistics, so the window has the table keep none of them (KeepRecords::No).
+enum class KeepRecords { No, Yes };
+ParsedTable cleanUp_data(const std::string &path, KeepRecords keep = KeepRecords::Yes);
 
 } // namespace pellamy

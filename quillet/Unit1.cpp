@@ -4,7 +4,11 @@
 #include <QFrame>
 
 #include "forms/accessible.h"
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/guard.h"
+#include "forms/long_operation.h"
 #include "textfile/textfile.h"
 
 namespace quillet {

@@ -1,6 +1,9 @@
 #include "sorvane/Unit1.h"
 
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/guard.h"
 #include "forms/window.h"
 #include "sorvane/Unit2.h"
 #include "sorvane/settings.h"
@@ -132,7 +135,7 @@ void TForm1::place_labels() {
 
 void TForm1::draw_ramcek() {
     // Board and frame in one paint; a paint of the board alone before it would be thrown away.
-    image_bg->paint([this](forms::canvas::Canvas &c) {
+    image_bg->paint([this](canvas::Canvas &c) {
         board_ = sorvane::draw_board(c, image_bg->width(), image_bg->height());
         draw_frame(c, session.update_anchor(board_));
     });

@@ -56,7 +56,7 @@ class TForm1 : public QWidget {
     // Procedures.
     void init_program();
     void load_settings();
-    // The board and, over it, the frame of the active stage (or at the last anchor); labels moved.
+    // The board and, over it, the frame (ramcek) of the active stage (or at the last anchor); labels moved.
     void draw_ramcek();
     // "Set this state active" of the notes window.
     void set_active_stage();

@@ -1,9 +1,12 @@
 #include "sorvane/Unit2.h"
 
-#include "board/file_messages.h"
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/guard.h"
 #include "forms/window.h"
 #include "sorvane/Unit1.h"
+#include "textfile/file_messages.h"
 
 namespace sorvane {
 
@@ -57,7 +60,7 @@ void TForm2::show_notes(const std::string &path) {
         notesFile_.load(Memo1, path);
         loadedPath_ = path;
     } catch (const textfile::FileError &e) {
-        forms::show_error(board::cannot_open_message(e));
+        forms::show_error(textfile::cannot_open_message(e));
     } catch (const textfile::Error &e) {
         forms::show_error(std::string(e.what()));
     }
@@ -71,7 +74,7 @@ void TForm2::save_notes() {
     try {
         saved = notesFile_.save(Memo1, t.path);
     } catch (const textfile::FileError &e) {
-        throw textfile::Error(board::cannot_create_message(e));
+        throw textfile::Error(textfile::cannot_create_message(e));
     }
     if (saved.written)
         loadedPath_ = t.path;

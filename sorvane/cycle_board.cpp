@@ -6,8 +6,8 @@
 
 namespace sorvane {
 
-using forms::canvas::Canvas;
-using forms::canvas::rgb;
+using canvas::Canvas;
+using canvas::rgb;
 
 const std::array<Stage, 12> stages = {{
     {1, "lbl_risingInterestRates", "RISING INTEREST RATES", false, 0},
@@ -39,9 +39,7 @@ const std::array<int, 12> Board::barOrder = {12, 6, 3, 9, 2, 10, 1, 11, 4, 8, 5,
 
 namespace {
 
-int round_even(double v) {
-    return int(textfile::round_half_even(v));
-}
+using textfile::round_even;
 
 // A place written as cx + xR * R + xk, cy + yR * R + ySign * d + yk, d one of the row offsets.
 enum class Row { None, D1, D2, D3, D4 };
@@ -163,7 +161,7 @@ Board draw_board(Canvas &canvas, int W, int H) {
         board.stageLabels[std::size_t(number - 1)] = label;
     }
 
-    static const std::vector<int> bevelled = forms::canvas::bevel_insets(blockHeight, {8, 6, 4, 2});
+    static const std::vector<int> bevelled = canvas::bevel_insets(blockHeight, {8, 6, 4, 2});
     for (std::size_t i = 0; i < blockSpots.size(); ++i) {
         const Spot &sp = blockSpots[i];
         const Point at = spot_at(sp, g);

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "forms/canvas.h"
+#include "canvas/canvas.h"
 
 namespace sorvane {
 
-using forms::canvas::Point;
-using forms::canvas::Rgb;
+using canvas::Point;
+using canvas::Rgb;
 
 // One stage of the cycle, by its number (1 to 12, clockwise from just right of the top).
 struct Stage {
@@ -70,7 +70,7 @@ struct Board {
 };
 // Paints the board for a W x H bitmap on canvas (a new one: default pen black, width 1) and returns
 // where its parts and labels went.
-Board draw_board(forms::canvas::Canvas &canvas, int W, int H);
+Board draw_board(canvas::Canvas &canvas, int W, int H);
 // The places alone.
 Board board_layout(int W, int H);
 
@@ -78,7 +78,7 @@ Board board_layout(int W, int H);
 // stage's x adjustment, otherwise the anchor as it was.
 Point frame_anchor(std::int32_t ramcekActive, const Board &board, Point current);
 // The red two-pixel outline around the anchor, 210 x 35.
-void draw_frame(forms::canvas::Canvas &canvas, Point anchor);
+void draw_frame(canvas::Canvas &canvas, Point anchor);
 
 // The fixed labels that move with the window's size.
 struct EdgeLabels {

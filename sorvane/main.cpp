@@ -1,5 +1,7 @@
+#include <QApplication>
+
+#include "forms/application.h"
 #include "forms/command_line.h"
-#include "forms/forms.h"
 #include "forms/run.h"
 #include "sorvane/Unit1.h"
 #include "sorvane/Unit2.h"

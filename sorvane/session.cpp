@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "board/file_messages.h"
 #include "sorvane/state_files.h"
+#include "textfile/file_messages.h"
 
 namespace sorvane {
 
@@ -35,7 +35,7 @@ StartFiles Session::load_settings() {
     } catch (const textfile::FileError &e) {
         unread_.read_failed(settingsFile);
         unread_.read_failed(symbolsFile); // not read either: kept before a saved list replaces it
-        out.error = board::cannot_open_message(e);
+        out.error = textfile::cannot_open_message(e);
         return out;
     }
     try {
@@ -53,7 +53,7 @@ StartFiles Session::load_settings() {
         symbolsRead_ = true;
     } catch (const textfile::FileError &e) {
         unread_.read_failed(symbolsFile);
-        out.error = board::cannot_open_message(e);
+        out.error = textfile::cannot_open_message(e);
         return out;
     }
     out.checkForUpdates = checkUpdates;
@@ -70,7 +70,7 @@ bool Session::currency_changed(const std::string &currency) {
     } catch (const textfile::FileError &e) {
         if (is_missing(e))
             return false;
-        throw textfile::Error(board::cannot_open_message(e));
+        throw textfile::Error(textfile::cannot_open_message(e));
     }
     try {
         ramcekActive = read_active_stage(bytes);
@@ -105,7 +105,7 @@ std::string Session::set_active(const std::string &currency) {
     try {
         textfile::save_bytes(active_stage_path(currency), active_stage_text(ramcekActive));
     } catch (const textfile::FileError &e) {
-        throw textfile::Error(board::cannot_create_message(e));
+        throw textfile::Error(textfile::cannot_create_message(e));
     }
     return {};
 }
@@ -127,7 +127,7 @@ std::string Session::save_settings(const std::vector<std::string> &list) {
             symbolsEncoding_ = whole.encoding;
         }
     } catch (const textfile::FileError &e) {
-        throw textfile::Error(board::cannot_create_message(e));
+        throw textfile::Error(textfile::cannot_create_message(e));
     }
     return notes;
 }

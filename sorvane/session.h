@@ -33,14 +33,15 @@ struct Target {
 
 class Session {
   public:
-    // The window's state; all zero or empty until init_titles.
-    std::int32_t ramcekActive = 0;
-    std::int32_t ramcekSelected = 0;
-    std::string f_index;
-    std::int32_t ramcekX = 0, ramcekY = 0;
+    // The window's state; all zero or empty until init_titles. "Ramcek" is the red frame drawn
+    // around a stage's label.
+    std::int32_t ramcekActive = 0;   // the active stage (1 to 12) of the chosen currency, 0 for none
+    std::int32_t ramcekSelected = 0; // the stage last clicked, which "Set this state active" makes active
+    std::string f_index;             // that stage's number as text, naming its notes file; "" before a click
+    std::int32_t ramcekX = 0, ramcekY = 0; // the frame's anchor: top-left of the label it surrounds
     bool checkUpdates = false;
     std::string app_name;
-    std::string s_ver;
+    std::string s_ver; // the program's version, shown in the caption
 
     void init_titles();
     std::string caption() const { return app_name + ", v. " + s_ver; }

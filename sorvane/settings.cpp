@@ -1,7 +1,10 @@
 #include "sorvane/settings.h"
 
 #include "forms/accessible.h"
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/guard.h"
 #include "forms/memo.h"
 #include "forms/window.h"
 #include "sorvane/Unit1.h"

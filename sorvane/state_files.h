@@ -23,7 +23,7 @@ std::optional<CurrencyFault> currency_fault(std::string_view currency);
 // The message for an operation the user started with such a text.
 std::string currency_fault_message(CurrencyFault fault);
 
-// data/<currency>_r.dta and data/<currency><f_index>.dta.
+// data/<currency>_r.dta and data/<currency><f_index>.dta (f_index: the stage's number, "1" to "12").
 std::string active_stage_path(const std::string &currency);
 std::string notes_path(const std::string &currency, const std::string &f_index);
 

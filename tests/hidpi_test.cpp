@@ -24,7 +24,7 @@ namespace {
 // Before main, so before the application object reads it.
 const bool kScaled = qputenv("QT_SCALE_FACTOR", "2");
 
-namespace cv = forms::canvas;
+namespace cv = canvas;
 namespace fs = std::filesystem;
 
 QRgb px(const QImage &image, int x, int y) {

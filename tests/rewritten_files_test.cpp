@@ -12,6 +12,7 @@
 
 #include "common/tests/test_support.h"
 #include "dallowen/profile.h"
+#include "forms/guard.h"
 #include "forms/testing.h"
 #include "kettridge/Unit1.h"
 #include "kettridge/board.h"

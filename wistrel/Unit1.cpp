@@ -1,7 +1,10 @@
 #include "wistrel/Unit1.h"
 
 #include "forms/accessible.h"
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/guard.h"
 #include "forms/window.h"
 #include "textfile/textfile.h"
 
@@ -9,7 +12,7 @@ namespace wistrel {
 
 namespace {
 
-QString qs(const std::string &s) { return QString::fromStdString(s); }
+using forms::qs;
 
 const QString fontName = QStringLiteral("Tahoma");
 
@@ -18,6 +21,13 @@ const QString fontName = QStringLiteral("Tahoma");
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     create_controls();
     forms::guard([this] { FormCreate(); });
+}
+
+// The list reads the records as it draws: it is let go of them before they end, since the controls
+// outlive the window's own members.
+TForm1::~TForm1() {
+    ListView1->setRows(0, nullptr);
+    ListView1->OnCustomDrawItem = nullptr;
 }
 
 void TForm1::create_controls() {
@@ -49,6 +59,7 @@ void TForm1::create_controls() {
     ListView1 = new forms::ListView(this, 8, 79, 425, 194);
     ListView1->addColumn(QStringLiteral("Symbol"), 100);
     ListView1->addColumn(QStringLiteral("Market state"), 425 - 100 - 5);
+    ListView1->setRows(0, [this](int row, int column) { return cell_text(row, column); });
     ListView1->OnCustomDrawItem = [this](int row, QColor &colour) { ListView1AdvancedCustomDrawItem(row, colour); };
 
     combo_symbol->OnChange = [this] { combo_symbolChange(); };
@@ -70,11 +81,7 @@ void TForm1::FormCreate() {
 
 void TForm1::load_states() {
     session.load_states(); // a failure is shown; the lists stay empty
-    QStringList symbols = combo_symbol->items();
-    symbols.reserve(symbols.size() + static_cast<qsizetype>(session.states.size()));
-    for (const std::string &symbol : session.states.symbolList)
-        symbols << qs(symbol);
-    combo_symbol->setItems(symbols);
+    combo_symbol->addListItems(session.states.symbolList);
 }
 
 void TForm1::save_states() {
@@ -99,26 +106,23 @@ void TForm1::FormResize() {
 
 // ---- The records -----------------------------------------------------------------------------
 
-// The list ends up holding every record in order. Only the rows that differ are replaced, so that
-// a list of many records stays quick and keeps its scroll position; the whole list is drawn again.
+// The list ends up showing every record in order. It is told only of the rows that differ from what
+// it showed, so that a list of many records stays quick and keeps its selection and scroll position;
+// the whole list is drawn again.
 void TForm1::refresh_list() {
-    const ListChange change = list_change(shown_, session.states);
-    const auto first = static_cast<int>(change.first);
-    ListView1->setUpdatesEnabled(false);
-    if (change.removed == shown_.size()) {
-        ListView1->clearRows();
-    } else {
-        for (std::size_t k = change.removed; k > 0; --k)
-            delete ListView1->takeTopLevelItem(first + static_cast<int>(k) - 1);
-    }
-    QList<QTreeWidgetItem *> rows;
-    rows.reserve(static_cast<qsizetype>(change.inserted));
-    for (std::size_t k = change.first; k < change.first + change.inserted; ++k)
-        rows << new QTreeWidgetItem(QStringList{qs(session.states.symbolList[k]), qs(session.states.stateList[k])});
-    ListView1->insertTopLevelItems(first, rows);
-    ListView1->setUpdatesEnabled(true);
+    std::vector<std::uint64_t> records = record_fingerprints(session.states);
+    const ListChange change = list_change(shown_, records);
+    ListView1->replaceRows(static_cast<int>(change.first), static_cast<int>(change.removed),
+                           static_cast<int>(change.inserted));
+    shown_ = std::move(records);
     ListView1->viewport()->update();
-    shown_ = session.states;
+}
+
+QString TForm1::cell_text(int row, int column) const {
+    const auto k = static_cast<std::size_t>(row);
+    if (row < 0 || k >= session.states.size())
+        return QString();
+    return qs(column == 0 ? session.states.symbolList[k] : session.states.stateList[k]);
 }
 
 void TForm1::btn_addRecordClick() {
@@ -145,11 +149,11 @@ void TForm1::combo_symbolChange() {
         combo_state->setText(qs(session.states.stateList[*k]));
 }
 
-// Only the state column's text decides, so a row shows what the list holds.
+// Only the state column's text decides: the record's state, which the row shows.
 void TForm1::ListView1AdvancedCustomDrawItem(int row, QColor &textColour) {
-    if (!CheckBox1->isChecked())
+    if (!CheckBox1->isChecked() || row < 0 || static_cast<std::size_t>(row) >= session.states.size())
         return;
-    if (const auto c = state_color(ListView1->cell(row, 1).toStdString()))
+    if (const auto c = state_color(session.states.stateList[static_cast<std::size_t>(row)]))
         textColour = QColor(c->red, c->green, c->blue);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the symbol and state boxes, "Add / update", the two-click "Delete", and the list
-// of all records, coloured by state when "Colors" is ticked. The records are read at start-up and
+// of all records, coloured by state when "Colors" is ticked; the list draws the records themselves,
+// so a log of 100,000 records costs the window no copy of them. The records are read at start-up and
 // written when the window closes (through the session, which keeps the user's file safe).
 #include "forms/combo.h"
 #include "forms/list_view.h"
@@ -12,12 +13,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
+#include <cstdint>
+#include <vector>
 
 namespace wistrel {
 
 class TForm1 : public QWidget {
   public:
     explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
 
     // Controls, by their design names.
     QFrame *Panel1;
@@ -48,7 +52,10 @@ class TForm1 : public QWidget {
 
   private:
     void create_controls();
-    States shown_; // what ListView1 holds, row by row
+    QString cell_text(int row, int column) const;
+    // The fingerprints of the records ListView1 shows, row by row: the list reads the records
+    // themselves as it draws them.
+    std::vector<std::uint64_t> shown_;
 };
 
 } // namespace wistrel

@@ -1,6 +1,8 @@
 #include "wistrel/state_log.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 #include "textfile/textfile.h"
 
@@ -32,11 +34,12 @@ bool States::remove(std::string_view symbol) {
     return true;
 }
 
-ListChange list_change(const States &shown, const States &records) {
-    auto same = [&](std::size_t a, std::size_t b) {
-        return shown.symbolList[a] == records.symbolList[b] && shown.stateList[a] == records.stateList[b];
-    };
-    const std::size_t n = shown.size(), m = records.size(), both = std::min(n, m);
+namespace {
+
+// The rows from `first` on that differ between a list of n rows and one of m, when same(a, b) says
+// whether row a of the first is row b of the second.
+template <class Same> ListChange change_between(std::size_t n, std::size_t m, Same same) {
+    const std::size_t both = std::min(n, m);
     std::size_t first = 0;
     while (first < both && same(first, first))
         ++first;
@@ -44,6 +47,29 @@ ListChange list_change(const States &shown, const States &records) {
     while (after < both - first && same(n - 1 - after, m - 1 - after))
         ++after;
     return {first, n - first - after, m - first - after};
+}
+
+} // namespace
+
+ListChange list_change(const States &shown, const States &records) {
+    return change_between(shown.size(), records.size(), [&](std::size_t a, std::size_t b) {
+        return shown.symbolList[a] == records.symbolList[b] && shown.stateList[a] == records.stateList[b];
+    });
+}
+
+std::vector<std::uint64_t> record_fingerprints(const States &states) {
+    const std::hash<std::string_view> hash;
+    std::vector<std::uint64_t> prints(states.size());
+    for (std::size_t k = 0; k < states.size(); ++k) {
+        const std::uint64_t symbol = hash(states.symbolList[k]), state = hash(states.stateList[k]);
+        prints[k] = symbol ^ (state + 0x9e3779b97f4a7c15ull + (symbol << 6) + (symbol >> 2));
+    }
+    return prints;
+}
+
+ListChange list_change(const std::vector<std::uint64_t> &shown, const std::vector<std::uint64_t> &records) {
+    return change_between(shown.size(), records.size(),
+                          [&](std::size_t a, std::size_t b) { return shown[a] == records[b]; });
 }
 
 void split_record(std::string_view line, std::string &symbol, std::string &state) {
@@ -66,6 +92,30 @@ States states_from_lines(const std::vector<std::string> &lines) {
     return states;
 }
 
+States states_from_text(std::string_view text) {
+    // Straight from the text into the records, each made once in room made for all: a long log's
+    // start-up is mostly the memory its records take.
+    std::size_t lines = 0;
+    for (const char *p = text.data(), *end = p + text.size();
+         (p = static_cast<const char *>(std::memchr(p, '\n', std::size_t(end - p)))) != nullptr; ++p)
+        ++lines;
+    States states;
+    states.symbolList.reserve(lines + 1);
+    states.stateList.reserve(lines + 1);
+    for (textfile::LineReader reader(text); !reader.at_end();) {
+        const std::string_view line = reader.next();
+        const std::size_t comma = line.find(',');
+        if (comma == std::string_view::npos) {
+            states.symbolList.emplace_back();
+            states.stateList.emplace_back(line);
+        } else {
+            states.symbolList.emplace_back(line.substr(0, comma));
+            states.stateList.emplace_back(line.substr(comma + 1));
+        }
+    }
+    return states;
+}
+
 std::vector<std::string> states_lines(const States &states) {
     std::vector<std::string> lines(states.size());
     for (std::size_t k = 0; k < states.size(); ++k) {
@@ -78,7 +128,7 @@ std::vector<std::string> states_lines(const States &states) {
 }
 
 States parse_states(std::string_view bytes) {
-    return states_from_lines(textfile::split_lines(textfile::decode_ansi(bytes)));
+    return states_from_text(textfile::decode_ansi(bytes));
 }
 
 std::string states_bytes(const States &states, textfile::Encoding encoding) {
@@ -86,8 +136,8 @@ std::string states_bytes(const States &states, textfile::Encoding encoding) {
 }
 
 StatesFile read_states(const std::string &path) {
-    textfile::LineFile file = textfile::read_line_file(path);
-    return {states_from_lines(file.lines), file.encoding};
+    const textfile::LineText file = textfile::read_line_text(path);
+    return {states_from_text(file.text), file.encoding};
 }
 
 void write_states(const std::string &path, const States &states, textfile::Encoding encoding) {
@@ -127,8 +177,8 @@ std::optional<Rgb> state_color(std::string_view state) {
 ListLayout list_layout(int outerWidth, int outerHeight) {
     const int width = std::max(outerWidth - 32, 0);
     const int height = std::max(outerHeight - 133, 0);
-    const int first = static_cast<int>(textfile::round_half_even(width / 3.0));
-    const int second = static_cast<int>(textfile::round_half_even(2.0 * width / 3.0 - 5));
+    const int first = textfile::round_even(width / 3.0);
+    const int second = textfile::round_even(2.0 * width / 3.0 - 5);
     return {width, height, first, std::max(second, 0)};
 }
 

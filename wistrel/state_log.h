@@ -5,6 +5,7 @@
 // the file are kept, and every operation acts on the first match. Texts are UTF-8. No Qt here.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,8 +52,16 @@ struct ListChange {
 };
 ListChange list_change(const States &shown, const States &records);
 
+// A fingerprint of each record, its symbol and state together: a list that shows the records
+// themselves keeps these of the rows it shows, to find the change without a copy of the records.
+std::vector<std::uint64_t> record_fingerprints(const States &states);
+// list_change between the fingerprints of the rows shown and of the records.
+ListChange list_change(const std::vector<std::uint64_t> &shown, const std::vector<std::uint64_t> &records);
+
 // Lines as records, and records as lines ("symbol,state").
 States states_from_lines(const std::vector<std::string> &lines);
+// The lines of a text (CR LF or LF) as records.
+States states_from_text(std::string_view text);
 std::vector<std::string> states_lines(const States &states);
 
 // The file's bytes as records (UTF-8 kept, anything else read as Windows-1252; CR LF or LF).

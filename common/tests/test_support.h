@@ -1,6 +1,7 @@
 #pragma once
 // What the version-check tests share: a local HTTP server, raw sockets for refused and silent peers,
-// scoped environment variables, temporary folders, and a fixture with its own config home.
+// scoped environment variables, temporary folders, a window test's own config home with the update
+// site it asks, and a fixture with its own config home.
 #include <httplib.h>
 
 #include <gtest/gtest.h>
@@ -115,6 +116,22 @@ class ScopedEnv {
 };
 
 using ninefold::testing::TempDir;
+
+// For a window test: its own config home (never the user's) for the life of the object, no proxy for
+// 127.0.0.1, and the update site the version check asks, written by set_site ("" makes no request).
+class ConfigHome {
+  public:
+    explicit ConfigHome(const fs::path &home)
+        : home_(home), xdg_("XDG_CONFIG_HOME", home.string()), noProxy_("no_proxy", "127.0.0.1") {}
+    void set_site(const std::string &site) const {
+        fs::create_directories(home_ / "ninefold");
+        ninefold::testing::write_file(home_ / "ninefold" / "update-site", site + "\n");
+    }
+
+  private:
+    fs::path home_;
+    ScopedEnv xdg_, noProxy_;
+};
 
 // Every test runs with its own config home (never the user's) and without a proxy for 127.0.0.1.
 class SiteFixture : public ::testing::Test {

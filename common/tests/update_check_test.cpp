@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <future>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -428,10 +430,43 @@ TEST(CommonXdgOpen, RunsXdgOpenWithTheAddressAsItsOneArgumentAndReapsIt) {
     EXPECT_TRUE(eventually([&] { return !fs::exists(proc); })) << "xdg-open was left as a zombie";
 }
 
+// This process's children, ended ones not yet reaped (zombies) included.
+std::set<pid_t> children() {
+    std::set<pid_t> out;
+    for (const auto &entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::string stat;
+        std::getline(std::ifstream(entry.path() / "stat"), stat);
+        const auto end = stat.rfind(')'); // after the program's name, which may hold anything
+        if (end == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(end + 1));
+        char state = 0;
+        pid_t parent = 0;
+        if (fields >> state >> parent && parent == ::getpid())
+            out.insert(pid_t(std::stol(name)));
+    }
+    return out;
+}
+
+// No xdg-open on the PATH, or one that may not be run: nothing runs, nothing is raised, and no process
+// is left behind.
 TEST(CommonXdgOpen, MissingXdgOpenIsIgnored) {
-    TempDir empty;
-    ScopedEnv path("PATH", empty.path().string());
-    EXPECT_NO_THROW(common::open_with_xdg_open("http://site.example/"));
+    TempDir empty, notRunnable;
+    const fs::path marker = notRunnable.path() / "ran";
+    std::ofstream(notRunnable.path() / "xdg-open") << "#!/bin/sh\ntouch '" << marker.string() << "'\n";
+    fs::permissions(notRunnable.path() / "xdg-open", fs::perms::owner_read | fs::perms::owner_write);
+    for (const TempDir *bin : {&empty, &notRunnable}) {
+        ScopedEnv path("PATH", bin->path().string());
+        const std::set<pid_t> before = children();
+        EXPECT_NO_THROW(common::open_with_xdg_open("http://site.example/"));
+        const std::set<pid_t> after = children();
+        EXPECT_TRUE(std::includes(before.begin(), before.end(), after.begin(), after.end()))
+            << after.size() << " children, " << before.size() << " before";
+    }
+    EXPECT_FALSE(fs::exists(marker));
 }
 
 } // namespace

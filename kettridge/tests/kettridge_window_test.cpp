@@ -27,7 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using common_test::RawSocket;
-using common_test::ScopedEnv;
 using ninefold::testing::crlf;
 using ninefold::testing::read_file;
 using ninefold::testing::write_file;
@@ -43,23 +42,18 @@ QRgb rgb_at(const QImage &img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF
 class KettridgeWindow : public ::testing::Test {
   protected:
     forms::testing::TempCurrentDir dir;
-    ScopedEnv xdg{"XDG_CONFIG_HOME", dir.path() + "/config"};
-    ScopedEnv noProxy{"no_proxy", "127.0.0.1"};
+    common_test::ConfigHome config{dir.path() + "/config"};
     std::unique_ptr<TForm1> form1;
     TForm3 *form3 = nullptr;
 
     KettridgeWindow() {
         fs::create_directory("data");
-        set_site("");
+        config.set_site("");
     }
     ~KettridgeWindow() override {
         if (form1)
             form1->session.data = {}; // nothing to ask about when the test's window goes
         delete form3;
-    }
-    void set_site(const std::string &site) {
-        fs::create_directories(dir.path() + "/config/ninefold");
-        write_file(dir.path() + "/config/ninefold/update-site", site + "\n");
     }
     // The program's windows, the main one shown with the outer size W x H.
     void start(int W = 700, int H = 400) {
@@ -677,7 +671,7 @@ struct VersionServer : common_test::TestServer {
 
 TEST_F(KettridgeWindow, ANewVersionEnablesTheDownloadButtonInTheSettings) {
     VersionServer server("1.03");
-    set_site(server.site());
+    config.set_site(server.site());
     write_file(kDataFile, kNineStates);
     std::string opened;
     common::Opener old = common::set_opener([&](const std::string &url) { opened = url; });
@@ -695,7 +689,7 @@ TEST_F(KettridgeWindow, ANewVersionEnablesTheDownloadButtonInTheSettings) {
 
 TEST_F(KettridgeWindow, AFailedCheckIsAPlainBoxAndTheStartGoesOn) {
     RawSocket refusing(false);
-    set_site(refusing.site());
+    config.set_site(refusing.site());
     write_file(kDataFile, kNineStates);
     start();
     ASSERT_EQ(recorder().messages.size(), 1u);
@@ -708,7 +702,7 @@ TEST_F(KettridgeWindow, AFailedCheckIsAPlainBoxAndTheStartGoesOn) {
 
 TEST_F(KettridgeWindow, TheUpdatePreferenceDecidesTheStartUpCheck) {
     VersionServer server("1.03");
-    set_site(server.site());
+    config.set_site(server.site());
     write_file(kDataFile, crlf({"x", "false", "0", "1", "2", "3", "4", "5", "6", "0", "6"}));
     start();
     EXPECT_TRUE(server.paths().empty());

@@ -17,7 +17,7 @@ QColor qcolour(canvas::Rgb c) { return QColor(canvas::red(c), canvas::green(c), 
 QPen make_pen(canvas::Rgb colour, int width) {
     QPen pen(qcolour(colour));
     pen.setWidth(width);
-    // A wide classic pen has round ends; a one-pixel line is exact either way.
+    // A pen wider than one pixel has round ends and joins; a one-pixel line is exact either way.
     pen.setCapStyle(width > 1 ? Qt::RoundCap : Qt::FlatCap);
     pen.setJoinStyle(width > 1 ? Qt::RoundJoin : Qt::MiterJoin);
     return pen;
@@ -56,10 +56,10 @@ double ray_angle(const canvas::Rect &box, canvas::Point pt) {
     return a < 0 ? a + 360.0 : a;
 }
 
-// The outline of the ellipse in a classic bounding box, which leaves out its right and bottom edges:
-// through the middle of the box's first and last pixel columns and rows, so that its pixels reach
-// from left to right - 1 and from top to bottom - 1. (Qt's aliased one-pixel stroke lights the pixels
-// whose middle it covers; an outline along pixel edges would fall a pixel short on one side.)
+// The outline of the ellipse in a bounding box, which leaves out its right and bottom edges: through
+// the middle of the box's first and last pixel columns and rows, so that its pixels reach from left to
+// right - 1 and from top to bottom - 1. (Qt's aliased one-pixel stroke lights the pixels whose middle
+// it covers; an outline along pixel edges would fall a pixel short on one side.)
 QRectF outline_box(const canvas::Rect &r) {
     return QRectF(r.left + 0.5, r.top + 0.5, std::max(r.width() - 1, 0), std::max(r.height() - 1, 0));
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The image control of the classic windows: a bitmap shown at the control's top-left corner. Each
+// The image control: a bitmap shown at the control's top-left corner. Each
 // paint discards the bitmap and paints a new one of the control's size (white, default pen) by
-// replaying a canvas's operations (forms/canvas.h); the control shows that bitmap until the next paint.
+// replaying a canvas's operations (canvas/canvas.h); the control shows that bitmap until the next paint.
 // On a high-density screen the bitmap has the screen's device pixels (a control of 100 x 50 at a
 // device pixel ratio of 2 paints 200 x 100 pixels), the operations' positions staying in the control's
 // own pixels, so lines and curves are drawn as finely as the screen shows them, not blown up.
@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "forms/canvas.h"
+#include "canvas/canvas.h"
 
 class QPainter;
 
@@ -38,7 +38,7 @@ class Image : public QWidget {
     QImage bitmap_;
 };
 
-// Replays ops with painter (no antialiasing, as the classic canvas draws).
+// Replays ops with painter, without antialiasing: each pixel is the pen's colour or untouched.
 void replay(QPainter &painter, const canvas::Ops &ops);
 // A new white bitmap of width x height with ops replayed on it, in pixels of the given device pixel
 // ratio (its size in device pixels is width x height times the ratio).

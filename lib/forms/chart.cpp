@@ -17,7 +17,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/guard.h"
 #include "textfile/textfile.h"
 
 namespace forms {
@@ -44,7 +47,6 @@ QAccessibleInterface *chart_accessible(const QString &className, QObject *object
     return chart ? new ChartAccessible(chart) : nullptr;
 }
 
-// The automatic colours, in the order the classic chart component hands them out.
 // A graph whose clip takes in the column and row of the axes' far ends (an axis of width W runs
 // over W + 1 pixels), so a point at the right end of the bottom axis shows, as at its left end.
 class EdgeGraph : public QCPGraph {
@@ -101,6 +103,26 @@ const QColor kAutoColors[] = {QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(2
                               QColor(255, 0, 255), QColor(0, 128, 128), QColor(128, 0, 0),   QColor(128, 128, 0)};
 } // namespace
 
+// A graph's points with an append that writes straight into the container's own array: a run's
+// points take no copy on the way, and the array grows in place (realloc) and keeps its room when
+// cleared, so a second run of ten million points finds its memory ready instead of faulting in
+// 160 MB of fresh pages again.
+class GraphPoints : public QCPGraphDataContainer {
+  public:
+    // Appends (firstX, ys[0]), (firstX + 1, ys[1]), ... when none of them goes before the last point,
+    // widening [lo, hi] to the values; false (and nothing added) otherwise.
+    bool append_ys(double firstX, const double *ys, std::size_t count, double &lo, double &hi) {
+        if (!isEmpty() && firstX < (constEnd() - 1)->key)
+            return false;
+        for (std::size_t i = 0; i < count; ++i) {
+            lo = std::min(lo, ys[i]);
+            hi = std::max(hi, ys[i]);
+            mData.append(QCPGraphData(firstX + double(i), ys[i]));
+        }
+        return true;
+    }
+};
+
 void Series::clear() {
     graph_->data()->clear();
     chart_->dataChanged();
@@ -123,14 +145,16 @@ void Series::addXY(double x, double y) {
 void Series::addYs(double firstX, const double *ys, std::size_t count) {
     if (count == 0)
         return;
-    QVector<QCPGraphData> points;
-    points.resize(qsizetype(count));
     const bool wasEmpty = graph_->data()->isEmpty();
     double lo = ys[0], hi = ys[0];
-    for (std::size_t i = 0; i < count; ++i) {
-        points[qsizetype(i)] = QCPGraphData(firstX + double(i), ys[i]);
-        lo = std::min(lo, ys[i]);
-        hi = std::max(hi, ys[i]);
+    if (!points_->append_ys(firstX, ys, count, lo, hi)) { // points among the ones there: merged in
+        QVector<QCPGraphData> points(static_cast<qsizetype>(count));
+        for (std::size_t i = 0; i < count; ++i) {
+            points[qsizetype(i)] = QCPGraphData(firstX + double(i), ys[i]);
+            lo = std::min(lo, ys[i]);
+            hi = std::max(hi, ys[i]);
+        }
+        points_->add(points, true);
     }
     const double lastX = firstX + double(count - 1);
     if (wasEmpty) {
@@ -144,7 +168,6 @@ void Series::addYs(double firstX, const double *ys, std::size_t count) {
         minY_ = std::min(minY_, lo);
         maxY_ = std::max(maxY_, hi);
     }
-    graph_->data()->add(points, true);
     chart_->dataChanged();
 }
 
@@ -200,6 +223,8 @@ Series *Chart::addAreaSeries(const QString &title, std::optional<QColor> color) 
 
 Series *Chart::addSeries(const QString &title, std::optional<QColor> color, bool area) {
     QCPGraph *g = new EdgeGraph(xAxis, yAxis);
+    auto points = QSharedPointer<GraphPoints>::create();
+    g->setData(points);
     g->setName(title);
     g->setAdaptiveSampling(true);
     g->setLineStyle(QCPGraph::lsLine);
@@ -208,7 +233,7 @@ Series *Chart::addSeries(const QString &title, std::optional<QColor> color, bool
     g->setPen(QPen(c, 1));
     if (area)
         g->setBrush(c);
-    series_.push_back(std::unique_ptr<Series>(new Series(this, g)));
+    series_.push_back(std::unique_ptr<Series>(new Series(this, g, points.data())));
     dataChanged();
     return series_.back().get();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A chart over QCustomPlot with the classic chart component's shape: line and area series that
+// A chart over QCustomPlot, as the windows' charts are designed: line and area series that
 // take points one at a time, automatic or fixed axes, reset zoom, right-button drag zooms into the
 // dragged rectangle (dragging up-left undoes the zoom), left-button drag pans, the wheel does nothing.
 // Appending only marks the chart for repainting, so a run of a million points costs no redraws.
@@ -17,6 +17,7 @@ class QRubberBand;
 namespace forms {
 
 class Chart;
+class GraphPoints;
 
 class Series {
   public:
@@ -33,9 +34,11 @@ class Series {
 
   private:
     friend class Chart;
-    Series(Chart *chart, QCPGraph *graph) : chart_(chart), graph_(graph) {}
+    Series(Chart *chart, QCPGraph *graph, GraphPoints *points)
+        : chart_(chart), graph_(graph), points_(points) {}
     Chart *chart_;
     QCPGraph *graph_;
+    GraphPoints *points_; // graph_'s data container
     double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
 };
 

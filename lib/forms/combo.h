@@ -1,5 +1,5 @@
 #pragma once
-// An editable drop-down combo box in the classic shape: free text plus a list to choose from, no
+// An editable drop-down combo box: free text plus a list to choose from, no
 // completion while typing, nothing added to the list by Enter. OnChange runs through the guard on every
 // edit of the text (each keystroke, deletion, paste) and on every choice from the list, the same item
 // chosen again included. Text and items set by the program raise nothing, and so does focus leaving the
@@ -10,8 +10,12 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace forms {
+
+class ComboItems;
 
 class ComboBox : public QComboBox {
   public:
@@ -24,12 +28,15 @@ class ComboBox : public QComboBox {
     QStringList items() const;
     // Replaces the list; the text stays as it was.
     void setItems(const QStringList &items);
-    // Appends one item (duplicates allowed, as in the classic list); the text stays.
+    // Appends one item (duplicates allowed); the text stays.
     void addListItem(const QString &item);
+    // Appends many (UTF-8) at once, as a long file's symbols; the text stays.
+    void addListItems(const std::vector<std::string> &items);
 
     std::function<void()> OnChange;
 
   private:
+    ComboItems *items_; // the list, kept compact
     void textEdited();
     void chosen();
     bool changedSinceChoice_ = false;

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "forms/forms.h"
+#include "forms/application.h"
 
 namespace forms {
 

@@ -2,11 +2,118 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPolygonF>
 
-#include "forms/forms.h"
+#include "forms/label.h"
 
 namespace forms {
+
+QFrame *panel(QWidget *parent, int left, int top, int width, int height) {
+    auto *p = new QFrame(parent);
+    p->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    place(p, left, top, width, height);
+    return p;
+}
+
+QPushButton *button(QWidget *parent, const QString &caption, int left, int top, int width, int height,
+                    std::optional<QFont> f) {
+    auto *b = new QPushButton(caption, parent);
+    if (f)
+        b->setFont(*f);
+    place(b, left, top, width, height);
+    return b;
+}
+
+QCheckBox *check_box(QWidget *parent, const QString &caption, int left, int top, int width, int height) {
+    auto *b = new QCheckBox(caption, parent);
+    place(b, left, top, width, height);
+    return b;
+}
+
+void show_checked(QCheckBox *box, bool checked) {
+    const QSignalBlocker quiet(box);
+    box->setChecked(checked);
+}
+
+void press_on_return(QPushButton *button, std::initializer_list<QLineEdit *> fields) {
+    for (QLineEdit *field : fields)
+        QObject::connect(field, &QLineEdit::returnPressed, button, [button] {
+            if (!button->isHidden())
+                button->click(); // a disabled button takes no click
+        });
+}
+
+void default_button(QPushButton *button, std::initializer_list<QLineEdit *> fields) {
+    button->setDefault(true);
+    press_on_return(button, fields);
+}
+
+QLineEdit *edit(QWidget *parent, const QString &text, int left, int top, int width, int height,
+                std::optional<QFont> f) {
+    auto *e = new QLineEdit(text, parent);
+    if (f)
+        e->setFont(*f);
+    place(e, left, top, width, height);
+    return e;
+}
+
+QLabel *auto_label(QWidget *parent, const QString &caption, int left, int top, const QFont &f) {
+    auto *label = new QLabel(parent);
+    label->setFont(f);
+    label->move(left, top);
+    set_caption(label, caption);
+    return label;
+}
+
+QString caption_text(const QString &caption) {
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i; // "&&" shows one ampersand; "&x" marks an accelerator and shows x
+        out += caption[i];
+    }
+    return out;
+}
+
+void set_caption(QLabel *label, const QString &caption) {
+    label->setTextFormat(Qt::PlainText); // a caption is text: "<b>" in it is shown, not taken as markup
+    label->setText(caption_text(caption));
+    size_to_caption(label);
+}
+
+void set_font_colour(QWidget *w, const QColor &colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    w->setPalette(p);
+}
+
+QPalette classic_palette() {
+    const QColor face(240, 240, 240), black(0, 0, 0), white(255, 255, 255), grey(109, 109, 109);
+    QPalette p(black, face, white, QColor(160, 160, 160), QColor(160, 160, 160), black, white, white, face);
+    p.setColor(QPalette::ButtonText, black);
+    p.setColor(QPalette::Midlight, QColor(227, 227, 227));
+    p.setColor(QPalette::Shadow, QColor(105, 105, 105));
+    p.setColor(QPalette::AlternateBase, QColor(245, 245, 245));
+    p.setColor(QPalette::Highlight, QColor(0, 120, 215));
+    p.setColor(QPalette::HighlightedText, white);
+    p.setColor(QPalette::Link, QColor(0, 0, 255));
+    p.setColor(QPalette::LinkVisited, QColor(128, 0, 128));
+    p.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
+    p.setColor(QPalette::ToolTipText, black);
+    p.setColor(QPalette::PlaceholderText, grey);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, grey);
+    p.setColor(QPalette::Disabled, QPalette::Base, face);
+    p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(145, 145, 145));
+    return p;
+}
+
+void use_classic_colours(QWidget *w) {
+    w->setPalette(classic_palette());
+}
+
+void fix_client_size(QWidget *window, int width, int height) { window->setFixedSize(width, height); }
 
 QSlider *track_bar(QWidget *parent, int min, int max, int position, int left, int top, int width,
                    int height) {
@@ -15,7 +122,7 @@ QSlider *track_bar(QWidget *parent, int min, int max, int position, int left, in
     bar->setValue(position);
     bar->setTickPosition(QSlider::TicksBelow);
     bar->setTickInterval(1);
-    bar->setPageStep(1); // a click beside the thumb moves it one step, as the classic bar does
+    bar->setPageStep(1); // a click beside the thumb moves it one step
     place(bar, left, top, width, height);
     return bar;
 }

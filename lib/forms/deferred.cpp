@@ -5,7 +5,8 @@
 #include <QTimer>
 #include <exception>
 
-#include "forms/forms.h"
+#include "forms/dialogs.h"
+#include "forms/guard.h"
 
 namespace forms {
 

@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/guard.h"
 
 namespace forms {
 

@@ -1,5 +1,5 @@
 #pragma once
-// An owner-drawn string grid in the classic shape: a matrix of texts with per-column widths, per-row
+// An owner-drawn string grid: a matrix of texts with per-column widths, per-row
 // heights and a grid line width; every cell editable (typing starts the cell editor); each cell is
 // painted plainly (background, text 2 px right and 2 px down in the grid's font) and then handed to
 // the program's draw-cell handler with a small canvas. The cell editor holds one line (a pasted text

@@ -5,7 +5,8 @@
 #include <QVariant>
 #include <QPalette>
 
-#include "forms/forms.h"
+#include "forms/controls.h"
+#include "forms/guard.h"
 
 namespace forms {
 

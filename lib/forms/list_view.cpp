@@ -1,11 +1,14 @@
 #include "forms/list_view.h"
 
+#include <QAbstractTableModel>
+#include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
+#include "forms/controls.h"
 #include "forms/deferred.h"
-#include "forms/forms.h"
 
 namespace forms {
 
@@ -13,7 +16,17 @@ namespace forms {
 // megabytes (one stray line of a large file) froze every paint for seconds; the row keeps its text.
 constexpr qsizetype kMaxDrawnChars = 4096;
 
-// Paints each cell in the text colour its row was given.
+QString drawn_cell_text(const QString &text) {
+    if (text.size() <= kMaxDrawnChars)
+        return text;
+    qsizetype keep = kMaxDrawnChars;
+    if (text.at(keep - 1).isHighSurrogate())
+        --keep; // a character of two UTF-16 units is kept whole or not at all
+    return text.left(keep) + QChar(0x2026); // marked as cut, should a column ever be that wide
+}
+
+// Paints each cell in the text colour its row was given, without a focus frame of its own (the
+// whole row is the selection).
 class ListViewDelegate : public QStyledItemDelegate {
   public:
     explicit ListViewDelegate(ListView *view) : QStyledItemDelegate(view), view_(view) {}
@@ -21,67 +34,180 @@ class ListViewDelegate : public QStyledItemDelegate {
   protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (option->text.size() > kMaxDrawnChars) {
-            qsizetype keep = kMaxDrawnChars;
-            if (option->text.at(keep - 1).isHighSurrogate())
-                --keep;
-            option->text.truncate(keep);
-            option->text += QChar(0x2026); // marked as cut, should a column ever be that wide
-        }
-        if (view_->paintingColour_.isValid())
-            option->palette.setColor(QPalette::Text, view_->paintingColour_);
+        option->text = drawn_cell_text(option->text);
+        option->palette.setColor(QPalette::Text, view_->paint_colour(index.row()));
+        option->state &= ~QStyle::State_HasFocus;
     }
 
   private:
     ListView *view_;
 };
 
-ListView::ListView(QWidget *parent, int left, int top, int width, int height) : QTreeWidget(parent) {
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
+// The rows of a ListView as Qt's views and the accessibility tree ask for them: a count, a text per
+// cell from the list's owner, and the headings.
+class ListModel : public QAbstractTableModel {
+  public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : rows_;
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : int(headings_.size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_ || !text_)
+            return QVariant();
+        return text_(index.row(), index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+            section >= headings_.size())
+            return QVariant();
+        return headings_.at(section);
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                               : Qt::NoItemFlags;
+    }
+
+    void add_heading(const QString &caption) {
+        const int at = int(headings_.size());
+        beginInsertColumns(QModelIndex(), at, at);
+        headings_ << caption;
+        endInsertColumns();
+    }
+    QString heading(int column) const {
+        return column >= 0 && column < headings_.size() ? headings_.at(column) : QString();
+    }
+
+    void reset(int rows, ListView::CellText text) {
+        beginResetModel();
+        rows_ = std::max(rows, 0);
+        text_ = std::move(text);
+        endResetModel();
+    }
+    void append_row() {
+        beginInsertRows(QModelIndex(), rows_, rows_);
+        ++rows_;
+        endInsertRows();
+    }
+    void replace(int first, int removed, int inserted) {
+        first = std::clamp(first, 0, rows_);
+        removed = std::clamp(removed, 0, rows_ - first);
+        inserted = std::max(inserted, 0);
+        const int same = std::min(removed, inserted);
+        if (removed > same) {
+            beginRemoveRows(QModelIndex(), first + same, first + removed - 1);
+            rows_ -= removed - same;
+            endRemoveRows();
+        }
+        if (inserted > same) {
+            beginInsertRows(QModelIndex(), first + same, first + inserted - 1);
+            rows_ += inserted - same;
+            endInsertRows();
+        }
+        if (same > 0 && !headings_.isEmpty())
+            dataChanged(index(first, 0), index(first + same - 1, int(headings_.size()) - 1));
+    }
+
+  private:
+    QStringList headings_;
+    int rows_ = 0;
+    ListView::CellText text_;
+};
+
+ListView::ListView(QWidget *parent, int left, int top, int width, int height)
+    : QTableView(parent), model_(new ListModel(this)) {
+    setModel(model_);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setAllColumnsShowFocus(true);
     setSortingEnabled(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     header()->setSectionsClickable(false); // a heading does nothing when clicked
     header()->setSectionsMovable(false);
+    header()->setHighlightSections(false);
     header()->setStretchLastSection(false);
-    setColumnCount(0);
+    header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setItemDelegate(new ListViewDelegate(this));
     use_classic_colours(this); // the rows' own text colours stand on its white
+    fit_row_height();
     place(this, left, top, width, height);
 }
 
+// Every row is as high as one line of the list's font in an item of its style.
+void ListView::fit_row_height() {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("Xg");
+    const QSize size = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this);
+    verticalHeader()->setDefaultSectionSize(std::max(size.height(), 1));
+}
+
+void ListView::changeEvent(QEvent *event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fit_row_height();
+}
+
 void ListView::addColumn(const QString &caption, int width) {
-    QStringList labels;
-    for (int c = 0; c < columns_; ++c)
-        labels << headerItem()->text(c);
-    labels << caption;
-    ++columns_;
-    setColumnCount(columns_);
-    setHeaderLabels(labels);
-    setColumnWidth(columns_ - 1, width);
+    model_->add_heading(caption);
+    setColumnWidth(columnCount() - 1, width);
+}
+
+int ListView::columnCount() const {
+    return model_->columnCount();
+}
+
+QString ListView::heading(int column) const {
+    return model_->heading(column);
+}
+
+void ListView::setRows(int rows, CellText text) {
+    own_.clear();
+    model_->reset(rows, std::move(text));
+}
+
+void ListView::replaceRows(int first, int removed, int inserted) {
+    model_->replace(first, removed, inserted);
 }
 
 void ListView::clearRows() {
-    clear();
+    own_.clear();
+    model_->reset(0, [this](int row, int column) {
+        return row < int(own_.size()) ? own_[std::size_t(row)].value(column) : QString();
+    });
 }
 
 int ListView::addRow(const QStringList &cells) {
-    auto *item = new QTreeWidgetItem(cells);
-    addTopLevelItem(item);
-    return topLevelItemCount() - 1;
+    if (own_.empty())
+        clearRows(); // from now on the list holds its rows
+    own_.push_back(cells);
+    model_->append_row();
+    return rowCount() - 1;
 }
 
 int ListView::rowCount() const {
-    return topLevelItemCount();
+    return model_->rowCount();
 }
 
 QString ListView::cell(int row, int col) const {
-    const QTreeWidgetItem *item = topLevelItem(row);
-    return item ? item->text(col) : QString();
+    return model_->data(model_->index(row, col), Qt::DisplayRole).toString();
+}
+
+QRect ListView::rowRect(int row) const {
+    QRect rect;
+    for (int c = 0; c < columnCount(); ++c)
+        rect |= visualRect(model_->index(row, c));
+    return rect;
 }
 
 QColor ListView::normalTextColour() const {
@@ -98,11 +224,18 @@ QColor ListView::rowTextColour(int row) const {
     return colour;
 }
 
-void ListView::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
-                       const QModelIndex &index) const {
-    paintingColour_ = rowTextColour(index.row()); // once per row, for all its columns
-    QTreeWidget::drawRow(painter, option, index);
-    paintingColour_ = QColor();
+QColor ListView::paint_colour(int row) const {
+    if (row != paintedRow_) {
+        paintedRow_ = row;
+        paintedColour_ = rowTextColour(row);
+    }
+    return paintedColour_;
+}
+
+void ListView::paintEvent(QPaintEvent *event) {
+    paintedRow_ = -1; // each paint asks each row it draws once
+    QTableView::paintEvent(event);
+    paintedRow_ = -1;
 }
 
 } // namespace forms

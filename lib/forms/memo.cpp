@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "forms/forms.h"
+#include "forms/controls.h"
 
 namespace forms {
 
@@ -29,12 +29,12 @@ QPlainTextEdit *memo(QWidget *parent, int left, int top, int width, int height, 
                                                  : Qt::ScrollBarAlwaysOff);
     m->setReadOnly(options.readOnly);
     m->setTabChangesFocus(options.tabChangesFocus);
-    classic_tab_stops(m);
+    set_tab_stops(m);
     place(m, left, top, width, height);
     return m;
 }
 
-void classic_tab_stops(QPlainTextEdit *memo) {
+void set_tab_stops(QPlainTextEdit *memo) {
     const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
     const qreal average = QFontMetricsF(memo->font()).horizontalAdvance(letters) / letters.size();
     memo->setTabStopDistance(8 * average);
@@ -89,6 +89,10 @@ void set_memo_lines(QPlainTextEdit *memo, const std::vector<std::string> &lines)
     // row is not a line, so without it the line would be lost on the way back.
     if (!lines.empty() && lines.back().empty())
         text += '\n';
+    set_memo_text(memo, text);
+}
+
+void set_memo_text(QPlainTextEdit *memo, const std::string &text) {
     if (memo->lineWrapMode() != QPlainTextEdit::NoWrap)
         memo->setWordWrapMode(has_long_run(text) ? QTextOption::WrapAnywhere
                                                  : QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -120,14 +124,6 @@ void MemoFile::load(QPlainTextEdit *memo, const std::string &path) {
     memo->document()->setModified(false);
 }
 
-namespace {
-
-bool fits_windows1252(const std::string &utf8) {
-    return textfile::windows1252_to_utf8(textfile::utf8_to_windows1252(utf8)) == utf8;
-}
-
-} // namespace
-
 MemoFile::Saved MemoFile::save(QPlainTextEdit *memo, const std::string &path) {
     Saved saved;
     if (unread_.unread(path)) {
@@ -141,7 +137,7 @@ MemoFile::Saved MemoFile::save(QPlainTextEdit *memo, const std::string &path) {
     }
     textfile::WholeText whole{memo_file_text(memo), encoding_};
     // Text that the code page cannot hold is written as UTF-8 rather than lost.
-    if (whole.encoding == textfile::Encoding::Windows1252 && !fits_windows1252(whole.text))
+    if (whole.encoding == textfile::Encoding::Windows1252 && !textfile::fits_windows1252(whole.text))
         whole.encoding = textfile::Encoding::Utf8;
     textfile::write_whole_text(path, whole);
     encoding_ = whole.encoding;

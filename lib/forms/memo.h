@@ -1,6 +1,6 @@
 #pragma once
-// Memos, the multi-line edits of the classic windows: the maker, a memo's lines as a classic memo
-// holds them, tab stops every 32 dialog units, and whole-text files (notes, symbol lists) loaded into
+// Memos, the multi-line edits: the maker, a memo's lines (one per line, a soft line break starts one
+// too), tab stops every 32 dialog units, and whole-text files (notes, symbol lists) loaded into
 // and saved from a memo in the encoding they came in, byte-order mark included.
 #include <QFont>
 #include <QPlainTextEdit>
@@ -20,23 +20,25 @@ struct MemoOptions {
     bool wordWrap = true;
     ScrollBars scrollBars = ScrollBars::None;
     bool readOnly = false;
-    bool tabChangesFocus = true; // Tab moves on to the next control, as in a classic memo without WantTabs
+    bool tabChangesFocus = true; // Tab moves on to the next control (WantTabs off)
 };
 
-// A memo at its place with classic tab stops; a font where the design gives one.
+// A memo at its place with its tab stops set; a font where the design gives one.
 QPlainTextEdit *memo(QWidget *parent, int left, int top, int width, int height,
                      const MemoOptions &options = {}, std::optional<QFont> font = std::nullopt);
 
-// A classic memo puts tab stops every 32 dialog units: eight average letters of its font.
-void classic_tab_stops(QPlainTextEdit *memo);
+// Tab stops every 32 dialog units: eight average letters of the memo's font.
+void set_tab_stops(QPlainTextEdit *memo);
 
-// A memo's lines as a classic memo holds them: one per line (a soft line break starts one too), an
-// empty last line not counted. set_memo_lines gives a memo whose memo_lines are the lines given, empty
-// last lines included.
+// A memo's lines: one per line (a soft line break starts one too), an empty last line not counted.
+// set_memo_lines gives a memo whose memo_lines are the lines given, empty last lines included.
 std::vector<std::string> memo_lines(const QPlainTextEdit *memo);
 // A wrapping memo given a text with a run of thousands of characters without a blank breaks its rows
 // anywhere (breaking at blanks first would take minutes on a run of megabytes).
 void set_memo_lines(QPlainTextEdit *memo, const std::vector<std::string> &lines);
+// The same for lines already joined by "\n" into one text, as set_memo_lines joins them (an empty last
+// line followed by one more "\n"): a long listing made in one piece.
+void set_memo_text(QPlainTextEdit *memo, const std::string &text);
 
 // A memo's lines as a whole-text file's text: each line followed by CR LF, the last one too; an empty
 // memo gives "". And a file's text shown in a memo (CR LF or LF lines), so that a file with CR LF

@@ -3,8 +3,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
+#include <optional>
 
-#include "forms/forms.h"
+#include "forms/application.h"
 #include "forms/single_instance.h"
 
 namespace forms {
@@ -64,13 +65,16 @@ int Program::exec() {
     return QApplication::exec();
 }
 
-int run(const QString &title, const std::function<void(Program &)> &create) {
-    SingleInstance instance(title); // held until the windows are gone
+int run(const QString &title, const std::function<void(Program &)> &create, Copies copies) {
+    std::optional<SingleInstance> instance; // held until the windows are gone
+    if (copies == Copies::OnePerFolder)
+        instance.emplace(title);
     Program program(title);
-    if (instance.taken())
-        return instance.hand_over();
+    if (instance && instance->taken())
+        return instance->hand_over();
     create(program);
-    instance.set_window(program.mainWindow());
+    if (instance)
+        instance->set_window(program.mainWindow());
     return program.exec();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The program start: the application title (caption of every box) and the classic fonts, the main
+// The program start: the application title (caption of every box) and the windows' fonts, the main
 // window (whose constructor runs its creation handler, the start-up), then the secondary windows,
 // created hidden in the program's order, then the message loop until the main window is closed.
 // Closing the main window ends the program whatever secondary windows are open.
@@ -64,9 +64,14 @@ class Program {
     std::vector<QPointer<QWidget>> secondary_;
 };
 
-// Program(title), create(program), program.exec(); one copy per folder: where another copy of the program
-// runs in the current folder, it is asked to come forward and kAlreadyRunningStatus is returned
-// (forms/single_instance.h).
-int run(const QString &title, const std::function<void(Program &)> &create);
+// Whether a second copy of the program may start in a folder where one runs. The programs that keep
+// files run once per folder, since two copies would save over each other's changes; the simulators
+// keep none, and two of them side by side (two probabilities, two risks) lose nothing.
+enum class Copies { OnePerFolder, Any };
+
+// Program(title), create(program), program.exec(). With Copies::OnePerFolder, where another copy of
+// the program runs in the current folder, it is asked to come forward and kAlreadyRunningStatus is
+// returned (forms/single_instance.h).
+int run(const QString &title, const std::function<void(Program &)> &create, Copies copies = Copies::OnePerFolder);
 
 } // namespace forms

@@ -22,7 +22,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "forms/forms.h"
+#include "forms/dialogs.h"
 
 namespace forms {
 

@@ -2,6 +2,7 @@
 // For window tests: a seam that records every message box and answers file dialogs from queues,
 // so that no test ever blocks on a modal window. forms_testmain installs one for every test.
 #include <QAccessible>
+#include <QCheckBox>
 #include <QString>
 #include <cstdint>
 #include <deque>
@@ -9,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "forms/forms.h"
+#include "forms/dialogs.h"
 #include "testing/files.h"
 
 namespace forms::testing {

@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "forms/accessible.h"
+#include "forms/application.h"
 #include "forms/deferred.h"
-#include "forms/forms.h"
+#include "forms/dialogs.h"
 #include "forms/testing.h"
 
 namespace {

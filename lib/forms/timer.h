@@ -1,5 +1,5 @@
 #pragma once
-// The classic timer: ticks every interval milliseconds while enabled, each tick running OnTimer
+// A timer: ticks every interval milliseconds while enabled, each tick running OnTimer
 // through the guard. A tick that comes while OnTimer is still running (a box that the handler, or the
 // guard for it, opened is still open) is skipped, so a failing timed run shows one box, not a pile.
 #include <QObject>

@@ -3,8 +3,9 @@
 #include <QCloseEvent>
 #include <QEvent>
 
-#include "forms/forms.h"
+#include "forms/controls.h"
 #include "forms/frame_extents.h"
+#include "forms/guard.h"
 
 namespace forms {
 
@@ -125,6 +126,13 @@ QSize outer_size(const QWidget *window) {
         if (const WindowEvents *events = WindowEvents::find(window); events && events->frame)
             return window->size().grownBy(*events->frame);
     return window->frameGeometry().size();
+}
+
+bool close_query(QCloseEvent *event, const std::function<bool()> &formClose, bool closeWhenItFails) {
+    bool close = closeWhenItFails;
+    guard([&] { close = formClose(); });
+    event->setAccepted(close);
+    return close;
 }
 
 void make_secondary(QWidget *window, QWidget *owner) {

@@ -1,8 +1,10 @@
 #pragma once
-// Classic window events for any top-level window (a QWidget or a QMainWindow), each handler run through
+// Window events (show, resize, close) for any top-level window (a QWidget or a QMainWindow), each handler run through
 // the guard, and secondary (modeless) windows.
 #include <QWidget>
 #include <functional>
+
+class QCloseEvent;
 
 namespace forms {
 
@@ -16,6 +18,11 @@ void on_resize(QWidget *window, std::function<void()> handler);
 // window open, after its message has been shown. Otherwise the window hides (the main window's close
 // ends the program, see forms/run.h).
 void on_close(QWidget *window, std::function<void()> handler);
+
+// The close query of a main window that overrides closeEvent: formClose runs through the guard and
+// answers whether the window may close; when it throws, its message is shown and closeWhenItFails
+// decides. The event is accepted or ignored to match; true when the window closes.
+bool close_query(QCloseEvent *event, const std::function<bool()> &formClose, bool closeWhenItFails);
 
 // Makes window a secondary window of owner: a top-level window that stays above its owner and has no
 // task-bar button of its own, hidden until shown. Modeless: both windows take input.

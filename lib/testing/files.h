@@ -2,6 +2,8 @@
 // File helpers for the tests: whole files read and written as bytes, lines joined with CR LF, and fresh
 // temporary folders (one kind made the current folder) removed with all they hold when the test ends.
 // Header only, with no test framework in it, so that any test program can use it.
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,6 +46,38 @@ inline std::string crlf(const std::vector<std::string> &lines) {
 // Unreadable-file tests mean nothing when run as root, who reads and writes every file.
 inline bool running_as_root() {
     return ::geteuid() == 0;
+}
+
+// Runs fn in a child process under the user id uid (and the group id of that number, no other
+// groups) and returns the text fn gives, or "(no user change)" when the switch is refused. fn must
+// not throw. With uid the test's own user, the child runs as that user.
+template <class Fn> std::string as_user(uid_t uid, Fn fn) {
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return "(no pipe)";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        const bool switched =
+            uid == ::geteuid() || (::setgroups(0, nullptr) == 0 && ::setgid(uid) == 0 && ::setuid(uid) == 0);
+        const std::string out = switched ? fn() : "(no user change)";
+        (void)!::write(fds[1], out.data(), out.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buf[256];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, std::size_t(n));
+    ::close(fds[0]);
+    ::waitpid(child, nullptr, 0);
+    return out;
+}
+
+// The user a test acts as where folder and file rights must hold: as root, who passes them all,
+// the user nobody (65534); otherwise the test's own user.
+inline uid_t plain_user() {
+    return ::geteuid() == 0 ? 65534 : ::geteuid();
 }
 
 // Gives the owner full rights on the folder and every folder below it, so that all it holds can be

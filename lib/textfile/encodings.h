@@ -29,11 +29,13 @@ std::vector<std::string> split_lines(std::string_view text);
 std::vector<std::string_view> split_line_views(std::string_view text);
 
 // The same lines one after another, as views into the text; past the last line next() gives empty
-// views.
+// views. A last line without its LF drops a CR at its end, as a CR LF cut short.
 class LineReader {
   public:
     explicit LineReader(std::string_view text) : text_(text) {}
     bool at_end() const { return pos_ >= text_.size(); }
+    // What has not been read yet.
+    std::string_view rest() const { return text_.substr(pos_); }
     std::string_view next() {
         if (at_end())
             return {};
@@ -41,11 +43,11 @@ class LineReader {
         const std::size_t start = pos_;
         if (end == std::string_view::npos) {
             pos_ = text_.size();
-            return text_.substr(start);
+            return std::string_view(text_.data() + start, (text_.back() == '\r' ? pos_ - 1 : pos_) - start);
         }
         pos_ = end + 1;
         const std::size_t stop = end > start && text_[end - 1] == '\r' ? end - 1 : end;
-        return text_.substr(start, stop - start);
+        return std::string_view(text_.data() + start, stop - start);
     }
 
   private:

@@ -195,17 +195,23 @@ void save_bytes(const std::string &path, std::string_view bytes) {
         throw_file_error(err, path);
 }
 
-std::string read_text(const std::string &path) {
-    std::string bytes = read_bytes(path);
-    switch (line_encoding(bytes)) {
+LineText read_line_text(const std::string &path) {
+    LineText file{read_bytes(path)};
+    file.encoding = line_encoding(file.text);
+    switch (file.encoding) {
     case Encoding::Utf8:
-        return bytes; // the text as read, not copied
+        break; // the text as read, not copied
     case Encoding::Utf8Bom:
-        bytes.erase(0, 3);
-        return bytes;
+        file.text.erase(0, 3);
+        break;
     default:
-        return decode_ansi(bytes);
+        file.text = decode_ansi(file.text);
     }
+    return file;
+}
+
+std::string read_text(const std::string &path) {
+    return read_line_text(path).text;
 }
 
 std::vector<std::string> read_lines(const std::string &path) { return split_lines(read_text(path)); }
@@ -215,8 +221,8 @@ void write_lines(const std::string &path, const std::vector<std::string> &lines)
 }
 
 LineFile read_line_file(const std::string &path) {
-    const std::string bytes = read_bytes(path);
-    return {split_lines(decode_ansi(bytes)), line_encoding(bytes)};
+    const LineText file = read_line_text(path);
+    return {split_lines(file.text), file.encoding};
 }
 
 void write_line_file(const std::string &path, const LineFile &file) {

@@ -50,6 +50,14 @@ std::vector<std::string> read_lines(const std::string &path);
 // encode_lines): a file from the Windows versions stays Windows-1252, a new file is UTF-8.
 void write_lines(const std::string &path, const std::vector<std::string> &lines);
 
+// A line file's text (as read_text gives it) with the encoding it was read in, for callers that
+// split it themselves.
+struct LineText {
+    std::string text;
+    Encoding encoding = Encoding::Utf8;
+};
+LineText read_line_text(const std::string &path);
+
 // A line file with the encoding it was read in, for callers that keep it themselves.
 struct LineFile {
     std::vector<std::string> lines;

@@ -47,6 +47,7 @@ TEST(Streak, RefusesTextsThatAreNotWholeNumbers) {
     }
 }
 
+// Each message compared whole, its double spaces and its line break (CR LF) included.
 TEST(Coaching, EightLengthsHaveAMessageAndNoOtherHasOne) {
     const std::map<std::int32_t, std::string> expected = {
         {1, "One trade is nothing, flip the coin and move to the next independent event, keep moving 25 still "
@@ -77,7 +78,3 @@ TEST(Coaching, EightLengthsHaveAMessageAndNoOtherHasOne) {
     EXPECT_EQ(coaching_message(INT32_MIN), "");
 }
 
-TEST(Coaching, KeepsTheDoubleSpaceAndTheLineBreak) {
-    EXPECT_NE(coaching_message(26).find("focused.  Not many"), std::string_view::npos);
-    EXPECT_NE(coaching_message(27).find("Why?   :-(\r\nYou"), std::string_view::npos);
-}

@@ -462,6 +462,66 @@ TEST_F(PellamyDataFileTest, PastedFormThenRecordFormThenListing) {
     EXPECT_EQ(r.lowText, "Low reading: 0.10 (0.1)%");
 }
 
+TEST_F(PellamyDataFileTest, WithoutKeptRecordsTheParserFindsTheSameAndWritesTheSameFile) {
+    const std::vector<std::vector<std::string>> pastes = {
+        {"Jan 05, 2018\t0.3%\t0.2%\t0.1%", "Feb 05, 2018\t0.4%\t0.2%\t0.1%",
+         "Mar 05, 2018\t0.5%\t0.2%\t0.1%"},
+        {"Jan 05, 2018;1.5;1.4;1.3"},
+        {"Jan 05, 2018 148K 150K 120K", "  ", "Feb 02, 2018 200K 190K 148K extra 9", "Mar 01, 2018 1K 2K 3K"},
+        {},
+    };
+    for (const auto &paste : pastes) {
+        save_pasted(dataFileName, paste);
+        const ParsedTable kept = cleanUp_data(dataFileName, KeepRecords::Yes);
+        const std::string keptFile = read_file(dataFileName);
+        save_pasted(dataFileName, paste);
+        const ParsedTable t = cleanUp_data(dataFileName, KeepRecords::No);
+        EXPECT_EQ(read_file(dataFileName), keptFile);
+        EXPECT_TRUE(t.records.empty());
+        EXPECT_EQ(t.space, kept.space);
+        EXPECT_EQ(t.s, kept.s);
+        EXPECT_EQ(t.symbolAfterValue, kept.symbolAfterValue);
+        EXPECT_EQ(t.pocetZaznamov, kept.pocetZaznamov);
+        EXPECT_EQ(kept.records.size(), std::size_t(kept.pocetZaznamov + 1));
+    }
+}
+
+TEST_F(PellamyDataFileTest, TheListingInOneTextHoldsTheListingsLines) {
+    struct Case {
+        const char *name;
+        std::string recordForm;
+        int pocetZaznamov;
+        std::string space;
+    };
+    const std::string longField(40, 'x');
+    const Case cases[] = {
+        {"plain", "Jan\r\n05\r\n2018\r\n0.3\r\n0.2\r\n0.1\r\nFeb\r\n05\r\n2018\r\n-0.1\r\n0.2\r\nx y\r\n", 1,
+         "\t"},
+        {"last line without its end", "Jan\r\n05\r\n2018\r\n0.3\r\n0.2\r\n0.1", 0, ";"},
+        {"fields longer than a block",
+         longField + "\r\n" + longField + "\r\n2018\r\n12345678901234567.5\r\n" + longField + "\r\n" +
+             longField + "\r\n",
+         0, " "},
+        {"a separator of two bytes", "M\xC3\xA4r\r\n05\r\n2018\r\n1,5\r\n1\r\n\xE2\x82\xAC\r\n", 0,
+         "\xC2\xA0"},
+        {"more records than lines", "Jan\r\n05\r\n", 2, ""},
+        {"no record", "", -1, "\t"},
+    };
+    for (const Case &c : cases) {
+        write_file(dataFileName, c.recordForm);
+        std::vector<std::string> lines;
+        const Statistics byLines = step2(dataFileName, c.pocetZaznamov, c.space, ',', lines);
+        std::string text;
+        const Statistics byText = step2(dataFileName, c.pocetZaznamov, c.space, ',', text);
+        std::string joined;
+        for (const std::string &line : lines)
+            joined += line + "\n";
+        EXPECT_EQ(text, joined) << c.name;
+        EXPECT_EQ(byText.count, byLines.count) << c.name;
+        EXPECT_EQ(byText.sum, byLines.sum) << c.name;
+    }
+}
+
 TEST_F(PellamyDataFileTest, EmptyPasteRewritesAnEmptyFile) {
     save_pasted(dataFileName, {});
     ParsedTable t = cleanUp_data(dataFileName);

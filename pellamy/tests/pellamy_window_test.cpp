@@ -2,6 +2,7 @@
 
 #include "common/tests/test_support.h"
 #include "common/update_check.h"
+#include "forms/application.h"
 #include "forms/testing.h"
 #include "pellamy/release_parser.h"
 
@@ -27,7 +28,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using common_test::RawSocket;
-using common_test::ScopedEnv;
 using ninefold::testing::read_file;
 using ninefold::testing::write_file;
 
@@ -59,20 +59,15 @@ QStringList exampleTable() {
 class PellamyWindow : public ::testing::Test {
   protected:
     ninefold::testing::CurrentTempDir dir;
-    ScopedEnv xdg{"XDG_CONFIG_HOME", dir.file("config")};
-    ScopedEnv noProxy{"no_proxy", "127.0.0.1"};
+    common_test::ConfigHome config{dir.file("config")};
     QLocale oldLocale;
 
     PellamyWindow() {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        set_site("");
+        config.set_site("");
     }
     ~PellamyWindow() override { QLocale::setDefault(oldLocale); }
 
-    void set_site(const std::string &site) {
-        fs::create_directories(dir.path() / "config" / "ninefold");
-        write_file(dir.path() / "config" / "ninefold" / "update-site", site + "\n");
-    }
     void make() {
         form = std::make_unique<TForm1>();
         form->show();
@@ -513,7 +508,7 @@ TEST_F(PellamyWindow, OddPastesGiveAListingWithoutFailing) {
 
 TEST_F(PellamyWindow, NewVersionShowsTheDownloadButton) {
     VersionServer server("1.19");
-    set_site(server.site());
+    config.set_site(server.site());
     std::string opened;
     common::Opener old = common::set_opener([&](const std::string &url) { opened = url; });
     make();
@@ -530,7 +525,7 @@ TEST_F(PellamyWindow, NewVersionShowsTheDownloadButton) {
 
 TEST_F(PellamyWindow, SameVersionKeepsTheButtonHidden) {
     VersionServer server("1.18.1.12");
-    set_site(server.site());
+    config.set_site(server.site());
     make();
     EXPECT_FALSE(form->updateAvailable);
     EXPECT_FALSE(form->btn_downloadNewVersion->isVisible());
@@ -539,7 +534,7 @@ TEST_F(PellamyWindow, SameVersionKeepsTheButtonHidden) {
 
 TEST_F(PellamyWindow, FailedCheckIsReportedAndTheStartGoesOn) {
     RawSocket refusing(false);
-    set_site(refusing.site());
+    config.set_site(refusing.site());
     make();
     ASSERT_EQ(recorder().messages.size(), 1u);
     EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Error);

@@ -8,6 +8,7 @@
 #include <deque>
 #include <gtest/gtest.h>
 
+#include "forms/guard.h"
 #include "forms/testing.h"
 
 using namespace quillet;

@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
-#include "forms/canvas.h"
+#include "canvas/canvas.h"
 
 namespace sorvane {
 namespace {
 
-using namespace forms::canvas;
+using namespace canvas;
 
 Board painted(int W, int H, Ops *ops = nullptr) {
     Canvas c;
@@ -136,7 +137,8 @@ TEST(SorvaneBoard, GradientHeldToTheByteRange) {
     for (int H : {363, 364, 500, 1080, 4000}) {
         const auto rows = rows_of(800, H);
         for (int y = 0; y < H; ++y) {
-            ASSERT_LE(red(rows[std::size_t(y)].c), 255) << H << " " << y;
+            // Red climbs from 189 and stops at 255; a value past 255 would wrap to a small one.
+            ASSERT_GE(red(rows[std::size_t(y)].c), 189) << H << " " << y;
             ASSERT_GE(green(rows[std::size_t(y)].c), 150) << H << " " << y;
         }
     }
@@ -225,11 +227,20 @@ TEST(SorvaneBoard, EdgeLabels) {
     EXPECT_EQ(e.currencyLeft, 505);
 }
 
+// Sizes no window has (an image not laid out yet): one gradient row per pixel row, none for an empty
+// or negative height, then the bands, the circle, the bars and blocks as at any size.
 TEST(SorvaneBoard, DegenerateSizesPaintNothingWrong) {
-    for (auto [W, H] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{-5, -5}}) {
-        Ops ops;
-        painted(W, H, &ops);
-        EXPECT_FALSE(ops.empty());
+    for (auto [W, H] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{-5, -5}, std::pair{655, 0}, std::pair{0, 363}}) {
+        const auto rows = rows_of(W, H);
+        const std::size_t gradient = std::size_t(std::max(H, 0));
+        ASSERT_EQ(rows.size(), gradient + 36 + 73 + 12 * 21 + 4 * 29) << W << " x " << H;
+        for (std::size_t y = 0; y < gradient; ++y) {
+            EXPECT_EQ(rows[y].y, int(y));
+            EXPECT_EQ(rows[y].x1, W);
+        }
+        EXPECT_EQ(rows[gradient].y, 0) << "the top band";
+        EXPECT_EQ(rows[gradient].x1, W);
+        EXPECT_EQ(rows[gradient + 36].y, H - 72) << "the bottom band";
     }
 }
 

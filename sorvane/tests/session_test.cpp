@@ -43,6 +43,9 @@ TEST(SorvaneFiles, CurrencyTextsThatCannotNameAFile) {
         {"E\tUR", CurrencyFault::BadCharacters},
         {"E\x7FUR", CurrencyFault::BadCharacters},
         {"E\xC2\x85UR", CurrencyFault::BadCharacters}, // U+0085, a C1 control
+        {"E\xC2\x80UR", CurrencyFault::BadCharacters}, // U+0080 and U+009F, the first and last of them
+        {"E\xC2\x9FUR", CurrencyFault::BadCharacters},
+        {"E\xC2\xA0UR", std::nullopt}, // U+00A0, a no-break space, is no control
         {std::string(236, 'E'), std::nullopt},
         {std::string(237, 'E'), CurrencyFault::TooLong},
         {std::string(300, 'E'), CurrencyFault::TooLong},
@@ -83,7 +86,9 @@ TEST(SorvaneFiles, SettingsFlag) {
                  {"1\r\n", true},
                  {"-1", true},
                  {"True\r\nFALSE\r\n", true},
-                 {"\xEF\xBB\xBFTRUE\r\n", true}};
+                 {"\xEF\xBB\xBFTRUE\r\n", true},
+                 // a BOM before bytes that are not UTF-8: the rest is read as Windows-1252
+                 {"\xEF\xBB\xBF" "FALSE\r\ncaf\xE9\r\n", false}};
     for (const Case &c : cases)
         EXPECT_EQ(read_check_updates(c.bytes), c.value) << c.bytes;
     try {
@@ -201,6 +206,21 @@ TEST_F(SorvaneSession, TheBakIsToldOfByTheSaveThatFirstReplacesTheFile) {
     EXPECT_EQ(s.save_settings({"EUR"}), ""); // told once
 }
 
+// A settings file that exists but cannot be read (too large here, which no user can read): the save at
+// the close keeps its old bytes as settings.sorv.bak and says so.
+TEST_F(SorvaneSession, UnreadableSettingsAreKeptAsBak) {
+    write_file("settings.sorv", "TRUE\r\n");
+    fs::resize_file("settings.sorv", textfile::kMaxFileBytes + 1);
+    write_file("symbols.sorv", "EUR\r\n");
+    EXPECT_NE(s.load_settings().error.find("too large"), std::string::npos);
+    const std::string note = s.save_settings(builtInSymbols);
+    EXPECT_NE(note.find("settings.sorv.bak"), std::string::npos) << note;
+    EXPECT_EQ(fs::file_size("settings.sorv.bak"), textfile::kMaxFileBytes + 1);
+    EXPECT_EQ(read_file("settings.sorv"), "FALSE\r\n");
+    EXPECT_EQ(read_file("symbols.sorv"), "EUR\r\n"); // never read, so not written
+    EXPECT_EQ(s.save_settings(builtInSymbols), ""); // the file now holds what was written
+}
+
 TEST_F(SorvaneSession, SymbolsRoundTripInTheirEncoding) {
     struct Case {
         std::string bytes, written;
@@ -257,6 +277,18 @@ TEST_F(SorvaneSession, CurrencyLookup) {
     // No data folder at all: nothing found.
     fs::remove_all("data");
     EXPECT_FALSE(s.currency_changed("EUR"));
+}
+
+// A plain file named "data" where the folder should be: no currency has a stage file, and setting one
+// is refused with the message; the file stays.
+TEST_F(SorvaneSession, APlainFileWhereTheDataFolderShouldBe) {
+    fs::remove_all("data");
+    write_file("data", "mine");
+    EXPECT_FALSE(s.currency_changed("EUR"));
+    EXPECT_EQ(s.ramcekActive, 0);
+    EXPECT_EQ(s.stage_click(3, {0, 0}, "EUR").path, "data/EUR3.dta");
+    EXPECT_THROW(s.set_active("EUR"), textfile::Error);
+    EXPECT_EQ(read_file("data"), "mine");
 }
 
 TEST_F(SorvaneSession, StageClickAndSetActive) {

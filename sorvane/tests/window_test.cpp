@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 
 #include "common/tests/test_support.h"
+#include "forms/controls.h"
+#include "forms/guard.h"
 #include "forms/memo.h"
 #include "forms/testing.h"
 #include "sorvane/Unit2.h"
@@ -26,8 +28,8 @@ using sorvane::testing::read_file;
 using sorvane::testing::write_file;
 namespace fs = std::filesystem;
 
-QColor qcolor(forms::canvas::Rgb c) {
-    return QColor(forms::canvas::red(c), forms::canvas::green(c), forms::canvas::blue(c));
+QColor qcolor(canvas::Rgb c) {
+    return QColor(canvas::red(c), canvas::green(c), canvas::blue(c));
 }
 
 // Each test: a fresh current folder with a data folder and the shipped files, its own config home
@@ -35,14 +37,13 @@ QColor qcolor(forms::canvas::Rgb c) {
 class SorvaneWindow : public ::testing::Test {
   protected:
     forms::testing::TempCurrentDir dir;
-    common_test::ScopedEnv xdg{"XDG_CONFIG_HOME", dir.path() + "/config"};
-    common_test::ScopedEnv noProxy{"no_proxy", "127.0.0.1"};
+    common_test::ConfigHome config{dir.path() + "/config"};
     std::unique_ptr<TForm1> f1;
     std::unique_ptr<TForm2> f2;
     std::unique_ptr<TForm3> f3;
 
     SorvaneWindow() {
-        set_site("");
+        config.set_site("");
         fs::create_directory("data");
         write_file("settings.sorv", "FALSE\r\n");
         write_file("symbols.sorv", "EUR\r\nUSD\r\nGBP\r\n");
@@ -51,10 +52,6 @@ class SorvaneWindow : public ::testing::Test {
         f3.reset();
         f2.reset();
         f1.reset();
-    }
-    void set_site(const std::string &site) {
-        fs::create_directories(dir.path() + "/config/ninefold");
-        write_file(dir.path() + "/config/ninefold/update-site", site + "\n");
     }
     // The program's start: the board window (its creation runs the start-up), then the two others.
     void start(bool show = true) {
@@ -142,7 +139,7 @@ TEST_F(SorvaneWindow, GrabShowsBarsAndTheFrame) {
         EXPECT_NE(shot.pixelColor(bar.x + 160, bar.y + 10), qcolor(bar.colour)) << n;
     }
     // The frame from (228, 30) to (438, 65): the two-pixel pen covers each edge's line and the one
-    // above or left of it, as the classic pen does.
+    // above or left of it.
     const QColor red(255, 0, 0);
     for (QPoint p : {QPoint(300, 29), QPoint(300, 30), QPoint(300, 64), QPoint(300, 65), QPoint(227, 50),
                      QPoint(228, 50), QPoint(437, 50), QPoint(438, 50)})
@@ -542,7 +539,7 @@ TEST_F(SorvaneWindow, MissingSettingsLeaveTheSymbolFile) {
 TEST_F(SorvaneWindow, VersionCheckWhenTheSettingSaysSo) {
     common_test::TestServer server;
     server.serve("/software/sorvane/ver.info", "1.03");
-    set_site(server.site());
+    config.set_site(server.site());
     write_file("settings.sorv", "TRUE\r\n");
     start(false);
     EXPECT_EQ(server.paths(), std::vector<std::string>{"/software/sorvane/ver.info"});
@@ -563,7 +560,7 @@ TEST_F(SorvaneWindow, VersionCheckWhenTheSettingSaysSo) {
 TEST_F(SorvaneWindow, NoCheckWhenTheSettingIsOff) {
     common_test::TestServer server;
     server.serve("/software/sorvane/ver.info", "1.03");
-    set_site(server.site());
+    config.set_site(server.site());
     start();
     EXPECT_TRUE(server.paths().empty());
     f1->Button1->click();

@@ -28,18 +28,6 @@ template <class T> using Reply = std::unique_ptr<T, FreeReply>;
 
 const char *const kPackages = "the desktop tests need Xvfb, openbox and xdotool (Debian: xvfb openbox xdotool)";
 
-// Polls `ready` until it gives true, at most `timeout`.
-template <class F> bool eventually(std::chrono::milliseconds timeout, F ready) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (ready())
-            return true;
-        if (std::chrono::steady_clock::now() >= until)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-}
-
 // A property of 32-bit items (CARDINAL, WINDOW, ATOM); empty when the window has none.
 std::vector<std::uint32_t> property32(const Desktop &d, xcb_window_t window, const char *name, xcb_atom_t type) {
     xcb_connection_t *c = d.connection();
@@ -68,9 +56,30 @@ bool viewable(const Desktop &d, xcb_window_t window) {
     return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+// The shipped files of a program, copied into its new folder (as ninefold-launch seeds it).
+void seed(const std::string &program, const fs::path &folder) {
+    if (fs::exists(folder))
+        return;
+    nt::seed_shipped_files(ninefold::tests::dist_folder(), program, folder);
+}
+
 } // namespace
 
 int round_even(double value) { return int(std::nearbyint(value)); }
+
+std::string read_line(int fd, std::chrono::milliseconds timeout) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    std::string line;
+    pollfd p{fd, POLLIN, 0};
+    for (char ch = 0; ch != '\n';) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || ::poll(&p, 1, int(left.count())) <= 0 || ::read(fd, &ch, 1) != 1)
+            return {};
+        if (ch != '\n')
+            line += ch;
+    }
+    return line;
+}
 
 // ---- Desktop -----------------------------------------------------------------------------------
 
@@ -93,14 +102,7 @@ Desktop::Desktop() {
         fail(std::string(e.what()) + ": " + kPackages);
     }
     ::close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    for (char ch = 0; ch != '\n';) {
-        if (::poll(&p, 1, 10000) <= 0 || ::read(fds[0], &ch, 1) != 1)
-            break;
-        if (ch != '\n')
-            number += ch;
-    }
+    const std::string number = read_line(fds[0], 10s);
     ::close(fds[0]);
     if (number.empty())
         fail("Xvfb gave no display: " + nt::read_file(home_.path() / "xvfb.log"));
@@ -152,17 +154,38 @@ std::vector<std::string> Desktop::environment() const {
     const fs::path runtime = home_.path() / "runtime";
     fs::create_directories(runtime);
     ::chmod(runtime.c_str(), 0700);
-    return nt::environment({{"DISPLAY", display_},
-                            {"WAYLAND_DISPLAY", std::nullopt},
-                            {"QT_QPA_PLATFORM", std::nullopt},
-                            {"QT_SCALE_FACTOR", std::nullopt},
-                            {"NINEFOLD_QUIT_AFTER_FIRST_PAINT", std::nullopt},
-                            {"HOME", home_.path().string()},
-                            {"XDG_CONFIG_HOME", (home_.path() / "config").string()},
-                            {"XDG_DATA_HOME", (home_.path() / "data").string()},
-                            {"XDG_CACHE_HOME", (home_.path() / "cache").string()},
-                            {"XDG_RUNTIME_DIR", runtime.string()},
-                            {"LC_ALL", "C.UTF-8"}});
+    std::map<std::string, std::optional<std::string>> changes{
+        {"DISPLAY", display_},
+        {"WAYLAND_DISPLAY", std::nullopt},
+        {"QT_QPA_PLATFORM", std::nullopt},
+        {"QT_SCALE_FACTOR", std::nullopt},
+        {"NINEFOLD_QUIT_AFTER_FIRST_PAINT", std::nullopt},
+        {"HOME", home_.path().string()},
+        {"XDG_CONFIG_HOME", (home_.path() / "config").string()},
+        {"XDG_DATA_HOME", (home_.path() / "data").string()},
+        {"XDG_CACHE_HOME", (home_.path() / "cache").string()},
+        {"XDG_RUNTIME_DIR", runtime.string()},
+        {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
+        {"AT_SPI_BUS_ADDRESS", std::nullopt},
+        {"QT_ACCESSIBILITY", std::nullopt},
+        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", std::nullopt},
+        {"LC_ALL", "C.UTF-8"}
+    };
+    for (const auto &[name, value] : extraEnvironment_)
+        changes[name] = value;
+    return nt::environment(changes);
+}
+
+std::vector<xcb_window_t> Desktop::stacking() const {
+    const auto list = property32(*this, root_, "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+    return {list.begin(), list.end()};
+}
+
+bool Desktop::viewable(xcb_window_t window) const { return desktop::viewable(*this, window); }
+
+xcb_window_t Desktop::active_window() const {
+    const auto active = property32(*this, root_, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
+    return active.size() == 1 ? active[0] : 0;
 }
 
 void Desktop::xdotool(const std::vector<std::string> &args) const {
@@ -189,25 +212,30 @@ std::string Desktop::keep(const QImage &image, const std::string &name) const {
 
 // ---- Program -----------------------------------------------------------------------------------
 
-Program Desktop::start(const std::string &program) {
+fs::path Desktop::folder(const std::string &program, const std::string &name) const {
+    const fs::path where = home() / (name.empty() ? program : name);
+    seed(program, where);
+    return where;
+}
+
+Program Desktop::start(const std::string &program, const std::string &folderName) {
     for (const auto &p : ninefold::tests::programs())
-        if (p.name == program) {
-            nt::seed_shipped_files(ninefold::tests::dist_folder(), program, home() / program);
-            return Program(*this, program, p.path);
-        }
+        if (p.name == program)
+            return Program(*this, program, p.path, folder(program, folderName));
     fail(program + " is not built");
 }
 
-Program::Program(Desktop &desktop, const std::string &name, const std::string &path)
-    : desktop_(desktop), name_(name), folder_(desktop.home() / name) {
+Program::Program(Desktop &desktop, const std::string &name, const std::string &path, const fs::path &folder)
+    : desktop_(desktop), name_(name), folder_(folder),
+      log_(desktop.home() / (name + "-" + std::to_string(++desktop.started_))) {
     fs::create_directories(folder_);
     process_ = std::make_unique<nt::Process>(nt::ProcessOptions{
-        {path}, desktop.environment(), folder_, desktop.home() / (name + ".out"), desktop.home() / (name + ".err"), {}});
+        {path}, desktop.environment(), folder_, log_.string() + ".out", log_.string() + ".err", {}});
 }
 
-std::string Program::output() const { return nt::read_file(desktop_.home() / (name_ + ".out")); }
+std::string Program::output() const { return nt::read_file(log_.string() + ".out"); }
 
-std::string Program::errors() const { return nt::read_file(desktop_.home() / (name_ + ".err")); }
+std::string Program::errors() const { return nt::read_file(log_.string() + ".err"); }
 
 Window Program::main_window(std::chrono::milliseconds timeout) {
     xcb_window_t found = 0;
@@ -276,6 +304,11 @@ std::string Window::title() const {
     return net.empty() ? property_text(*desktop_, id_, "WM_NAME", XCB_ATOM_STRING) : net;
 }
 
+bool Window::dialog() const {
+    const auto types = property32(*desktop_, id_, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM);
+    return std::find(types.begin(), types.end(), desktop_->atom("_NET_WM_WINDOW_TYPE_DIALOG")) != types.end();
+}
+
 QImage Window::grab() const {
     const QRect r = client();
     xcb_connection_t *c = desktop_->connection();
@@ -327,6 +360,10 @@ void Window::drag_corner_by(int dx, int dy) const {
     desktop_->xdotool({"mousemove", s(x), s(y), "sleep", "0.1", "mousedown", "1", "sleep", "0.1", "mousemove",
                        s(x + dx / 10), s(y + dy / 10), "sleep", "0.1", "mousemove", s(x + dx), s(y + dy), "sleep", "0.2",
                        "mouseup", "1"});
+}
+
+void Window::move_to(QPoint place) const {
+    desktop_->xdotool({"windowmove", std::to_string(id_), std::to_string(place.x()), std::to_string(place.y())});
 }
 
 void Window::undecorate() const {

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <cstdio>
 
-#include "forms/forms.h"
+#include "forms/controls.h"
 #include "forms/window.h"
 
 int main(int argc, char **argv) {

@@ -164,7 +164,7 @@ TEST(WistrelListLayout, FollowsTheOuterSize) {
     };
     const Case cases[] = {
         {500, 400, {468, 267, 156, 307}},
-        {457, 327, {425, 194, 142, 278}}, // the designed window on its classic frame
+        {457, 327, {425, 194, 142, 278}}, // the window at its designed outer size
         {33, 134, {1, 1, 0, 0}},          // 1/3 rounds to 0, 2/3 - 5 goes below 0
         {47, 200, {15, 67, 5, 5}},
         {20, 100, {0, 0, 0, 0}},          // smaller than the margins: nothing negative
@@ -229,6 +229,29 @@ TEST(WistrelListChange, AppliedToTheRowsItGivesTheRecords) {
         ASSERT_EQ(shown, records) << "step " << step;
         ASSERT_LE(c.removed + c.inserted, 2u) << "one operation changes at most one row";
     }
+}
+
+TEST(WistrelListChange, FingerprintsGiveTheChangeTheRecordsGive) {
+    unsigned seed = 777;
+    auto next = [&](unsigned bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    };
+    States shown, records;
+    for (int step = 0; step < 2000; ++step) {
+        const std::string symbol(1, char('A' + next(6)));
+        if (next(3) < 2)
+            records.add_or_update(symbol, next(2) ? std::to_string(next(4)) : symbol + "," + symbol);
+        else
+            records.remove(symbol);
+        ASSERT_EQ(list_change(record_fingerprints(shown), record_fingerprints(records)),
+                  list_change(shown, records))
+            << "step " << step;
+        shown = records;
+    }
+    // Symbol and state are told apart, not run together.
+    EXPECT_NE(record_fingerprints(make({{"AB", "C"}})), record_fingerprints(make({{"A", "BC"}})));
+    EXPECT_NE(record_fingerprints(make({{"A", "B"}})), record_fingerprints(make({{"B", "A"}})));
 }
 
 // ---- The file --------------------------------------------------------------------------------

@@ -3,13 +3,18 @@
 // closing with the rules that keep the user's file.
 #include "wistrel/Unit1.h"
 
+#include "forms/controls.h"
 #include "forms/testing.h"
 #include "testing/files.h"
 #include "wistrel/state_log.h"
 #include "wistrel/tests/test_support.h"
 
+#include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -121,8 +126,8 @@ TEST_F(WistrelWindow, StartsWithTheRecordsOfTheFileAtItsDesign) {
     EXPECT_EQ(f().Label2->text(), "State of market:");
     EXPECT_EQ(f().Label2->pos(), QPoint(120, 3));
     EXPECT_EQ(f().ListView1->pos(), QPoint(8, 79));
-    EXPECT_EQ(f().ListView1->headerItem()->text(0), "Symbol");
-    EXPECT_EQ(f().ListView1->headerItem()->text(1), "Market state");
+    EXPECT_EQ(f().ListView1->heading(0), "Symbol");
+    EXPECT_EQ(f().ListView1->heading(1), "Market state");
     EXPECT_EQ(f().ListView1->columnCount(), 2);
 }
 
@@ -296,6 +301,65 @@ TEST_F(WistrelWindow, HeadingsDoNothingWhenClicked) {
     EXPECT_EQ(rows(), QStringList({"B|2", "A|1", "C|3"}));
 }
 
+TEST_F(WistrelWindow, ChangesAndRefreshKeepTheSelectionAndTheScrollPosition) {
+    std::string file;
+    for (int k = 0; k < 300; ++k) {
+        file += 'S';
+        file += std::to_string(k);
+        file += ",Sideways - dead\r\n";
+    }
+    start(file);
+    QTableView *list = f().ListView1;
+    list->selectRow(150);
+    list->scrollTo(list->model()->index(150, 0), QAbstractItemView::PositionAtCenter);
+    forms::testing::process_events();
+    const int scrolled = list->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    auto selected = [&] {
+        const QModelIndexList rows = list->selectionModel()->selectedRows();
+        return rows.size() == 1 ? f().ListView1->cell(rows[0].row(), 0) : QString("(none)");
+    };
+    EXPECT_EQ(selected(), "S150");
+
+    f().Button1->click();               // "Refresh list"
+    add("S10", "Up trend - volatile");  // a row above changes
+    add("S150", "Up trend - volatile"); // the selected row changes
+    add("NEW", "Sideways - dead");      // one more at the end
+    forms::testing::process_events();
+    EXPECT_EQ(selected(), "S150");
+    EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(f().ListView1->cell(10, 1), "Up trend - volatile");
+    EXPECT_EQ(f().ListView1->cell(300, 0), "NEW");
+
+    f().combo_symbol->setText("S0");
+    f().btn_unlockDel->click();
+    f().btn_delRecord->click(); // the first row goes: the selection stays on its record
+    forms::testing::process_events();
+    EXPECT_EQ(selected(), "S150");
+    EXPECT_EQ(f().ListView1->rowCount(), 300);
+}
+
+TEST_F(WistrelWindow, TheListIsATableForScreenReaders) {
+    start(sixStates);
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(f().ListView1);
+    ASSERT_NE(list, nullptr);
+    QAccessibleTableInterface *table = list->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 7);
+    EXPECT_EQ(table->columnCount(), 2);
+    EXPECT_EQ(table->cellAt(3, 0)->text(QAccessible::Name), "AUDUSD");
+    EXPECT_EQ(table->cellAt(6, 1)->text(QAccessible::Name), "my own words");
+    QStringList headings;
+    for (int c = 0; c < list->childCount(); ++c)
+        if (QAccessibleInterface *child = list->child(c); child && child->role() == QAccessible::ColumnHeader)
+            headings << child->text(QAccessible::Name);
+    EXPECT_EQ(headings, QStringList({"Symbol", "Market state"}));
+
+    add("EURUSD", "Sideways - dead");
+    EXPECT_EQ(table->cellAt(0, 1)->text(QAccessible::Name), "Sideways - dead")
+        << "the tree follows the records";
+}
+
 // ---- Size --------------------------------------------------------------------------------------
 
 TEST_F(WistrelWindow, TheListFollowsTheOuterSize) {
@@ -352,9 +416,7 @@ int coloured_pixels(const QImage &img, const QRect &row) {
 
 class WistrelColours : public WistrelWindow {
   protected:
-    QRect row_rect(int row) {
-        return f().ListView1->visualItemRect(f().ListView1->topLevelItem(row));
-    }
+    QRect row_rect(int row) { return f().ListView1->rowRect(row); }
     QImage grab_list() { return f().ListView1->viewport()->grab().toImage(); }
     // Ink of a row in each of its columns.
     void expect_row(const QImage &img, int row, std::optional<QRgb> colour) {

@@ -10,6 +10,7 @@
 
 #include "forms/accessible.h"
 #include "forms/chart.h"
+#include "forms/controls.h"
 #include "forms/grid.h"
 #include "forms/testing.h"
 

@@ -9,7 +9,7 @@
 #include "forms/testing.h"
 
 using forms::testing::recorder;
-namespace cv = forms::canvas;
+namespace cv = canvas;
 
 namespace {
 

@@ -89,10 +89,12 @@ TEST(ComboBox, TextAndListSetByTheProgramRaiseNothing) {
     EXPECT_EQ(combo.text(), "CHF"); // the list changes, the text stays
     EXPECT_EQ(combo.items(), (QStringList{"AUD", "NZD"}));
     combo.addListItem("AUD");
-    EXPECT_EQ(combo.items(), (QStringList{"AUD", "NZD", "AUD"})); // duplicates as in the classic list
+    EXPECT_EQ(combo.items(), (QStringList{"AUD", "NZD", "AUD"})); // duplicates stay
     EXPECT_EQ(combo.text(), "CHF");
     combo.setItems({});
     EXPECT_EQ(combo.count(), 0);
+    EXPECT_EQ(combo.text(), "CHF");
+    combo.addListItem("EUR"); // the first item of an empty list
     EXPECT_EQ(combo.text(), "CHF");
     EXPECT_EQ(changes, 0);
 }
@@ -144,6 +146,48 @@ TEST(ComboBox, AWindowDestroyedWithTheFocusInTheBoxRunsNoHandler) {
     ASSERT_TRUE(combo->hasFocus());
     w.reset(); // focus leaves the box as the window goes
     EXPECT_EQ(changes, 3);
+}
+
+TEST(ComboBox, ItsListTakesManyItemsAtOnceAndEveryEditOfQt) {
+    QWidget w;
+    forms::ComboBox combo(&w, 0, 0, 80, 21, {"EUR"});
+    w.show();
+    int changes = 0;
+    combo.OnChange = [&] { ++changes; };
+    combo.setText("typed");
+    std::vector<std::string> many;
+    for (int i = 0; i < 1000; ++i)
+        many.push_back(std::to_string(i).insert(0, 1, 'S'));
+    many.push_back("Z\xC3\xBCrich"); // UTF-8 comes back as its characters
+    many.push_back("");
+    combo.addListItems(many);
+    ASSERT_EQ(combo.count(), 1003);
+    EXPECT_EQ(combo.itemText(0), "EUR");
+    EXPECT_EQ(combo.itemText(500), "S499");
+    EXPECT_EQ(combo.itemText(1001), QString::fromUtf8("Z\xC3\xBCrich"));
+    EXPECT_EQ(combo.itemText(1002), "");
+    EXPECT_EQ(combo.text(), "typed") << "the text stays";
+    EXPECT_EQ(changes, 0) << "the program's own edits raise nothing";
+
+    combo.addListItem("last");
+    combo.insertItem(1, "second");
+    combo.setItemText(2, "S0 again");
+    combo.removeItem(3);
+    const QStringList items = combo.items();
+    ASSERT_EQ(items.size(), 1004);
+    EXPECT_EQ(items.mid(0, 4), QStringList({"EUR", "second", "S0 again", "S2"}));
+    EXPECT_EQ(items.back(), "last");
+    EXPECT_EQ(combo.text(), "typed");
+
+    combo.setCurrentIndex(1);
+    EXPECT_EQ(combo.text(), "second");
+    changes = 0;
+    combo.setItems({"A", "B"});
+    EXPECT_EQ(combo.items(), QStringList({"A", "B"}));
+    EXPECT_EQ(combo.text(), "second") << "the text stays as it was";
+    EXPECT_EQ(changes, 0);
+    combo.clear();
+    EXPECT_EQ(combo.count(), 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/controls.h"
+#include "forms/guard.h"
 #include "forms/testing.h"
 
 namespace {

@@ -11,9 +11,14 @@
 #include <stdexcept>
 #include <vector>
 
+#include "forms/application.h"
 #include "forms/chart.h"
-#include "forms/forms.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/guard.h"
+#include "forms/long_operation.h"
 #include "forms/testing.h"
+#include "textfile/errors.h"
 
 using forms::testing::recorder;
 
@@ -154,7 +159,7 @@ TEST(Dialogs, TheQuestionBoxAnswersByItsButtons) {
     }
 }
 
-TEST(Captions, AmpersandsFollowTheClassicRule) {
+TEST(Captions, DoubleAmpersandShowsOneAndASingleOneMarksTheAccelerator) {
     EXPECT_EQ(forms::caption_text("Copy && paste data here:"), "Copy & paste data here:");
     EXPECT_EQ(forms::caption_text("&Open"), "Open");
     EXPECT_EQ(forms::caption_text("plain"), "plain");
@@ -163,6 +168,23 @@ TEST(Captions, AmpersandsFollowTheClassicRule) {
     EXPECT_EQ(l->text(), "Copy & paste");
     EXPECT_EQ(l->pos(), QPoint(10, 20));
     EXPECT_GT(l->width(), 30);
+}
+
+// A caption is text, never markup: one that looks like HTML shows its angle brackets and takes their width.
+TEST(Captions, ACaptionThatLooksLikeMarkupIsShownAsPlainText) {
+    QWidget w;
+    const QFont f = forms::font("Tahoma", 11);
+    for (const QString caption : {"<b>EUR</b>", "1 < 2 &amp; <i>x"}) {
+        QLabel *l = forms::auto_label(&w, caption, 0, 0, f);
+        EXPECT_EQ(l->textFormat(), Qt::PlainText) << caption.toStdString();
+        EXPECT_GE(l->width(), QFontMetrics(f).horizontalAdvance(forms::caption_text(caption))) << caption.toStdString();
+        QLabel plain(&w);
+        plain.setFont(f);
+        plain.setText(forms::caption_text(caption));
+        plain.setTextFormat(Qt::PlainText);
+        plain.adjustSize();
+        EXPECT_EQ(l->size(), plain.size()) << caption.toStdString();
+    }
 }
 
 TEST(Fonts, TahomaComesFromTheRegisteredFiles) {
@@ -272,6 +294,29 @@ TEST_F(ChartTest, SeriesKeepsPointsAndClears) {
     s->clear();
     EXPECT_EQ(s->count(), 0);
     EXPECT_EQ(s->color(), QColor(255, 0, 0)) << "first automatic colour";
+}
+
+TEST_F(ChartTest, RunsOfPointsAppendOrMergeInOrderOfX) {
+    const double first[] = {5, 6, 7};
+    s->addYs(1, first, 3);
+    const double next[] = {8, 9};
+    s->addYs(4, next, 2); // right after the last point
+    const double back[] = {-1, -2};
+    s->addYs(2.5, back, 2); // reaching back among them
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < s->count(); ++i)
+        points.emplace_back(s->x(i), s->y(i));
+    EXPECT_EQ(points, (std::vector<std::pair<double, double>>{
+                          {1, 5}, {2, 6}, {2.5, -1}, {3, 7}, {3.5, -2}, {4, 8}, {5, 9}}));
+    chart.refresh();
+    EXPECT_DOUBLE_EQ(chart.xAxis->range().upper, 5);
+    EXPECT_LE(chart.yAxis->range().lower, -2);
+    s->clear();
+    EXPECT_EQ(s->count(), 0);
+    s->addYs(1, next, 2);
+    ASSERT_EQ(s->count(), 2);
+    EXPECT_EQ(s->x(0), 1);
+    EXPECT_EQ(s->y(1), 9);
 }
 
 TEST_F(ChartTest, AutomaticAxesFollowTheData) {

@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "forms/forms.h"
+#include "forms/application.h"
 #include "forms/testing.h"
 
 using forms::testing::recorder;
@@ -257,6 +257,34 @@ TEST_F(Grid, AClickSelectsAndASecondClickEdits) {
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.cellRect(0, 0).center());
     EXPECT_FALSE(grid.editorMode());
     EXPECT_EQ(edits, (std::vector<Edit>{{1, 3, ""}}));
+}
+
+// Only a cell's own pixels are in it: a click on a grid line, or past the last cell, selects nothing.
+TEST_F(Grid, AClickOnAGridLineIsInNoCell) {
+    // Column 0 covers x 0 to 29, its line 30 and 31, column 1 starts at 32; row 0 covers y 0 to 19.
+    int c = -1, r = -1;
+    EXPECT_TRUE(grid.cellAt({29, 19}, c, r));
+    EXPECT_EQ(std::make_pair(c, r), std::make_pair(0, 0));
+    EXPECT_TRUE(grid.cellAt({32, 22}, c, r));
+    EXPECT_EQ(std::make_pair(c, r), std::make_pair(1, 1));
+    for (QPoint line : {QPoint(30, 5), QPoint(31, 5), QPoint(5, 20), QPoint(5, 21), QPoint(126, 5), QPoint(5, 88)})
+        EXPECT_FALSE(grid.cellAt(line, c, r)) << line.x() << ", " << line.y();
+    grid.setCurrent(2, 2);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 5));
+    EXPECT_EQ(std::make_pair(grid.col(), grid.row()), std::make_pair(2, 2));
+}
+
+// Cells that go away take an open editor with them: what was typed lands in none of the cells that stay.
+TEST_F(Grid, RemovingTheEditedCellClosesItsEditor) {
+    grid.setCurrent(2, 3);
+    QTest::keyClicks(&grid, "x");
+    ASSERT_TRUE(grid.editorMode());
+    grid.setColCount(2);
+    EXPECT_FALSE(grid.editorMode());
+    QTest::keyClick(&grid, Qt::Key_Return);
+    for (int col = 0; col < 2; ++col)
+        for (int row = 0; row < 4; ++row)
+            EXPECT_EQ(grid.cell(col, row), "") << col << ", " << row;
 }
 
 TEST_F(Grid, LongTextsAndShrunkenCellsPaintWithoutTrouble) {

@@ -1,11 +1,12 @@
-// Classic labels: sized to their caption, moved by Left/Top, clicks and mouse-downs through the guard.
+// Labels: sized to their caption, moved by Left/Top, clicks and mouse-downs through the guard.
 #include <QMouseEvent>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
 #include "forms/label.h"
 #include "forms/testing.h"
 
@@ -38,6 +39,18 @@ TEST(Label, CaptionsFollowTheAmpersandRuleUnlessShownAsTheyStand) {
     l.setShowAccelChar(false);
     EXPECT_EQ(l.text(), "Copy && paste");
     EXPECT_EQ(l.caption(), "Copy && paste");
+}
+
+// A caption is text, whatever it looks like: a currency or file name with "<b>" in it is not markup.
+TEST(Label, ACaptionThatLooksLikeMarkupIsShownAsItStands) {
+    QWidget w;
+    const QFont f = forms::font("Tahoma", 11);
+    forms::Label markup(&w, "<b>USD</b>", 0, 0, f);
+    forms::Label plain(&w, "USD", 0, 0, f);
+    EXPECT_EQ(markup.text(), "<b>USD</b>");
+    EXPECT_GT(markup.width(), plain.width() * 2) << "the tags are shown too";
+    markup.setCaption("<font color=red>EUR</font>");
+    EXPECT_GT(markup.width(), plain.width() * 4);
 }
 
 TEST(Label, LeftClickAndMouseDownEvents) {

@@ -29,7 +29,7 @@ TEST(ListView, ColumnsRowsAndQuietHeadings) {
     list.addColumn("Symbol", 100);
     list.addColumn("Market state", 200);
     EXPECT_EQ(list.columnCount(), 2);
-    EXPECT_EQ(list.headerItem()->text(1), "Market state");
+    EXPECT_EQ(list.heading(1), "Market state");
     EXPECT_EQ(list.columnWidth(0), 100);
     EXPECT_FALSE(list.header()->sectionsClickable());
     EXPECT_EQ(list.addRow({"EURUSD", "Sideways - dead"}), 0);
@@ -40,6 +40,50 @@ TEST(ListView, ColumnsRowsAndQuietHeadings) {
     list.clearRows();
     EXPECT_EQ(list.rowCount(), 0);
     EXPECT_EQ(list.columnCount(), 2);
+}
+
+TEST(ListView, TheProgramsRowsAreReadAsTheyAreAskedForAndChangesKeepTheSelection) {
+    QWidget w;
+    w.resize(440, 200);
+    forms::ListView list(&w, 0, 0, 430, 190);
+    list.addColumn("Symbol", 100);
+    list.addColumn("Market state", 300);
+    std::vector<QString> rows = {"a", "b", "c", "d"};
+    int asked = 0;
+    list.setRows(4, [&](int row, int column) {
+        ++asked;
+        return row < int(rows.size()) ? rows[std::size_t(row)] + QString::number(column) : QString();
+    });
+    w.show();
+    forms::testing::process_events();
+    ASSERT_EQ(list.rowCount(), 4);
+    EXPECT_EQ(list.cell(2, 1), "c1");
+    EXPECT_GT(asked, 0);
+    list.selectRow(2);
+
+    rows[1] = "B"; // a row replaced in place
+    list.replaceRows(1, 1, 1);
+    EXPECT_EQ(list.cell(1, 0), "B0");
+    EXPECT_EQ(list.selectionModel()->selectedRows(), QModelIndexList{list.model()->index(2, 0)});
+    rows[2] = "C"; // the selected row itself
+    list.replaceRows(2, 1, 1);
+    EXPECT_EQ(list.selectionModel()->selectedRows(), QModelIndexList{list.model()->index(2, 0)});
+
+    rows.erase(rows.begin()); // a row before the selected one goes: the selection moves up with its row
+    list.replaceRows(0, 1, 0);
+    ASSERT_EQ(list.rowCount(), 3);
+    EXPECT_EQ(list.cell(0, 0), "B0");
+    EXPECT_EQ(list.selectionModel()->selectedRows(), QModelIndexList{list.model()->index(1, 0)});
+
+    rows.push_back("e");
+    list.replaceRows(3, 0, 1);
+    ASSERT_EQ(list.rowCount(), 4);
+    EXPECT_EQ(list.cell(3, 1), "e1");
+    EXPECT_EQ(list.cell(9, 0), "") << "no such row";
+
+    list.replaceRows(10, 5, 0); // past the end: nothing to change
+    list.replaceRows(2, 99, 0); // more than there are: the rest of them
+    EXPECT_EQ(list.rowCount(), 2);
 }
 
 TEST(ListView, TheHandlerColoursTheWholeRowWhenItIsPainted) {
@@ -126,6 +170,25 @@ TEST(ListView, AVeryLongCellIsDrawnCutAndKeptWhole) {
     EXPECT_LE(style.longest, 10'000);
     EXPECT_EQ(list.cell(0, 1), huge) << "the row keeps its whole text";
     list.setStyle(nullptr);
+}
+
+// The drawn part of a cell: up to 4096 UTF-16 units as they stand, a longer text cut to that and
+// marked; a character of two units at the cut is left out whole, never halved.
+TEST(ListView, TheCutOfALongCellKeepsEveryCharacterWhole) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"), cut(QChar(0x2026));
+    const QString a = QStringLiteral("A");
+    const struct {
+        QString text, drawn;
+    } cases[] = {
+        {"", ""},
+        {a.repeated(4096), a.repeated(4096)},
+        {a.repeated(4097), a.repeated(4096) + cut},
+        {a.repeated(4095) + emoji, a.repeated(4095) + cut},
+        {a.repeated(4094) + emoji + a, a.repeated(4094) + emoji + cut},
+        {a.repeated(4094) + emoji, a.repeated(4094) + emoji},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(forms::drawn_cell_text(c.text), c.drawn) << c.text.size();
 }
 
 } // namespace

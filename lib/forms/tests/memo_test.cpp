@@ -1,10 +1,13 @@
-// Memos: lines as a classic memo holds them, and whole-text files loaded and saved in the encoding they
+// Memos: their lines (one per line, an empty last line not counted), and whole-text files loaded and saved in the encoding they
 // came in, with the rule for files that exist but could not be read.
 #include <QTest>
+#include <QFontMetricsF>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "forms/application.h"
 #include "forms/memo.h"
 #include "forms/testing.h"
 
@@ -15,7 +18,7 @@ using ninefold::testing::write_file;
 
 namespace {
 
-TEST(Memo, MakerPlacesItWithClassicOptions) {
+TEST(Memo, MakerPlacesItWithItsOptionsAndTabStops) {
     QWidget w;
     QPlainTextEdit *m =
         forms::memo(&w, 10, 41, 113, 107, {.wordWrap = false, .scrollBars = forms::ScrollBars::Vertical});
@@ -27,7 +30,7 @@ TEST(Memo, MakerPlacesItWithClassicOptions) {
     EXPECT_GT(m->tabStopDistance(), 20);
 }
 
-TEST(Memo, LinesAsAClassicMemoHoldsThem) {
+TEST(Memo, LinesAreOnePerLineWithoutAnEmptyLastOne) {
     QPlainTextEdit m;
     forms::set_memo_lines(&m, {"EUR", "", "USD"});
     EXPECT_EQ(m.toPlainText(), "EUR\n\nUSD");
@@ -37,6 +40,37 @@ TEST(Memo, LinesAsAClassicMemoHoldsThem) {
     EXPECT_EQ(forms::memo_file_text(&m), "a\r\nb\r\n");
     m.clear();
     EXPECT_EQ(forms::memo_file_text(&m), "");
+}
+
+// Tab stops every 32 dialog units: eight average letters of the memo's font, whichever font it has.
+TEST(Memo, TabStopsAreEightAverageLettersOfItsFont) {
+    QWidget w;
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    for (const QFont &f : {forms::font("Tahoma", 11), forms::font("Courier New", 24, forms::Bold)}) {
+        const QPlainTextEdit *m = forms::memo(&w, 0, 0, 200, 100, {}, f);
+        const qreal average = QFontMetricsF(f).horizontalAdvance(letters) / letters.size();
+        EXPECT_NEAR(m->tabStopDistance(), 8 * average, 0.01) << f.family().toStdString();
+    }
+}
+
+// A run of more than 4096 characters without a blank is broken anywhere; up to 4096 (a long word, a
+// link) the rows break at blanks first.
+TEST(Memo, OnlyARunLongerThan4096CharactersIsBrokenAnywhere) {
+    const struct {
+        std::vector<std::string> lines;
+        QTextOption::WrapMode mode;
+    } cases[] = {
+        {{std::string(4096, 'x')}, QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {{std::string(4097, 'x')}, QTextOption::WrapAnywhere},
+        {{std::string(4096, 'x') + " " + std::string(4096, 'x')}, QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {{std::string(4096, 'x'), std::string(4096, 'x')}, QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {{"short", std::string(2048, 'x') + std::string(2049, 'y')}, QTextOption::WrapAnywhere},
+    };
+    QPlainTextEdit m;
+    for (const auto &c : cases) {
+        forms::set_memo_lines(&m, c.lines);
+        EXPECT_EQ(m.wordWrapMode(), c.mode) << c.lines.back().size();
+    }
 }
 
 // Each encoding comes back byte for byte, its byte-order mark included.
@@ -157,7 +191,9 @@ TEST(MemoFile, AMissingFileLeavesTheMemoEmptyAndIsCreatedByTheSave) {
     EXPECT_EQ(m.toPlainText(), "");
     EXPECT_EQ(file.encoding(), textfile::Encoding::Utf8);
     QTest::keyClicks(&m, "typed");
+    ASSERT_TRUE(m.document()->isModified());
     EXPECT_TRUE(file.save(&m, "EUR.ktg").written);
+    EXPECT_FALSE(m.document()->isModified()) << "saved: no longer edited";
     EXPECT_EQ(read_file("EUR.ktg"), "typed\r\n");
     EXPECT_EQ(read_file("USD.ktg"), "\xEF\xBB\xBFold\r\n");
 }
@@ -180,23 +216,52 @@ TEST(MemoFile, AFileThatCouldNotBeReadIsNotReplacedUnlessTheMemoWasEdited) {
     EXPECT_TRUE(fs::is_directory("data/EUR11.dta"));
 }
 
+// Two files that exist but could not be read: one too large to read, which no user can read, and one
+// the user may not read (not when the tests run with the right to read every file).
 TEST(MemoFile, AnUnreadableFileIsKeptAsBakWhenTheEditedMemoReplacesIt) {
     TempCurrentDir dir;
-    write_file("notes.dta", "private");
-    ::chmod("notes.dta", 0200);
-    if (::access("notes.dta", R_OK) == 0)
-        GTEST_SKIP() << "running with permission to read every file";
+    write_file("large.dta", "private");
+    fs::resize_file("large.dta", textfile::kMaxFileBytes + 1);
+    write_file("locked.dta", "private");
+    ::chmod("locked.dta", 0200);
+    std::vector<std::string> names = {"large.dta"};
+    if (::access("locked.dta", R_OK) != 0)
+        names.push_back("locked.dta");
+    for (const std::string &name : names) {
+        const auto size = fs::file_size(name);
+        QPlainTextEdit m;
+        forms::MemoFile file;
+        EXPECT_THROW(file.load(&m, name), textfile::FileError) << name;
+        EXPECT_FALSE(file.save(&m, name).written) << name;
+        ::chmod(name.c_str(), 0600); // readable for the copy, as a file the program could not decode would be
+        QTest::keyClicks(&m, "mine");
+        const auto saved = file.save(&m, name);
+        EXPECT_TRUE(saved.written) << name;
+        EXPECT_NE(saved.note.find(name + ".bak"), std::string::npos) << saved.note;
+        EXPECT_EQ(fs::file_size(name + ".bak"), size) << name;
+        std::string head(7, '\0');
+        std::ifstream(name + ".bak", std::ios::binary).read(head.data(), 7);
+        EXPECT_EQ(head, "private") << name;
+        EXPECT_EQ(read_file(name), "mine\r\n") << name;
+    }
+}
+
+// A file that could not be read and then was (it got smaller meanwhile) is saved over as any file
+// read: nothing kept, nothing to tell.
+TEST(MemoFile, AFileReadAfterAFailedLoadIsSavedAsAnyOther) {
+    TempCurrentDir dir;
+    write_file("notes.dta", "");
+    fs::resize_file("notes.dta", textfile::kMaxFileBytes + 1);
     QPlainTextEdit m;
     forms::MemoFile file;
     EXPECT_THROW(file.load(&m, "notes.dta"), textfile::FileError);
-    EXPECT_FALSE(file.save(&m, "notes.dta").written);
-    ::chmod("notes.dta", 0600); // readable for the copy, as a file the program could not decode would be
-    QTest::keyClicks(&m, "mine");
+    write_file("notes.dta", "read\r\n");
+    file.load(&m, "notes.dta");
     const auto saved = file.save(&m, "notes.dta");
     EXPECT_TRUE(saved.written);
-    EXPECT_NE(saved.note.find("notes.dta.bak"), std::string::npos);
-    EXPECT_EQ(read_file("notes.dta.bak"), "private");
-    EXPECT_EQ(read_file("notes.dta"), "mine\r\n");
+    EXPECT_EQ(saved.note, "");
+    EXPECT_EQ(read_file("notes.dta"), "read\r\n");
+    EXPECT_FALSE(fs::exists("notes.dta.bak"));
 }
 
 TEST(MemoFile, TheBakIsToldOfByTheSaveThatFirstReplacesTheFile) {
@@ -209,6 +274,7 @@ TEST(MemoFile, TheBakIsToldOfByTheSaveThatFirstReplacesTheFile) {
     QTest::keyClicks(&m, "mine");
     fs::permissions("notes.dta", fs::perms::owner_read | fs::perms::group_read);
     EXPECT_THROW(file.save(&m, "notes.dta"), textfile::FileError); // the copy is made, the write fails
+    EXPECT_TRUE(m.document()->isModified()) << "not saved: still edited";
     EXPECT_EQ(fs::file_size("notes.dta.bak"), textfile::kMaxFileBytes + 1);
     EXPECT_EQ(fs::file_size("notes.dta"), textfile::kMaxFileBytes + 1);
 

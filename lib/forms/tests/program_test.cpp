@@ -1,14 +1,19 @@
 // The program start: main window first, secondary windows hidden in order, the loop ends with the main
 // window; window events through the guard; message boxes at most a screenful; deferred errors.
+#include <QApplication>
+#include <QCloseEvent>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <functional>
 #include <stdexcept>
 
+#include "forms/application.h"
+#include "forms/controls.h"
 #include "forms/deferred.h"
-#include "forms/forms.h"
+#include "forms/guard.h"
 #include "forms/label.h"
 #include "forms/run.h"
 #include "forms/testing.h"
@@ -145,6 +150,36 @@ TEST(WindowEvents, ShowResizeAndCloseHandlers) {
     EXPECT_EQ(events[events.size() - 2], "close");
     EXPECT_EQ(events.back(), "close");
     EXPECT_EQ(recorder().texts(), (std::vector<QString>{"I/O error 28: No space left on device"}));
+}
+
+// A main window's closeEvent through forms::close_query.
+struct Querying : QWidget {
+    std::function<bool()> formClose;
+    bool closeWhenItFails = false;
+    void closeEvent(QCloseEvent *event) override { forms::close_query(event, formClose, closeWhenItFails); }
+};
+
+TEST(Window, CloseQueryClosesWhenFormCloseSaysSoAndTakesTheDefaultWhenItThrows) {
+    const struct {
+        int formClose; // 1: true, 0: false, -1: throws
+        bool closeWhenItFails;
+        bool closes;
+    } cases[] = {{1, false, true}, {0, true, false}, {-1, false, false}, {-1, true, true}};
+    for (const auto &c : cases) {
+        recorder().clear();
+        Querying w;
+        w.closeWhenItFails = c.closeWhenItFails;
+        w.formClose = [&] {
+            if (c.formClose < 0)
+                throw std::runtime_error("Disk full");
+            return c.formClose == 1;
+        };
+        w.show();
+        forms::testing::process_events();
+        EXPECT_EQ(w.close(), c.closes) << c.formClose << " " << c.closeWhenItFails;
+        EXPECT_EQ(w.isVisible(), !c.closes);
+        EXPECT_EQ(recorder().texts(), c.formClose < 0 ? std::vector<QString>{"Disk full"} : std::vector<QString>{});
+    }
 }
 
 TEST(Messages, AtMostAScreenfulIsShown) {

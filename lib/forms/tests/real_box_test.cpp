@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-#include "forms/forms.h"
+#include "forms/dialogs.h"
 #include "forms/grid.h"
 #include "forms/testing.h"
 

@@ -1,7 +1,8 @@
 // Boxes show long lines of words whole (they wrap) and still stop at a screenful.
+#include <QStringList>
 #include <gtest/gtest.h>
 
-#include "forms/forms.h"
+#include "forms/dialogs.h"
 #include "forms/testing.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // One copy of a program per folder, with the programs themselves started as processes (offscreen): a
 // second start on a folder where a copy runs opens a box instead of its main window and the running
 // copy is asked to come forward; once that copy is killed the folder is free at once; another program,
-// or the same one in another folder, starts beside a running copy. Each program that is built takes part.
+// or the same one in another folder, starts beside a running copy. Each program that is built and keeps
+// files takes part; the simulators, which keep none, start beside a copy of their own.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -57,6 +58,27 @@ std::vector<Built> built_programs() {
         programs.push_back({entry.substr(0, eq), entry.substr(eq + 1)});
         at = end + 1;
     }
+    return programs;
+}
+
+// The simulators keep no files: any number of copies may run in one folder.
+bool keeps_files(const Built &program) {
+    return program.name != "quillet" && program.name != "marrowby" && program.name != "fennick";
+}
+
+std::vector<Built> programs_with_files() {
+    std::vector<Built> programs;
+    for (const Built &p : built_programs())
+        if (keeps_files(p))
+            programs.push_back(p);
+    return programs;
+}
+
+std::vector<Built> simulators() {
+    std::vector<Built> programs;
+    for (const Built &p : built_programs())
+        if (!keeps_files(p))
+            programs.push_back(p);
     return programs;
 }
 
@@ -208,7 +230,23 @@ TEST(OneCopyPerFolderSideBySide, AnotherProgramOrAnotherFolderStartsBesideARunni
     EXPECT_TRUE(wistrel.running());
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, OneCopyPerFolder, ::testing::ValuesIn(built_programs()),
+INSTANTIATE_TEST_SUITE_P(Programs, OneCopyPerFolder, ::testing::ValuesIn(programs_with_files()),
+                         [](const ::testing::TestParamInfo<Built> &info) { return info.param.name; });
+
+class TwoCopiesInOneFolder : public ::testing::TestWithParam<Built> {};
+
+// A simulator takes no lock: its start leaves no lock file and opens its own window, so a second copy
+// beside it does the same (in-process: SingleInstance.AProgramThatAllowsAnyNumberOfCopies...).
+TEST_P(TwoCopiesInOneFolder, ASimulatorTakesNoLockOnItsFolder) {
+    const Built &p = GetParam();
+    const ninefold::testing::TempDir root;
+    const fs::path folder = seeded_folder(root, "folder", p.name);
+    Process copy(p, folder, root.path() / "copy", true);
+    expect_started(copy, "a simulator");
+    EXPECT_FALSE(fs::exists(folder / ("." + p.name + ".lock")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Simulators, TwoCopiesInOneFolder, ::testing::ValuesIn(simulators()),
                          [](const ::testing::TestParamInfo<Built> &info) { return info.param.name; });
 
 } // namespace

@@ -2,6 +2,7 @@
 // second claim as they do for a second program started there (single_instance_process_test starts the
 // programs themselves).
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <fcntl.h>
@@ -63,6 +64,18 @@ TEST(SingleInstance, TheProgramStartOpensNoWindowWhereACopyRuns) {
     EXPECT_EQ(code, forms::kAlreadyRunningStatus);
     EXPECT_FALSE(created);
     EXPECT_EQ(recorder().texts(), (std::vector<QString>{"Kettridge is already running in this folder."}));
+}
+
+TEST(SingleInstance, AProgramThatAllowsAnyNumberOfCopiesStartsBesideARunningCopy) {
+    TempCurrentDir dir;
+    SingleInstance running("Quillet");
+    bool created = false;
+    QTimer::singleShot(0, [] { QApplication::quit(); });
+    const int code = forms::run(
+        "Quillet", [&](forms::Program &p) { created = true, p.main<QWidget>(); }, forms::Copies::Any);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(created);
+    EXPECT_TRUE(recorder().texts().empty());
 }
 
 TEST(SingleInstance, TheFolderIsFreeOnceItsCopyEndsAndOtherProgramsAndFoldersRunBeside) {

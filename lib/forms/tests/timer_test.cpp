@@ -33,6 +33,8 @@ TEST(Timer, TicksRunTheHandlerWhileEnabled) {
     timer.setInterval(240);
     EXPECT_EQ(timer.interval(), 240);
     EXPECT_FALSE(timer.enabled());
+    timer.setInterval(-5); // no interval below 0
+    EXPECT_EQ(timer.interval(), 0);
 }
 
 TEST(Timer, ATimedRunThatFailsShowsOneBoxNotAPile) {

@@ -21,6 +21,8 @@
 #include "testing/files.h"
 
 using namespace textfile;
+using ninefold::testing::as_user;
+using ninefold::testing::plain_user;
 using ninefold::testing::write_file;
 namespace fs = std::filesystem;
 
@@ -31,28 +33,6 @@ class TempDir : public ::testing::Test {
   protected:
     ninefold::testing::CurrentTempDir dir;
 };
-
-// Runs fn in a child process under another user id and returns the text it gives.
-std::string as_user(uid_t uid, std::string (*fn)()) {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return "(no pipe)";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        std::string out = (::setgid(uid) == 0 && ::setuid(uid) == 0) ? fn() : "(no user change)";
-        (void)!::write(fds[1], out.data(), out.size());
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string out;
-    char buf[256];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
-        out.append(buf, std::size_t(n));
-    ::close(fds[0]);
-    ::waitpid(child, nullptr, 0);
-    return out;
-}
 
 std::set<std::string> entries(const std::string &folder = ".") {
     std::set<std::string> names;
@@ -76,6 +56,14 @@ TEST(Lines, SplitAcceptsCrLfAndLfAndJoinEndsEveryLine) {
     EXPECT_EQ(split_lines("a\r\nb\nc"), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(split_lines("a\r\n\r\n"), (std::vector<std::string>{"a", ""}));
     EXPECT_TRUE(split_lines("").empty());
+    // A CR at the very end ends the last line as a CR LF would; one inside a line stays.
+    EXPECT_EQ(split_lines("a\r\nb\r"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(split_lines("a\r\r\nb\rc"), (std::vector<std::string>{"a\r", "b\rc"}));
+    EXPECT_EQ(split_lines("\r"), (std::vector<std::string>{""}));
+    LineReader reader("one\r\ntwo\nrest\r\n");
+    reader.next();
+    reader.next();
+    EXPECT_EQ(reader.rest(), "rest\r\n");
     EXPECT_EQ(join_lines({"a", "", "b"}), "a\r\n\r\nb\r\n");
 }
 
@@ -129,6 +117,9 @@ TEST_F(TempDir, AFailedWriteSaysWhyAndWhichFile) {
 }
 
 TEST_F(TempDir, ReadersRefuseFilesAboveTheLimit) {
+    write_file("limit.oxb", "");
+    fs::resize_file("limit.oxb", kMaxFileBytes); // the largest file read
+    EXPECT_EQ(read_bytes("limit.oxb").size(), kMaxFileBytes);
     write_file("big.oxb", "");
     fs::resize_file("big.oxb", kMaxFileBytes + 1); // sparse: nothing is written
     const std::string expected = "The file \"big.oxb\" is too large to read (65 MB; at most 64 MB)";
@@ -301,14 +292,18 @@ TEST_F(TempDir, ABomBeforeWindows1252IsKeptBySaves) {
     EXPECT_EQ(read_bytes("state.dta"), bytes);
 }
 
+// The file itself may be written, its folder may not: no temporary can be made beside it. Saved by
+// a user the folder's rights hold for (as root, the user nobody).
 TEST_F(TempDir, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write into any folder";
     fs::create_directory("ro");
     write_file("ro/f.txt", "old");
+    ::chmod("ro/f.txt", 0666);
     ::chmod("ro", 0555);
-    EXPECT_EQ(message_of([] { save_bytes("ro/f.txt", "new"); }), "File access denied");
+    ::chmod(".", 0755);
+    EXPECT_EQ(as_user(plain_user(), [] { return message_of([] { save_bytes("ro/f.txt", "new"); }); }),
+              "File access denied");
     EXPECT_EQ(read_bytes("ro/f.txt"), "old");
+    EXPECT_EQ(entries("ro"), (std::set<std::string>{"f.txt"}));
 }
 
 // Only plain files are replaced: a pipe, a device, a socket, a folder, or a link to one is refused
@@ -516,7 +511,8 @@ TEST_F(TempDir, AKilledSavesTemporaryIsRemovedAtTheNextStart) {
 }
 
 TEST(WholeText, EveryEncodingRoundTrips) {
-    const std::string text = "Notes: caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\r\nline 2";
+    // U+10000 and U+10FFFF, the first and last characters written in UTF-16 as two units
+    const std::string text = "Notes: caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xF0\x90\x80\x80 \xF4\x8F\xBF\xBF\r\nline 2";
     struct Case {
         std::string bytes;
         Encoding encoding;
@@ -541,9 +537,37 @@ TEST(WholeText, EveryEncodingRoundTrips) {
     EXPECT_EQ(encode_whole(ansi), "caf\xE9 \x93q\x94");
 }
 
+// Every byte of the code page reads as its character and is written back as that byte; the five bytes
+// it leaves undefined (0x81 among them) are kept as the C1 controls of their number.
+TEST(Windows1252, EveryByteComesBack) {
+    const struct {
+        std::string byte, utf8;
+    } cases[] = {
+        {"\x80", "\xE2\x82\xAC"}, // the euro sign, first of the block that differs from Latin-1
+        {"\x81", "\xC2\x81"},
+        {"\x9F", "\xC5\xB8"}, // Y with diaeresis, the last of that block
+        {"\xA0", "\xC2\xA0"}, // the no-break space, the first byte that is its own number
+        {"\xFF", "\xC3\xBF"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(windows1252_to_utf8(c.byte), c.utf8) << c.utf8;
+        EXPECT_EQ(utf8_to_windows1252(c.utf8), c.byte) << c.utf8;
+        EXPECT_TRUE(fits_windows1252(c.utf8)) << c.utf8;
+    }
+    for (int b = 0; b < 256; ++b) {
+        const std::string one(1, char(b));
+        EXPECT_EQ(utf8_to_windows1252(windows1252_to_utf8(one)), one) << b;
+    }
+    EXPECT_FALSE(fits_windows1252("\xE2\x98\x83"));
+    EXPECT_EQ(utf8_to_windows1252("a\xE2\x98\x83"), "a?");
+}
+
 TEST(Utf8, ValidityRejectsOverlongsSurrogatesAndTruncation) {
     EXPECT_TRUE(is_valid_utf8("plain \xC3\xA9 \xF0\x9F\x98\x80"));
-    for (const char *bad : {"\xC0\xAF", "\xED\xA0\x80", "\xE2\x82", "\xFF", "\xF4\x90\x80\x80"})
+    // Overlongs ("/" in two, three and four bytes; U+07FF in three, U+FFFF in four, the largest such),
+    // a surrogate, a cut sequence, a byte never used, past U+10FFFF.
+    for (const char *bad : {"\xC0\xAF", "\xE0\x80\xAF", "\xE0\x9F\xBF", "\xF0\x80\x80\xAF", "\xF0\x8F\xBF\xBF",
+                            "\xED\xA0\x80", "\xE2\x82", "\xFF", "\xF4\x90\x80\x80"})
         EXPECT_FALSE(is_valid_utf8(bad)) << bad;
 }
 
@@ -558,10 +582,11 @@ TEST(Conversions, FloatsUseTheGivenSeparator) {
         EXPECT_DOUBLE_EQ(str_to_float(c.text, c.sep), c.value) << c.text;
     for (auto [text, sep] : std::vector<std::pair<const char *, char>>{
              {"", '.'}, {"abc", '.'}, {"0,5", '.'}, {"0.5", ','}, {"1e", '.'}, {"-", '.'}, {"1 2", '.'}, {"1e999", '.'},
-             {"-1e999", '.'}, {"+-1", '.'}, {"0x10", '.'}, {"inf", '.'}, {"nan", '.'}, {"1,5", '.'}})
+             {"-1e999", '.'}, {"1e9999999999999999999", '.'}, {"+-1", '.'}, {"0x10", '.'}, {"inf", '.'}, {"nan", '.'}, {"1,5", '.'}})
         EXPECT_EQ(message_of([&] { str_to_float(text, sep); }),
                   std::string("'") + text + "' is not a valid floating point value");
     EXPECT_EQ(str_to_float("1e-400", '.'), 0.0) << "too small for a double reads as zero";
+    EXPECT_EQ(str_to_float("1e-9999999999999999999", '.'), 0.0) << "an exponent past a long's range too";
     EXPECT_DOUBLE_EQ(str_to_float("-2.5E-3", '.'), -0.0025);
     EXPECT_DOUBLE_EQ(str_to_float("0,000001e6", ','), 1.0);
 }
@@ -589,15 +614,18 @@ TEST(Conversions, MessagesShowControlBytesEscaped) {
     EXPECT_EQ(message_of([] { str_to_float("a\tb\x1B\x7F", '.'); }),
               "'a\\x09b\\x1B\\x7F' is not a valid floating point value");
     EXPECT_EQ(shown_text("caf\xC3\xA9 \xC2\x81"), "caf\xC3\xA9 \\u0081");
+    EXPECT_EQ(shown_text("\xC2\x9F\xC2\xA0"), "\\u009F\xC2\xA0") << "U+009F the last C1 control, U+00A0 none";
 }
 
 TEST(Conversions, IntegersAndBooleans) {
     EXPECT_EQ(str_to_int("45"), 45);
     EXPECT_EQ(str_to_int("-5"), -5);
     EXPECT_EQ(str_to_int(" 3"), 3);
-    for (const char *bad : {"", "x", "1.5", "3 ", "99999999999", "--1"})
+    EXPECT_EQ(str_to_int("-2147483648"), INT32_MIN);
+    EXPECT_EQ(str_to_int("2147483647"), INT32_MAX);
+    for (const char *bad : {"", "x", "1.5", "3 ", "99999999999", "--1", "-2147483649", "2147483648"})
         EXPECT_EQ(message_of([&] { str_to_int(bad); }), std::string("'") + bad + "' is not a valid integer value");
-    for (const char *t : {"TRUE", "true", "True", "1", "-2", "0.5"})
+    for (const char *t : {"TRUE", "true", "True", "1", "-2", "0.5", "1e400", "-1e400"}) // too large for a double: not 0
         EXPECT_TRUE(str_to_bool(t)) << t;
     for (const char *f : {"FALSE", "false", "fAlSe", "0", "0.0"})
         EXPECT_FALSE(str_to_bool(f)) << f;
@@ -622,7 +650,10 @@ TEST(Conversions, IntTokensSkipBlanksAndReadZeroAtTheEnd) {
 TEST(NumberTexts, RoundHalfEven) {
     for (auto [in, out] : std::vector<std::pair<double, double>>{
              {49.5, 50}, {50.5, 50}, {51.5, 52}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {0.5, 0}, {1.5, 2}})
+    {
         EXPECT_EQ(round_half_even(in), out) << in;
+        EXPECT_EQ(round_even(in), int(out)) << in;
+    }
 }
 
 TEST(NumberTexts, GeneralForm) {
@@ -683,6 +714,8 @@ TEST(NumberTexts, GeneralFormEdges) {
              {1e-8, "1E-8"},
              {1.5e36, "1.5E36"},
              {1.7976931348623157e308, "1.79769313486232E308"},
+             // past 1e36 the shortest text decides: its 16th and 17th digits, 62, are the least that round up
+             {1.2232272184602162e40, "1.22322721846022E40"},
              {5e-324, "4.94065645841247E-324"}})
         EXPECT_EQ(format_general(c.value, '.'), c.text) << c.text;
     EXPECT_EQ(format_general(-123.45, ','), "-123,45");
@@ -712,4 +745,17 @@ TEST(NumberTexts, TwoDecimalForm) {
                                     {99.999, de, "100,00"},
                                     {-1234.5, fr, "-1\u202F234,50"}})
         EXPECT_EQ(format_fixed2(c.value, c.seps), c.text) << c.text;
+}
+
+// Only the names a save gives its temporaries (".<name>.save-" and six letters or digits) are taken
+// for those of a killed save: the user's files that merely begin so stay.
+TEST_F(TempDir, FilesThatOnlyLookLikeTemporariesStay) {
+    write_file("f.txt", "old");
+    const std::set<std::string> own = {".f.txt.save-mine", ".f.txt.save-a1B2c3d", ".f.txt.save-a1B2c!"};
+    for (const std::string &name : own)
+        write_file(name, "the user's own");
+    save_bytes("f.txt", "new");
+    std::set<std::string> expected = own;
+    expected.insert("f.txt");
+    EXPECT_EQ(entries(), expected);
 }

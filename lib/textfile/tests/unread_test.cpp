@@ -58,26 +58,29 @@ TEST_F(UnreadTest, MissingFileAndReadFileNeedNoBackup) {
     EXPECT_EQ(keep.before_save(path("ok.dta")), "");
 }
 
+// A folder in the file's place, and a file the user may not read: nothing can be kept. Kept by a
+// user the file's rights hold for (as root, the user nobody), in a folder where a .bak could be made.
 TEST_F(UnreadTest, ACopyThatFailsRefusesTheSave) {
-    // A folder in the file's place, and a file the user may not read: nothing can be kept.
     fs::create_directory(path("state.dta"));
     write_file(path("locked.dta"), "secret");
     ::chmod(path("locked.dta").c_str(), 0);
-    std::vector<std::string> names = {"state.dta"};
-    if (::access(path("locked.dta").c_str(), R_OK) != 0)
-        names.push_back("locked.dta"); // not when the tests run with permission to read every file
-    for (const std::string &name : names) {
-        textfile::KeepUnread keep;
-        keep.read_failed(path(name));
-        try {
-            keep.before_save(path(name));
-            ADD_FAILURE() << name << ": no error";
-        } catch (const textfile::FileError &e) {
-            EXPECT_NE(std::string(e.what()).find("so it has not been replaced"), std::string::npos)
-                << e.what();
-            EXPECT_NE(std::string(e.what()).find(path(name) + ".bak"), std::string::npos) << e.what();
-        }
-        EXPECT_TRUE(keep.unread(path(name))) << name;
+    ::chmod(dir.path().c_str(), 0777);
+    for (const std::string name : {"state.dta", "locked.dta"}) {
+        const std::string outcome = ninefold::testing::as_user(ninefold::testing::plain_user(), [&] {
+            textfile::KeepUnread keep;
+            keep.read_failed(path(name));
+            std::string what = "(no error)";
+            try {
+                keep.before_save(path(name));
+            } catch (const textfile::FileError &e) {
+                what = e.what();
+            }
+            return what + (keep.unread(path(name)) ? " (still unread)" : "");
+        });
+        EXPECT_NE(outcome.find("so it has not been replaced"), std::string::npos) << name << ": " << outcome;
+        EXPECT_NE(outcome.find(path(name) + ".bak"), std::string::npos) << outcome;
+        EXPECT_NE(outcome.find("(still unread)"), std::string::npos) << outcome;
+        EXPECT_FALSE(fs::exists(path(name) + ".bak")) << name;
     }
 }
 

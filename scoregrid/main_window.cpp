@@ -5,18 +5,20 @@
 #include <QMenuBar>
 
 #include "common/version_check.h"
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/guard.h"
 #include "forms/window.h"
 #include "scoregrid/paint.h"
 #include "scoregrid/settings_window.h"
+#include "textfile/kept.h"
 
 namespace scoregrid {
 
 namespace {
 
-QString qs(const std::string &s) {
-    return QString::fromStdString(s);
-}
+using forms::qs;
 
 QColor colour(Rgb rgb) {
     return QColor::fromRgb(rgb);
@@ -146,15 +148,12 @@ bool TForm1::FormClose() {
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
-    bool close = true;
-    forms::guard([&] { close = FormClose(); });
-    if (!close) {
-        event->ignore();
+    // A FormClose that throws lets the window close: the failures it knows of come back in its
+    // result and are told inside it.
+    if (!forms::close_query(event, [this] { return FormClose(); }, true))
         return;
-    }
     if (Form2)
         Form2->hide(); // the settings window goes with the program
-    event->accept();
 }
 
 // ---- Menus -----------------------------------------------------------------------------------

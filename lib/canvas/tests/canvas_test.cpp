@@ -1,9 +1,9 @@
 // The recording canvas: what each call records, and the bevelled rows.
 #include <gtest/gtest.h>
 
-#include "forms/canvas.h"
+#include "canvas/canvas.h"
 
-namespace forms::canvas {
+namespace canvas {
 namespace {
 
 Op line_op(Point a, Point b, Rgb colour = black, int width = 1) {
@@ -20,6 +20,17 @@ TEST(Canvas, ColoursPackAsRgb) {
     EXPECT_EQ(red(rgb(18, 186, 91)), 18);
     EXPECT_EQ(green(rgb(18, 186, 91)), 186);
     EXPECT_EQ(blue(rgb(18, 186, 91)), 91);
+}
+
+// As with a classic pen, a width below one draws one pixel wide.
+TEST(Canvas, APenIsAtLeastOnePixelWide) {
+    Canvas c;
+    for (int width : {0, -3}) {
+        c.setPen(rgb(1, 2, 3), width);
+        EXPECT_EQ(c.penWidth(), 1) << width;
+        c.line(0, 0, 5, 0);
+        EXPECT_EQ(c.ops().back().width, 1) << width;
+    }
 }
 
 TEST(Canvas, LinesCarryThePenInForceAndMoveThePosition) {
@@ -82,4 +93,4 @@ TEST(Canvas, ShapesRecordTheirBoxAndPoints) {
 }
 
 } // namespace
-} // namespace forms::canvas
+} // namespace canvas

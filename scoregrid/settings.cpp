@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "forms/error_text.h"
+#include "textfile/error_text.h"
 #include "textfile/textfile.h"
 
 namespace scoregrid {
@@ -103,7 +103,7 @@ std::string load_settings_or_defaults(const Profile &profile, Settings &settings
             else
                 settings.*all[i].number = fallback.*all[i].number;
         }
-        return forms::error_text(e);
+        return textfile::error_text(e);
     }
 }
 

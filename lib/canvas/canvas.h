@@ -3,14 +3,14 @@
 // lines, filled rectangles, rows of a filled shape (bars, bevelled blocks), ellipse and arc outlines
 // and polylines. A program's core paints its board on a Canvas and its tests read the list of
 // operations; the image control (forms/board.h) replays the list on a new bitmap.
-// Coordinates are pixels, x to the right and y down. Lines follow the classic rule: a line from
-// (x1, y1) to (x2, y2) colours its start pixel but not its end pixel, so a row "from (0, y) to (W, y)"
+// Coordinates are pixels, x to the right and y down. A line from (x1, y1) to (x2, y2) colours its
+// start pixel but not its end pixel, so a row "from (0, y) to (W, y)"
 // covers the pixels 0 to W - 1.
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-namespace forms::canvas {
+namespace canvas {
 
 // A colour as 0xRRGGBB.
 using Rgb = std::uint32_t;
@@ -33,7 +33,7 @@ struct Point {
     bool operator==(const Point &) const = default;
 };
 
-// A rectangle with exclusive right and bottom edges (the classic TRect).
+// A rectangle with exclusive right and bottom edges.
 struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;
     bool operator==(const Rect &) const = default;
@@ -71,7 +71,7 @@ class Canvas {
     Rgb penColour() const { return pen_; }
     int penWidth() const { return width_; }
 
-    // Classic MoveTo / LineTo: lineTo draws from the current position to (x, y), end pixel left out,
+    // MoveTo / LineTo: lineTo draws from the current position to (x, y), end pixel left out,
     // and makes (x, y) the current position.
     void moveTo(int x, int y);
     void lineTo(int x, int y);
@@ -107,4 +107,4 @@ class Canvas {
 // at the bottom): bevel_insets(29, {8, 6, 4, 2}) gives 8, 6, 4, 2, 0, ..., 0, 2, 4, 6, 8.
 std::vector<int> bevel_insets(int rows, const std::vector<int> &corner);
 
-} // namespace forms::canvas
+} // namespace canvas

@@ -1,4 +1,4 @@
-#include "board/file_messages.h"
+#include "textfile/file_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 
 #include "testing/files.h"
 
-namespace board {
+namespace textfile {
 namespace {
 
 namespace fs = std::filesystem;
 
-TEST(BoardMessages, NameTheFileAndTheReason) {
+TEST(FileMessages, NameTheFileAndTheReason) {
     const ninefold::testing::TempDir temp;
     const fs::path &dir = temp.path();
     const std::string inData = (dir / "data" / "EUR_r.dta").string();
@@ -50,7 +50,7 @@ TEST(BoardMessages, NameTheFileAndTheReason) {
     EXPECT_EQ(cannot_open_message(told), told.what());
 }
 
-TEST(BoardMessages, FromAPathAndAReason) {
+TEST(FileMessages, FromAPathAndAReason) {
     EXPECT_EQ(cannot_open_message("data/USD.ktg", "The specified file was not found"),
               "Cannot open file \"data/USD.ktg\". The specified file was not found.");
     EXPECT_EQ(cannot_create_message("data/USD.ktg", "File access denied."),
@@ -61,4 +61,4 @@ TEST(BoardMessages, FromAPathAndAReason) {
 }
 
 } // namespace
-} // namespace board
+} // namespace textfile

@@ -1,6 +1,9 @@
 #include "scoregrid/settings_window.h"
 
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/guard.h"
 #include "scoregrid/main_window.h"
 
 #include <utility>

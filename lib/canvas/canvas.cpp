@@ -1,8 +1,8 @@
-#include "forms/canvas.h"
+#include "canvas/canvas.h"
 
 #include <algorithm>
 
-namespace forms::canvas {
+namespace canvas {
 
 void Canvas::setPen(Rgb colour, int width) {
     pen_ = colour;
@@ -73,7 +73,7 @@ void Canvas::polyline(const std::vector<Point> &points) {
     op.colour = pen_;
     op.width = width_;
     op.points = points;
-    ops_.push_back(std::move(op)); // like the classic Polyline, the current position stays
+    ops_.push_back(std::move(op)); // a polyline leaves the current position where it was
 }
 
 std::vector<int> bevel_insets(int rows, const std::vector<int> &corner) {
@@ -85,4 +85,4 @@ std::vector<int> bevel_insets(int rows, const std::vector<int> &corner) {
     return insets;
 }
 
-} // namespace forms::canvas
+} // namespace canvas

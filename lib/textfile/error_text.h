@@ -1,8 +1,8 @@
 #pragma once
 // The text a user is shown for an exception: the suite's errors carry their message for the user as
 // it stands, and so do the system's reasons and plain runtime errors; a standard library failure (out
-// of memory, a broken invariant) is told in plain words instead of the library's own. Qt-free, so the
-// cores that report errors as texts use it too.
+// of memory, a broken invariant) is told in plain words instead of the library's own. The forms
+// layer's guard shows it in a box; the cores that report errors as texts use it as well.
 #include <exception>
 #include <new>
 #include <stdexcept>
@@ -10,9 +10,9 @@
 #include <system_error>
 #include <typeinfo>
 
-#include "textfile/textfile.h"
+#include "textfile/errors.h"
 
-namespace forms {
+namespace textfile {
 
 inline constexpr const char *kOutOfMemoryText = "Not enough memory to complete the operation.";
 inline constexpr const char *kInternalErrorText = "The operation could not be completed because of an internal error.";
@@ -26,4 +26,4 @@ inline std::string error_text(const std::exception &e) {
     return kInternalErrorText;
 }
 
-} // namespace forms
+} // namespace textfile

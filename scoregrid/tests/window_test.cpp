@@ -13,6 +13,7 @@
 
 #include "common/tests/test_support.h"
 #include "common/update_check.h"
+#include "forms/controls.h"
 #include "forms/testing.h"
 #include "scoregrid/main_window.h"
 #include "scoregrid/settings_window.h"
@@ -36,8 +37,7 @@ class Window : public ::testing::TestWithParam<const Profile *> {
   protected:
     const Profile &p = *GetParam();
     CurrentTempDir dir;
-    common_test::ScopedEnv xdg{"XDG_CONFIG_HOME", fs::current_path().string()};
-    common_test::ScopedEnv noProxy{"no_proxy", "127.0.0.1"};
+    common_test::ConfigHome config{fs::current_path()};
     std::unique_ptr<Windows> windows;
 
     void write_settings(const Options &o) {
@@ -53,10 +53,6 @@ class Window : public ::testing::TestWithParam<const Profile *> {
         write_file(p.settingsFile, crlf(settings_lines(p, s)));
     }
     void write_data(const std::vector<std::string> &lines) { write_file(p.dataFile, crlf(lines)); }
-    void set_site(const std::string &site) {
-        fs::create_directories("ninefold");
-        write_file("ninefold/update-site", site + "\n");
-    }
 
     TForm1 &start() {
         windows = std::make_unique<Windows>(p);
@@ -762,7 +758,7 @@ TEST_P(Window, ClosingTheMainWindowTakesTheSettingsWindowAlong) {
 TEST_P(Window, ANewVersionIsReportedBeforeTheWindowAndEnablesTheDownload) {
     common_test::TestServer server;
     server.serve(p.checkPath, "1.03");
-    set_site(server.site());
+    config.set_site(server.site());
     write_settings({.checkForUpdates = true});
     write_data({p.plusWords[0] + ","});
     recorder().whileOpen = [this](const forms::testing::Message &) {
@@ -787,7 +783,7 @@ TEST_P(Window, ANewVersionIsReportedBeforeTheWindowAndEnablesTheDownload) {
 TEST_P(Window, TheSameVersionShowsNothing) {
     common_test::TestServer server;
     server.serve(p.checkPath, "1.02");
-    set_site(server.site());
+    config.set_site(server.site());
     write_settings({.checkForUpdates = true});
     write_data({});
     start();
@@ -799,7 +795,7 @@ TEST_P(Window, TheSameVersionShowsNothing) {
 TEST_P(Window, TheSettingDecidesTheCheck) {
     common_test::TestServer server;
     server.serve(p.checkPath, "1.03");
-    set_site(server.site());
+    config.set_site(server.site());
     write_settings({.checkForUpdates = false});
     write_data({});
     start();
@@ -809,7 +805,7 @@ TEST_P(Window, TheSettingDecidesTheCheck) {
 
 TEST_P(Window, AFailedCheckEndsOnlyTheCheck) {
     common_test::RawSocket refused(false);
-    set_site(refused.site());
+    config.set_site(refused.site());
     write_settings({.checkForUpdates = true});
     write_data({p.minusWords[0] + ","});
     start();

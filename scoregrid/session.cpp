@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <new>
 
-#include "forms/error_text.h"
+#include "textfile/error_text.h"
 #include "textfile/textfile.h"
 
 namespace scoregrid {
@@ -59,7 +59,7 @@ CloseResult Session::close() {
         save_settings(profile, vars.settings, profile.settingsFile, keptSettingLines_);
         tell_kept(profile.settingsFile);
     } catch (const std::exception &e) {
-        result.settingsError = forms::error_text(e);
+        result.settingsError = textfile::error_text(e);
     }
     if (!vars.settings.saveOnAppClose || !tableReady_)
         return result;
@@ -71,7 +71,7 @@ CloseResult Session::close() {
             tell_kept(profile.dataFile);
             return result;
         } catch (const std::exception &e) {
-            result.dataError = forms::error_text(e);
+            result.dataError = textfile::error_text(e);
         }
     }
     // The judgements are nowhere else: give the user one chance to save them under another name.

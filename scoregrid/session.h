@@ -15,8 +15,8 @@ namespace scoregrid {
 
 // The program's globals.
 struct Vars {
-    std::string s_title;
-    std::string s_ver;
+    std::string s_title; // the application title, as the profile gives it
+    std::string s_ver;   // the program's version, shown in the caption
     bool updateAvailable = false;
     Settings settings;
 };

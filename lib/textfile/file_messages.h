@@ -1,12 +1,12 @@
 #pragma once
-// The messages of the board programs (sorvane, kettridge) for a file that cannot be opened or
-// created, naming the file and the reason, as the user reads them in a box. No Qt here.
+// The messages for a file that cannot be opened or created, naming the file and the reason, as the
+// user reads them in a box (the board programs sorvane and kettridge show them).
 #include <string>
 #include <string_view>
 
-#include "textfile/textfile.h"
+#include "textfile/errors.h"
 
-namespace board {
+namespace textfile {
 
 // Cannot open file "data/EUR11.dta". The specified file was not found.
 // A reason that names the file already is the whole message.
@@ -17,7 +17,7 @@ std::string cannot_create_message(std::string_view path, std::string_view reason
 // system's reason for its code (textfile::KeepUnread's refusal, which names the file) stands as it
 // is. A file that cannot be created because its folder is missing says so:
 // Cannot create file "data/EUR_r.dta". The folder "data" does not exist.
-std::string cannot_open_message(const textfile::FileError &error);
-std::string cannot_create_message(const textfile::FileError &error);
+std::string cannot_open_message(const FileError &error);
+std::string cannot_create_message(const FileError &error);
 
-} // namespace board
+} // namespace textfile

@@ -1,10 +1,10 @@
-#include "board/file_messages.h"
+#include "textfile/file_messages.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
-namespace board {
+namespace textfile {
 
 namespace {
 
@@ -19,9 +19,9 @@ std::string file_message(std::string_view verb, std::string_view path, std::stri
 
 // The message textfile gives every FileError of this code and path (an "I/O error" one names the file
 // after the reason), as opposed to a message of its own.
-bool is_bare_reason(const textfile::FileError &error) {
-    return error.what() == textfile::file_error_text(error.code()) ||
-           error.what() == textfile::file_error_message(error.code(), error.path());
+bool is_bare_reason(const FileError &error) {
+    return error.what() == file_error_text(error.code()) ||
+           error.what() == file_error_message(error.code(), error.path());
 }
 
 } // namespace
@@ -35,13 +35,13 @@ std::string cannot_create_message(std::string_view path, std::string_view reason
 }
 
 // The reason without the file's name, which the message puts in front.
-std::string cannot_open_message(const textfile::FileError &error) {
+std::string cannot_open_message(const FileError &error) {
     if (!is_bare_reason(error))
         return error.what();
-    return file_message("Cannot open", error.path(), textfile::file_error_text(error.code()));
+    return file_message("Cannot open", error.path(), file_error_text(error.code()));
 }
 
-std::string cannot_create_message(const textfile::FileError &error) {
+std::string cannot_create_message(const FileError &error) {
     namespace fs = std::filesystem;
     if (!is_bare_reason(error))
         return error.what();
@@ -52,7 +52,7 @@ std::string cannot_create_message(const textfile::FileError &error) {
             return "Cannot create file \"" + error.path() + "\". The folder \"" + folder.string() +
                    "\" does not exist.";
     }
-    return file_message("Cannot create", error.path(), textfile::file_error_text(error.code()));
+    return file_message("Cannot create", error.path(), file_error_text(error.code()));
 }
 
-} // namespace board
+} // namespace textfile
