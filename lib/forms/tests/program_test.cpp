@@ -69,6 +69,21 @@ TEST(Program, WindowsAreMadeInOrderAndTheLoopEndsWithTheMainWindow) {
                                                  "settings gone", "notes gone", "main gone"}));
 }
 
+// The main window is made on the window system as soon as it is built (its frame is asked for while
+// the rest of the start goes on), and stays hidden until the program shows it.
+TEST(Program, TheMainWindowIsOnTheWindowSystemBeforeTheSecondaryWindowsAreMade) {
+    forms::Program p("Sorvane");
+    auto &main = p.main<QWidget>();
+    bool mainMadeFirst = false;
+    struct Secondary : QWidget {
+        Secondary(QWidget &owner, bool &mainMade) { mainMade = owner.testAttribute(Qt::WA_WState_Created); }
+    };
+    p.secondary<Secondary>(main, mainMadeFirst);
+    EXPECT_TRUE(mainMadeFirst);
+    EXPECT_NE(main.windowHandle(), nullptr);
+    EXPECT_FALSE(main.isVisible());
+}
+
 // A secondary window, built hidden at the start, lays its labels' captions out when it is first shown
 // (not when the main window is); the main window at once. The two windows have the same labels.
 TEST(Program, SecondaryWindowsSizeTheirLabelsWhenFirstShown) {
