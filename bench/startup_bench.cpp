@@ -8,7 +8,8 @@
 //
 // The programs run on an X server of their own under a window manager (Xvfb with openbox, as the
 // desktop tests run them) where those are installed, otherwise on Qt's offscreen platform; the output
-// says which. `--offscreen` asks for the offscreen platform in any case.
+// says which. `--offscreen` asks for the offscreen platform in any case; `--rounds=N` sets the number
+// of iterations (30), more of them for a steadier median on a busy machine.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -229,14 +230,21 @@ void print_summary(double loadBefore) {
 } // namespace
 
 int main(int argc, char **argv) {
+    // Our own options, taken out before Google Benchmark reads the rest.
     bool offscreen = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--offscreen") == 0) {
+    int rounds = 30;
+    for (int i = 1; i < argc;) {
+        if (std::strcmp(argv[i], "--offscreen") == 0)
             offscreen = true;
-            std::copy(argv + i + 1, argv + argc + 1, argv + i);
-            --argc;
-            break;
+        else if (std::strncmp(argv[i], "--rounds=", 9) == 0 && std::atoi(argv[i] + 9) > 0)
+            rounds = std::atoi(argv[i] + 9);
+        else {
+            ++i;
+            continue;
         }
+        std::copy(argv + i + 1, argv + argc + 1, argv + i);
+        --argc;
+    }
     const double loadBefore = load();
     g_screen = std::make_unique<Screen>(offscreen);
     std::printf("Start-up measured on %s\n", g_screen->what().c_str());
@@ -278,7 +286,7 @@ int main(int argc, char **argv) {
         benchmark::RegisterBenchmark(program.option ? "bare_window_with_label" : program.name, StartUp, program)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(24);
+            ->Iterations(rounds);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,7 +7,13 @@
 #include <QLocale>
 #include <fontconfig/fontconfig.h>
 #include <map>
+#include <optional>
+#include <pthread.h>
+#include <sched.h>
+#include <string>
 #include <tuple>
+#include <unistd.h>
+#include <utility>
 
 #include "forms/accessible.h"
 #include "forms/first_paint.h"
@@ -54,18 +60,65 @@ void register_ms_sans_serif() {
 }
 } // namespace
 
+namespace {
+// Through fontconfig rather than QFontDatabase::addApplicationFont: with the latter, Qt 6.4 matches
+// "Tahoma" bold to the regular face. Only the regular face is registered: the bold one in fonts-wine
+// has strokes hardly heavier than regular, while Qt's emboldening of the regular face reads as bold,
+// as the windows' bold captions are meant to. Fontconfig reads its whole configuration first. No Qt
+// here: it may run before the application is made.
+void add_tahoma() {
+    const std::string tahoma = std::string(kWineFonts) + "/tahoma.ttf";
+    if (::access(tahoma.c_str(), R_OK) == 0)
+        FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(tahoma.c_str()));
+}
+
+std::optional<pthread_t> g_fontSetup;
+
+void *font_setup(void *) {
+    add_tahoma();
+    return nullptr;
+}
+
+// The thread starts on another processor than this one: on this one it would take the processor
+// from the start it is meant to run beside (the scheduler puts a new thread beside its maker).
+bool start_elsewhere(pthread_t &thread) {
+    cpu_set_t cpus;
+    const int here = sched_getcpu();
+    if (sched_getaffinity(0, sizeof cpus, &cpus) != 0 || here < 0 || !CPU_ISSET(here, &cpus) || CPU_COUNT(&cpus) < 2)
+        return false;
+    CPU_CLR(here, &cpus);
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0)
+        return false;
+    const bool started = pthread_attr_setaffinity_np(&attr, sizeof cpus, &cpus) == 0 &&
+                         pthread_create(&thread, &attr, font_setup, nullptr) == 0;
+    pthread_attr_destroy(&attr);
+    return started;
+}
+} // namespace
+
+void start_font_setup() {
+    if (g_fontSetup)
+        return;
+    pthread_t thread;
+    if (start_elsewhere(thread) || pthread_create(&thread, nullptr, font_setup, nullptr) == 0)
+        g_fontSetup = thread;
+}
+
+void finish_font_setup() {
+    if (g_fontSetup)
+        pthread_join(*std::exchange(g_fontSetup, std::nullopt), nullptr);
+}
+
 void register_fonts() {
     static bool done = false;
     if (done)
         return;
     done = true;
-    // Through fontconfig rather than QFontDatabase::addApplicationFont: with the latter, Qt 6.4
-    // matches "Tahoma" bold to the regular face. Only the regular face is registered: the bold
-    // one in fonts-wine has strokes hardly heavier than regular, while Qt's emboldening of the
-    // regular face reads as bold, as the windows' bold captions are meant to.
-    const QString tahoma = QString::fromLatin1(kWineFonts) + "/tahoma.ttf";
-    if (QFile::exists(tahoma))
-        FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(tahoma.toLocal8Bit().constData()));
+    if (g_fontSetup)
+        finish_font_setup(); // it did the work
+    else
+        add_tahoma();
 }
 
 namespace {

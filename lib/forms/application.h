@@ -15,6 +15,12 @@ void init_application(const QString &title);
 QString application_title();
 void set_application_title(const QString &title);
 void register_fonts();
+// Fontconfig reads its configuration (tens of files, much of an empty window's start) and the
+// classic fonts are registered on a thread of their own while Qt connects to the display:
+// application_main starts it just before the application is made, register_fonts waits for it, and
+// finish_font_setup where a start ends before that.
+void start_font_setup();
+void finish_font_setup();
 
 // A font by family and character height in pixels (Tahoma 8 pt at 96 dpi is 11 px). MS Sans Serif
 // is a bitmap face of which only the regular 8 point strike is at hand: other heights and styles

@@ -319,6 +319,12 @@ void Chart::applyMargins() {
 
 void Chart::resizeEvent(QResizeEvent *event) {
     applyMargins();
+    // QCustomPlot draws the chart again at a resize (the first one comes as the window is first
+    // shown): with the ranges the data asks for, so that the paint after it need not draw it again.
+    if (dirty_) {
+        dirty_ = false;
+        applyRanges();
+    }
     QCustomPlot::resizeEvent(event);
 }
 

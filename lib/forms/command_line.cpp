@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "forms/application.h"
+
 namespace forms {
 
 namespace {
@@ -64,6 +66,11 @@ int application_main(int &argc, char **argv, const About &about, const std::func
         write(stderr, reply->err);
         return reply->exitCode;
     }
+    start_font_setup();
+    // Waits for the font set-up however the start ends (a thread must not outlive main).
+    const struct FontSetup {
+        ~FontSetup() { finish_font_setup(); }
+    } fontSetup;
     QApplication app(argc, argv);
     if (const auto reply = refuse_left_over(args(), about)) {
         write(stdout, reply->out);

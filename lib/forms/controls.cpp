@@ -5,6 +5,8 @@
 #include <QPalette>
 #include <QPolygonF>
 
+#include "forms/label.h"
+
 namespace forms {
 
 QFrame *panel(QWidget *parent, int left, int top, int width, int height) {
@@ -77,7 +79,7 @@ QString caption_text(const QString &caption) {
 void set_caption(QLabel *label, const QString &caption) {
     label->setTextFormat(Qt::PlainText); // a caption is text: "<b>" in it is shown, not taken as markup
     label->setText(caption_text(caption));
-    label->adjustSize();
+    size_to_caption(label);
 }
 
 void set_font_colour(QWidget *w, const QColor &colour) {

@@ -20,6 +20,10 @@ std::optional<QMargins> frame_extents(QWidget *window);
 // _NET_REQUEST_FRAME_EXTENTS. The frame, or nothing when none came; the frame set already, if any.
 std::optional<QMargins> request_frame_extents(QWidget *window,
                                               std::chrono::milliseconds timeout = std::chrono::milliseconds(200));
+// Sends that request without waiting, as soon as the window exists on the X server (the window
+// manager takes a millisecond or two to answer, while Qt readies the window to be shown); a later
+// request_frame_extents then only waits for the answer.
+void ask_frame_extents(QWidget *window);
 
 // Calls `changed` with the top-level window whose frame the window manager has set anew, after the
 // event that told it (for every window of the program; one watcher a program, set once).

@@ -1,12 +1,51 @@
 #include "forms/label.h"
 
+#include <QEvent>
 #include <QMouseEvent>
+#include <QVariant>
 #include <QPalette>
 
 #include "forms/controls.h"
 #include "forms/guard.h"
 
 namespace forms {
+
+namespace {
+
+int g_later = 0;
+const char *const kSizeLater = "forms_sizeWhenShown";
+
+// Sizes a label as it is first shown, before it is painted. (Not at its polish: showing a window
+// polishes the windows it owns too, shown or not.)
+class SizeWhenShown final : public QObject {
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            watched->setProperty(kSizeLater, QVariant());
+            static_cast<QLabel *>(watched)->adjustSize();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void size_to_caption(QLabel *label) {
+    if (label->property(kSizeLater).isValid())
+        return; // sized as it is shown, with the caption it has then
+    if (g_later > 0 && !label->isVisible()) {
+        static SizeWhenShown sizer;
+        label->setProperty(kSizeLater, true);
+        label->installEventFilter(&sizer);
+        return;
+    }
+    label->adjustSize();
+}
+
+SizeLabelsLater::SizeLabelsLater() { ++g_later; }
+
+SizeLabelsLater::~SizeLabelsLater() { --g_later; }
 
 Label::Label(QWidget *parent, const QString &caption, int left, int top, const QFont &f, const QColor &colour)
     : QLabel(parent), caption_(caption) {
@@ -31,7 +70,7 @@ void Label::setShowAccelChar(bool show) {
 
 void Label::showCaption() {
     setText(showAccelChar_ ? caption_text(caption_) : caption_);
-    adjustSize();
+    size_to_caption(this);
 }
 
 QColor Label::colour() const {
@@ -44,7 +83,7 @@ void Label::setColour(const QColor &colour) {
 
 void Label::setLabelFont(const QFont &f) {
     setFont(f);
-    adjustSize();
+    size_to_caption(this);
 }
 
 void Label::mousePressEvent(QMouseEvent *event) {

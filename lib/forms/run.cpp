@@ -51,6 +51,10 @@ void Program::setFont(const QFont &font) {
 void Program::adopt_main(QWidget *w) {
     main_.reset(w);
     new MainClosed(w);
+    // The window is made on the window system now rather than when shown: its frame is asked for
+    // as it is made (forms/window.cpp), and the window manager answers while the secondary windows
+    // are made and the window is readied to be shown, instead of while the start waits for it.
+    w->winId();
 }
 
 void Program::adopt_secondary(QWidget *w) {

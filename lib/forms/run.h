@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "forms/label.h"
+
 namespace forms {
 
 class Program {
@@ -41,8 +43,10 @@ class Program {
         return *w;
     }
     // Makes a secondary window, W(args...), after those made before it, and keeps it hidden. The
-    // window may have the main window as its parent (forms::make_secondary) or none.
+    // window may have the main window as its parent (forms::make_secondary) or none. Its labels are
+    // sized to their captions when it is first shown (forms/label.h).
     template <class W, class... A> W &secondary(A &&...args) {
+        const SizeLabelsLater later;
         auto *w = new W(std::forward<A>(args)...);
         adopt_secondary(w);
         return *w;

@@ -46,6 +46,12 @@ class WindowEvents : public QObject {
         if (watched != window_)
             return false;
         switch (event->type()) {
+        case QEvent::WinIdChange:
+            // The window now exists on the X server: its frame is asked for at once, and the window
+            // manager answers while Qt readies the window to be shown.
+            if (window_->isWindow() && !window_->isVisible())
+                ask_frame_extents(window_);
+            break;
         case QEvent::Show:
             // Restoring a minimized window shows it again spontaneously; that is no new show.
             if (!event->spontaneous()) {

@@ -11,8 +11,10 @@
 #include <stdexcept>
 
 #include "forms/application.h"
+#include "forms/controls.h"
 #include "forms/deferred.h"
 #include "forms/guard.h"
+#include "forms/label.h"
 #include "forms/run.h"
 #include "forms/testing.h"
 #include "forms/window.h"
@@ -65,6 +67,54 @@ TEST(Program, WindowsAreMadeInOrderAndTheLoopEndsWithTheMainWindow) {
     EXPECT_EQ(g_order, (std::vector<std::string>{"main created", "notes created, main hidden",
                                                  "settings created, main hidden", "loop running",
                                                  "settings gone", "notes gone", "main gone"}));
+}
+
+// The main window is made on the window system as soon as it is built (its frame is asked for while
+// the rest of the start goes on), and stays hidden until the program shows it.
+TEST(Program, TheMainWindowIsOnTheWindowSystemBeforeTheSecondaryWindowsAreMade) {
+    forms::Program p("Sorvane");
+    auto &main = p.main<QWidget>();
+    bool mainMadeFirst = false;
+    struct Secondary : QWidget {
+        Secondary(QWidget &owner, bool &mainMade) { mainMade = owner.testAttribute(Qt::WA_WState_Created); }
+    };
+    p.secondary<Secondary>(main, mainMadeFirst);
+    EXPECT_TRUE(mainMadeFirst);
+    EXPECT_NE(main.windowHandle(), nullptr);
+    EXPECT_FALSE(main.isVisible());
+}
+
+// A secondary window, built hidden at the start, lays its labels' captions out when it is first shown
+// (not when the main window is); the main window at once. The two windows have the same labels.
+TEST(Program, SecondaryWindowsSizeTheirLabelsWhenFirstShown) {
+    struct Window : QWidget {
+        explicit Window(const QFont &f)
+            : caption(forms::auto_label(this, "Internet settings:", 8, 8, f)),
+              label(new forms::Label(this, "Symbol management:", 8, 30, f)) {}
+        QLabel *caption;
+        forms::Label *label;
+    };
+    forms::Program p("Sorvane");
+    const QFont font = forms::font("Tahoma", 12, forms::Bold);
+    auto &main = p.main<Window>(font);
+    auto &settings = p.secondary<Window>(font);
+    forms::make_secondary(&settings, &main); // owned by the main window, as settings windows are
+    main.show();
+    EXPECT_EQ(main.caption->size(), main.caption->sizeHint());
+    EXPECT_EQ(main.label->size(), main.label->sizeHint());
+    EXPECT_NE(settings.caption->size(), main.caption->size()) << "laid out while hidden";
+    EXPECT_NE(settings.label->size(), main.label->size()) << "laid out while hidden";
+    for (forms::Label *l : {main.label, settings.label})
+        l->setCaption("Symbols and their notes:");
+    EXPECT_NE(settings.label->size(), main.label->size()) << "laid out while hidden";
+
+    settings.show();
+    EXPECT_EQ(settings.caption->size(), main.caption->size());
+    EXPECT_EQ(settings.label->size(), main.label->size());
+    EXPECT_EQ(settings.caption->pos(), QPoint(8, 8));
+    for (forms::Label *l : {main.label, settings.label})
+        l->setCaption("Notes:");
+    EXPECT_EQ(settings.label->size(), main.label->size()) << "once shown, at once";
 }
 
 TEST(Program, AMainWindowThatRefusesToCloseKeepsTheLoopRunning) {
