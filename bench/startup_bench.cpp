@@ -10,10 +10,6 @@
 // desktop tests run them) where those are installed, otherwise on Qt's offscreen platform; the output
 // says which. `--offscreen` asks for the offscreen platform in any case; `--rounds=N` sets the number
 // of iterations (30), more of them for a steadier median on a busy machine.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +24,7 @@
 #include <vector>
 
 #include "bench/main.h"
+#include "bench/spawn.h"
 #include "testing/process.h"
 #ifdef NINEFOLD_STARTUP_DESKTOP
 #include "desktop/desktop.h"
@@ -113,47 +110,17 @@ struct Start {
 
 Start start_to_first_paint(const Program &program) {
     const fs::path dir = folder_for(program.name);
-    std::vector<std::string> env = g_screen->environment(root() / "config");
-    std::vector<char *> envp;
-    for (auto &e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    int out[2];
-    if (::pipe(out) != 0)
-        std::abort();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    char *argv[] = {const_cast<char *>(program.path), const_cast<char *>(program.option), nullptr};
-    pid_t pid = 0;
-    const auto t0 = Clock::now();
-    if (posix_spawn(&pid, program.path, &actions, nullptr, argv, envp.data()) != 0)
-        std::abort();
-    ::close(out[1]);
-    std::string got;
-    char buf[64];
-    for (ssize_t n; got.find('\n') == std::string::npos && (n = ::read(out[0], buf, sizeof buf)) > 0;)
-        got.append(buf, std::size_t(n));
-    Start s;
-    s.seconds = bench::seconds_since(t0);
-    ::close(out[0]);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    s.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::vector<std::string> argv{program.path};
+    if (program.option)
+        argv.emplace_back(program.option);
+    const bench::Spawned run = bench::spawn_and_wait(argv, g_screen->environment(root() / "config"), dir, "\n");
     // Its own window, not a box that tells of a problem at the start.
-    if (got.rfind("painted ", 0) != 0 || got.find("QMessageBox") != std::string::npos) {
+    if (run.out.rfind("painted ", 0) != 0 || run.out.find("QMessageBox") != std::string::npos) {
         std::fprintf(stderr, "%s showed no window of its own (it wrote \"%s\")\n", program.label().c_str(),
-                     got.c_str());
+                     run.out.c_str());
         std::abort();
     }
-    return s;
+    return {run.seconds, run.cpu};
 }
 
 struct Spread {

@@ -10,19 +10,17 @@
 #include <QAccessibleTableCellInterface>
 #include <QAccessibleTableInterface>
 #include <QEvent>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
 #include <map>
 #include <memory>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "bench/main.h"
+#include "bench/spawn.h"
 #include "bench/ratios.h"
 #include "wistrel/Unit1.h"
 #include "wistrel/state_log.h"
@@ -147,47 +145,18 @@ struct Started {
     long peak;
 };
 Started start_program(const std::string &file) {
-    const fs::path dir = fs::absolute(file + ".folder");
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e)
         env.emplace_back(*e);
     env.push_back("NINEFOLD_QUIT_AFTER_FIRST_PAINT=1");
     if (!std::getenv("QT_QPA_PLATFORM"))
         env.push_back("QT_QPA_PLATFORM=offscreen");
-    std::vector<char *> envp;
-    for (auto &e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    int out[2];
-    if (::pipe(out) != 0)
-        std::abort();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    char *argv[] = {const_cast<char *>(PEAK_RSS_EXE), const_cast<char *>(WISTREL_EXE), nullptr};
-    pid_t pid = 0;
-    const auto t0 = Clock::now();
-    if (posix_spawn(&pid, PEAK_RSS_EXE, &actions, nullptr, argv, envp.data()) != 0)
-        std::abort();
-    ::close(out[1]);
-    std::string got;
-    char buf[64];
-    for (ssize_t n; got.find("painted") == std::string::npos && (n = ::read(out[0], buf, sizeof buf)) > 0;)
-        got.append(buf, std::size_t(n));
-    const double seconds = seconds_since(t0);
-    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) // then the peak, once it has ended
-        got.append(buf, std::size_t(n));
-    ::close(out[0]);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    const std::size_t peak = got.find("peak_kib ");
-    if (got.find("painted") == std::string::npos || peak == std::string::npos)
+    const bench::Spawned run =
+        bench::spawn_and_wait({PEAK_RSS_EXE, WISTREL_EXE}, env, fs::absolute(file + ".folder"), "painted");
+    const std::size_t peak = run.out.find("peak_kib ");
+    if (run.out.find("painted") == std::string::npos || peak == std::string::npos)
         return {0, 0}; // the program never showed its window
-    return {seconds, std::stol(got.substr(peak + 9)) * 1024};
+    return {run.seconds, std::stol(run.out.substr(peak + 9)) * 1024};
 }
 
 // Each iteration starts the program on the empty file and then on the long one. x_min, x_med, x_max:
