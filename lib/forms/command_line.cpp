@@ -67,11 +67,13 @@ int application_main(int &argc, char **argv, const About &about, const std::func
         return reply->exitCode;
     }
     start_font_setup();
-    // Waits for the font set-up however the start ends (a thread must not outlive main).
+    QApplication app(argc, argv);
+    // Waits for the font set-up however the start ends, before the application goes: taking the
+    // application down while fontconfig is still being set up would race with it (fontconfig's
+    // objects were seen to leak when a start was refused at once).
     const struct FontSetup {
         ~FontSetup() { finish_font_setup(); }
     } fontSetup;
-    QApplication app(argc, argv);
     if (const auto reply = refuse_left_over(args(), about)) {
         write(stdout, reply->out);
         write(stderr, reply->err);
