@@ -102,11 +102,8 @@ void core_parse_and_list(benchmark::State &state) {
         const auto t0 = Clock::now();
         textfile::BackgroundSave pasted = pellamy::start_save_pasted(pellamy::dataFileName, lines);
         pellamy::CleanedUp cleaned = pellamy::cleanUp_data(pellamy::dataFileName, pasted, pellamy::KeepRecords::No);
-        std::string decoded, listing;
-        pellamy::Statistics stats =
-            pellamy::step2_on_text(textfile::line_text_of(cleaned.recordSave.bytes(), decoded),
-                                   cleaned.table.pocetZaznamov, cleaned.table.space, '.', listing);
-        cleaned.recordSave.finish();
+        std::string listing;
+        pellamy::Statistics stats = pellamy::step2(cleaned, '.', listing);
         benchmark::DoNotOptimize(stats.dev);
         const double s = seconds_since(t0);
         state.SetIterationTime(s);

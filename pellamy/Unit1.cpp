@@ -162,15 +162,11 @@ void TForm1::btn_SaveDataClick() {
 
 void TForm1::cleanUp_data(textfile::BackgroundSave &pasted) {
     CleanedUp cleaned = pellamy::cleanUp_data(dataFileName, pasted, KeepRecords::No);
-    const ParsedTable &table = cleaned.table;
-    // The check listing is made from the record form's text while its save waits for the disk. The
-    // state changes only once the data file has been rewritten.
-    std::string decoded;
+    // The check listing is made while the record form's save waits for the disk; the state changes
+    // only once the data file has been rewritten.
     CheckListing listing;
-    listing.stats = pellamy::step2_on_text(textfile::line_text_of(cleaned.recordSave.bytes(), decoded),
-                                           table.pocetZaznamov, table.space, forms::decimal_separator(),
-                                           listing.text);
-    cleaned.recordSave.finish();
+    listing.stats = pellamy::step2(cleaned, forms::decimal_separator(), listing.text);
+    const ParsedTable &table = cleaned.table;
     space = table.space;
     _s = table.s;
     symbolAfterValue = table.symbolAfterValue;

@@ -150,10 +150,15 @@ Statistics step2(const std::string &path, int pocetZaznamov, const std::string &
     return list_record_text(text, pocetZaznamov, space, decimalSeparator, listing);
 }
 
-Statistics step2_on_text(std::string_view recordForm, int pocetZaznamov, const std::string &space,
-                         char decimalSeparator, std::string &listing) {
-    start_listing(space, listing);
-    return list_record_text(recordForm, pocetZaznamov, space, decimalSeparator, listing);
+Statistics step2(CleanedUp &cleaned, char decimalSeparator, std::string &listing) {
+    const ParsedTable &table = cleaned.table;
+    start_listing(table.space, listing);
+    std::string decoded;
+    const Statistics stats =
+        list_record_text(textfile::line_text_of(cleaned.recordSave.bytes(), decoded), table.pocetZaznamov,
+                         table.space, decimalSeparator, listing);
+    cleaned.recordSave.finish();
+    return stats;
 }
 
 Statistics step2(const std::string &path, int pocetZaznamov, const std::string &space, char decimalSeparator,

@@ -2,6 +2,7 @@
 // The statistics over the parsed records: the check listing with each record's absolute deviation
 // of actual from forecast, the mean absolute deviation, and the texts of the expected range of the
 // coming release. Numbers are written with the user's separators, passed in by the caller.
+#include "pellamy/release_parser.h"
 #include "textfile/textfile.h"
 
 #include <string>
@@ -40,9 +41,10 @@ Statistics list_record_text(std::string_view recordForm, int pocetZaznamov, cons
 // (textfile::FileError is thrown) it holds what was listed before the failure.
 Statistics step2(const std::string &path, int pocetZaznamov, const std::string &space, char decimalSeparator,
                  std::string &listing);
-// The same over the record form's text (a file's text as read_text gives it).
-Statistics step2_on_text(std::string_view recordForm, int pocetZaznamov, const std::string &space,
-                         char decimalSeparator, std::string &listing);
+// The same for "Save data", over the record form being saved (CleanedUp, release_parser.h): the
+// listing is made from its bytes while the save waits for the disk, then the save is finished and
+// its failure thrown (the listing is not to be shown then).
+Statistics step2(CleanedUp &cleaned, char decimalSeparator, std::string &listing);
 // The same with the listing's lines one by one.
 Statistics step2(const std::string &path, int pocetZaznamov, const std::string &space, char decimalSeparator,
                  std::vector<std::string> &listing);

@@ -275,8 +275,12 @@ void BackgroundSave::finish() {
         std::rethrow_exception(failure);
 }
 
-std::string_view line_text_of(std::string_view bytes, std::string &decoded) {
-    switch (line_encoding(bytes)) {
+namespace {
+
+// The text of a line file's bytes read in `encoding`: a view of them where they are UTF-8 (after
+// a BOM), else their decoding, kept in `decoded`.
+std::string_view text_of(std::string_view bytes, Encoding encoding, std::string &decoded) {
+    switch (encoding) {
     case Encoding::Utf8:
         return bytes; // the text as it stands, not copied
     case Encoding::Utf8Bom:
@@ -287,18 +291,21 @@ std::string_view line_text_of(std::string_view bytes, std::string &decoded) {
     }
 }
 
+} // namespace
+
+std::string_view line_text_of(std::string_view bytes, std::string &decoded) {
+    return text_of(bytes, line_encoding(bytes), decoded);
+}
+
 LineText read_line_text(const std::string &path) {
     LineText file{read_bytes(path)};
     file.encoding = line_encoding(file.text);
-    switch (file.encoding) {
-    case Encoding::Utf8:
-        break; // the text as read, not copied
-    case Encoding::Utf8Bom:
-        file.text.erase(0, 3);
-        break;
-    default:
-        file.text = decode_ansi(file.text);
-    }
+    std::string decoded;
+    const std::string_view text = text_of(file.text, file.encoding, decoded);
+    if (text.data() == decoded.data())
+        file.text = std::move(decoded);
+    else
+        file.text.erase(0, file.text.size() - text.size()); // a view of the bytes read: only a BOM goes
     return file;
 }
 

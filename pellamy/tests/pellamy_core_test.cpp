@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cmath>
 #include <filesystem>
+#include <unistd.h>
 
 #include "testing/files.h"
 
@@ -516,10 +517,8 @@ TEST_F(PellamyDataFileTest, SaveDataBesideTheDiskWaitGivesWhatTheStepsGive) {
         EXPECT_EQ(pasted.bytes(), pastedFile);
         CleanedUp cleaned = cleanUp_data(dataFileName, pasted, KeepRecords::No);
         EXPECT_EQ(read_file(dataFileName), pastedFile) << "the pasted form is in place before the record form";
-        std::string decoded, listing;
-        const Statistics stats = step2_on_text(textfile::line_text_of(cleaned.recordSave.bytes(), decoded),
-                                               cleaned.table.pocetZaznamov, cleaned.table.space, ',', listing);
-        cleaned.recordSave.finish();
+        std::string listing;
+        const Statistics stats = step2(cleaned, ',', listing);
         EXPECT_EQ(read_file(dataFileName), recordFile);
         EXPECT_EQ(listing, stepsListing);
         EXPECT_EQ(stats.count, stepsStats.count);
@@ -532,18 +531,43 @@ TEST_F(PellamyDataFileTest, SaveDataBesideTheDiskWaitGivesWhatTheStepsGive) {
 }
 
 // A pasted form whose save fails on its way to the disk is not rewritten: the old file stays whole.
-TEST_F(PellamyDataFileTest, APastedSaveThatFailsLeavesTheOldFile) {
-    const textfile::SaveSeam saved = textfile::save_seam();
-    write_file(dataFileName, "Jan\r\n05\r\n2018\r\n1\r\n2\r\n3\r\n");
-    textfile::read_bytes(dataFileName);
-    textfile::save_seam().sync = [](int) {
+namespace {
+// Which sync of a save fails (1: the pasted form's file, 3: the record form's file), counted from 1.
+int failingSync = 0, syncs = 0;
+int sync_failing_once(int fd) {
+    if (++syncs == failingSync) {
         errno = EIO;
         return -1;
-    };
-    textfile::BackgroundSave pasted = start_save_pasted(dataFileName, {"Feb 05, 2018\t1%\t2%\t3%"});
-    EXPECT_THROW(cleanUp_data(dataFileName, pasted, KeepRecords::No), textfile::FileError);
-    textfile::save_seam() = saved;
-    EXPECT_EQ(read_file(dataFileName), "Jan\r\n05\r\n2018\r\n1\r\n2\r\n3\r\n");
+    }
+    return ::fsync(fd);
+}
+} // namespace
+
+// A save that fails on its way to the disk is reported where its result is used, and leaves the file
+// it was to replace whole: the old file when the pasted form's save fails, the pasted form when the
+// record form's does.
+TEST_F(PellamyDataFileTest, ASaveThatFailsLeavesTheFileItWasToReplace) {
+    const textfile::SaveSeam saved = textfile::save_seam();
+    const std::string old = "Jan\r\n05\r\n2018\r\n1\r\n2\r\n3\r\n";
+    for (const int failing : {1, 3}) {
+        SCOPED_TRACE(failing);
+        write_file(dataFileName, old);
+        textfile::read_bytes(dataFileName);
+        failingSync = failing;
+        syncs = 0;
+        textfile::save_seam().sync = sync_failing_once;
+        textfile::BackgroundSave pasted = start_save_pasted(dataFileName, {"Feb 05, 2018\t1%\t2%\t3%"});
+        if (failing == 1) {
+            EXPECT_THROW(cleanUp_data(dataFileName, pasted, KeepRecords::No), textfile::FileError);
+            EXPECT_EQ(read_file(dataFileName), old);
+        } else {
+            CleanedUp cleaned = cleanUp_data(dataFileName, pasted, KeepRecords::No);
+            std::string listing;
+            EXPECT_THROW(step2(cleaned, '.', listing), textfile::FileError);
+            EXPECT_EQ(read_file(dataFileName), "Feb 05, 2018\t1%\t2%\t3%\r\n");
+        }
+        textfile::save_seam() = saved;
+    }
 }
 
 TEST_F(PellamyDataFileTest, TheListingInOneTextHoldsTheListingsLines) {
