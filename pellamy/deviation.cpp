@@ -170,14 +170,34 @@ Statistics step2(const std::string &path, int pocetZaznamov, const std::string &
     return list_lines([&reader] { return reader.next(); }, pocetZaznamov, space, decimalSeparator, sink);
 }
 
+namespace {
+
+// a + b rounded to the 15 significant digits of the larger of the two, the digits the general form
+// shows: a sum that cancels (0.2 - 0.19999999999999998) keeps no more than the doubles' rounding
+// error, and would read as 2.77555756156289E-17 for the zero it is. A sum that does not cancel keeps
+// its 15 digits, so it reads as before.
+double decimal_sum(double a, double b) {
+    const double sum = a + b;
+    const double larger = std::max(std::fabs(a), std::fabs(b));
+    if (!std::isfinite(sum) || larger == 0)
+        return sum;
+    const int shift = 14 - int(std::floor(std::log10(larger))); // the 15th digit at 10^-shift
+    if (shift < 0 || shift > 22)
+        return sum; // beyond the powers of ten a double holds exactly
+    const double scale = std::pow(10.0, shift);
+    return std::round(sum * scale) / scale;
+}
+
+} // namespace
+
 Results step3(const std::string &newsName, std::string_view forecastText, const Statistics &stats,
               const std::string &space, const std::string &symbolAfterValue,
               textfile::Separators separators) {
     const std::string &U = symbolAfterValue;
     const std::string &S = space;
     const double forecastThisNews = read_value(forecastText, separators.decimal);
-    const double high = stats.dev + forecastThisNews;
-    const double low = forecastThisNews - stats.dev;
+    const double high = decimal_sum(forecastThisNews, stats.dev);
+    const double low = decimal_sum(forecastThisNews, -stats.dev);
     auto fixed2 = [&](double v) { return textfile::format_fixed2(v, separators); };
     auto general = [&](double v) { return textfile::format_general(v, separators.decimal); };
 

@@ -421,7 +421,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "Low reading: 0.20 (0.2)",
                    "Sum: 0;Number of records: 0;",
                    {"CPI m/m", "Forecast: 0.2", "Deviation: 0.00", "High reading: 0.20|Low reading: 0.20", " ",
-                    "Number of records: 0"}}),
+                    "Number of records: 0"}},
+        // The deviations 0.1, 0.3 and 0.2 as the listing's doubles give them: their mean is a hair
+        // under 0.2, so the low reading of a forecast of 0.2 cancels down to the doubles' rounding
+        // error (2.8E-17), which reads as the zero it is.
+        ResultCase{"ACancellingLowReadsAsZero",
+                   {'.', ","},
+                   (std::fabs(0.3 - 0.2) + std::fabs(0.5 - 0.2) + std::fabs(-0.1 - 0.1)) / 3,
+                   std::fabs(0.3 - 0.2) + std::fabs(0.5 - 0.2) + std::fabs(-0.1 - 0.1),
+                   3,
+                   "0.2",
+                   "\t",
+                   "%",
+                   "Deviation: 0.20 (0.2)%",
+                   "High reading: 0.40 (0.4)%",
+                   "Low reading: 0.00 (0)%",
+                   "Sum: 0.6;\t\tNumber of records: 3;",
+                   {"CPI m/m", "Forecast: 0.2", "Deviation: 0.20%", "High reading: 0.40%\t\t|\tLow reading: 0.00%",
+                    " ", "Number of records: 3"}}),
     [](const ::testing::TestParamInfo<ResultCase> &info) { return std::string(info.param.name); });
 
 // ---- The data file ---------------------------------------------------------------------------
