@@ -30,6 +30,8 @@ constexpr int kDefaultColWidth = 64;
 constexpr int kDefaultRowHeight = 24;
 // Sizes and the line width are kept within this, so that sums over the cells stay far from overflow.
 constexpr int kMaxSize = 10000;
+// The width of the selected cell's frame.
+constexpr int kSelectionFrame = 2;
 
 // No more of a text than a width of `pixels` can show: painting a cell never lays out a line of a
 // million characters that nobody sees.
@@ -561,9 +563,8 @@ void StringGrid::paintEvent(QPaintEvent *event) {
 }
 
 void StringGrid::paintCell(QPainter &painter, int col, int row, const QRect &rect) {
-    const bool selected = col == col_ && row == row_;
-    const QColor fill = palette().color(selected ? QPalette::Highlight : QPalette::Base);
-    const QColor text = palette().color(selected ? QPalette::HighlightedText : QPalette::Text);
+    const QColor fill = palette().color(QPalette::Base);
+    const QColor text = palette().color(QPalette::Text);
     painter.fillRect(rect, fill);
     const QString &t = cells_[static_cast<std::size_t>(col) * rows_ + row];
     if (!t.isEmpty())
@@ -577,6 +578,20 @@ void StringGrid::paintCell(QPainter &painter, int col, int row, const QRect &rec
         deferred_guard([&] { OnDrawCell(col, row, rect, canvas); }); // no box inside a paint
         painter.restore();
     }
+    if (col == col_ && row == row_)
+        paintSelection(painter, rect);
+}
+
+// The selected cell keeps its own ground and texts and is framed in the highlight colour, over what
+// the handler painted, so that the frame shows on every fill. (Under a highlight fill a handler's
+// red or green word read 1.1:1.) The frame stays out of the 2 pixels where texts start.
+void StringGrid::paintSelection(QPainter &painter, const QRect &rect) {
+    const int w = std::min({kSelectionFrame, rect.width(), rect.height()});
+    const QColor colour = palette().color(QPalette::Highlight);
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), w), colour);
+    painter.fillRect(QRect(rect.left(), rect.bottom() - w + 1, rect.width(), w), colour);
+    painter.fillRect(QRect(rect.left(), rect.top(), w, rect.height()), colour);
+    painter.fillRect(QRect(rect.right() - w + 1, rect.top(), w, rect.height()), colour);
 }
 
 } // namespace forms

@@ -2,9 +2,10 @@
 // An owner-drawn string grid: a matrix of texts with per-column widths, per-row
 // heights and a grid line width; every cell editable (typing starts the cell editor); each cell is
 // painted plainly (background, text 2 px right and 2 px down in the grid's font) and then handed to
-// the program's draw-cell handler with a small canvas. The cell editor holds one line (a pasted text
-// goes in up to its first line break). The set-edit-text handler runs after the grid
-// has stored the editor's text: on every keystroke, deletion and paste, and when the editor closes.
+// the program's draw-cell handler with a small canvas; the selected cell is painted the same way and
+// then framed in the highlight colour, so that its texts keep their grounds. The cell editor holds
+// one line (a pasted text goes in up to its first line break). The set-edit-text handler runs after
+// the grid has stored the editor's text: on every keystroke, deletion and paste, and when the editor closes.
 // Both handlers run through the guard; while painting, and when the editor closes because focus left
 // it, through the deferred guard (the box comes after the event). Sizes of zero or less show as nothing;
 // sizes and the line width are kept within 10,000 pixels either way.
@@ -149,6 +150,7 @@ class StringGrid : public QAbstractScrollArea {
     void editorTextChanged(const QString &text);
     void store(const QString &text);
     void paintCell(QPainter &painter, int col, int row, const QRect &rect);
+    void paintSelection(QPainter &painter, const QRect &rect);
     QString headingsOf(int col, int row) const;
 
     int cols_ = 0, rows_ = 0, lineWidth_ = 1;

@@ -99,7 +99,7 @@ TEST_F(Grid, CountsKeepTextsThatStillFit) {
     EXPECT_EQ(grid.cell(7, 7), "");
 }
 
-TEST_F(Grid, PlainPaintingIsWhiteWithTheTextTwoPixelsInAndTheSelectedCellHighlighted) {
+TEST_F(Grid, PlainPaintingIsWhiteWithTheTextTwoPixelsInAndTheSelectedCellFramed) {
     grid.setCell(1, 1, "W");
     grid.setCurrent(2, 2);
     const QImage img = image();
@@ -124,8 +124,16 @@ TEST_F(Grid, PlainPaintingIsWhiteWithTheTextTwoPixelsInAndTheSelectedCellHighlig
     EXPECT_LE(firstInkX, plain.left() + 4);
     EXPECT_GE(firstInkY, plain.top() + 2);
 
+    // The selected cell keeps its ground inside a frame of the highlight colour, 2 pixels wide.
     const QRect selected = grid.cellRect(2, 2);
-    EXPECT_EQ(img.pixel(selected.center()), grid.palette().color(QPalette::Highlight).rgb());
+    const QRgb highlight = grid.palette().color(QPalette::Highlight).rgb();
+    EXPECT_EQ(img.pixel(selected.center()), QColor(Qt::white).rgb());
+    for (QPoint frame : {selected.topLeft(), selected.topLeft() + QPoint(1, 1), selected.bottomRight(),
+                         QPoint(selected.center().x(), selected.bottom() - 1),
+                         QPoint(selected.left(), selected.center().y())})
+        EXPECT_EQ(img.pixel(frame), highlight) << frame.x() << ", " << frame.y();
+    for (QPoint inside : {selected.topLeft() + QPoint(2, 2), selected.bottomRight() - QPoint(2, 2)})
+        EXPECT_EQ(img.pixel(inside), QColor(Qt::white).rgb()) << inside.x() << ", " << inside.y();
     // The lines between cells.
     EXPECT_EQ(img.pixel(plain.right() + 1, plain.center().y()), grid.gridLineColour().rgb());
     EXPECT_EQ(img.pixel(plain.right() + 2, plain.center().y()), grid.gridLineColour().rgb());
@@ -168,6 +176,27 @@ TEST_F(Grid, DrawCellPaintsOverThePlainPaintingWithTheCanvas) {
             red += p.red() > 150 && p.green() < 120;
         }
     EXPECT_GT(red, 5);
+}
+
+// The handler paints the selected cell as any other, starting from the same ground; the frame comes
+// over what it painted.
+TEST_F(Grid, TheSelectedCellKeepsTheHandlersColoursInsideItsFrame) {
+    grid.setCurrent(1, 1);
+    grid.setCell(1, 1, "out");
+    std::vector<QColor> startingFills;
+    grid.OnDrawCell = [&](int c, int r, const QRect &rect, forms::GridCanvas &canvas) {
+        startingFills.push_back(canvas.fillColour());
+        if (c == 1 && r == 1) {
+            canvas.setFillColour(QColor(0xD2, 0, 0));
+            canvas.fillRect(rect);
+        }
+    };
+    const QImage img = image();
+    for (const QColor &fill : startingFills)
+        EXPECT_EQ(fill, QColor(Qt::white));
+    const QRect cell = grid.cellRect(1, 1);
+    EXPECT_EQ(img.pixelColor(cell.center()), QColor(0xD2, 0, 0));
+    EXPECT_EQ(img.pixelColor(cell.topLeft()), grid.palette().color(QPalette::Highlight));
 }
 
 TEST_F(Grid, AnExceptionInTheDrawHandlerIsReportedAndPaintingGoesOn) {
