@@ -29,6 +29,12 @@ QRect to_qrect(const Rect &r) {
     return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
 }
 
+// What a screen reader calls the grid, from the words the cells are judged by: "In/out judgements".
+QString table_name(const Profile &profile) {
+    QString plus = qs(profile.plusWords.front()), minus = qs(profile.minusWords.front());
+    return plus.left(1).toUpper() + plus.mid(1) + "/" + minus + " judgements";
+}
+
 QAction *item(QMenu *menu, const QString &caption) {
     return menu->addAction(caption);
 }
@@ -54,6 +60,7 @@ TForm1::TForm1(const Profile &profile, QWidget *parent) : QMainWindow(parent), s
     StringGrid1 = new forms::StringGrid(client);
     StringGrid1->move(16, 24);
     StringGrid1->setHeadings(0, 1); // the currency codes head the columns, the labels the rows
+    StringGrid1->setAccessibleName(table_name(profile)); // no caption shows it
     StringGrid1->OnDrawCell = [this](int c, int r, const QRect &rect, forms::GridCanvas &canvas) {
         StringGrid1DrawCell(c, r, rect, canvas);
     };

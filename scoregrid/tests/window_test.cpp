@@ -433,7 +433,7 @@ TEST_P(Window, AScreenReaderNamesTheWindowsAndTheSizeButtons) {
     const QString title = QString::fromStdString(p.title);
     forms::testing::expect_readings({
         {&form(), QAccessible::Window, title + ", version 1.02"},
-        {&grid(), QAccessible::Table, ""},
+        {&grid(), QAccessible::Table, p.title == "Oxbrind" ? "In/out judgements" : "Bull/bear judgements"},
         {&s, QAccessible::Window, title + ", settings:"},
         {s.Panel1, QAccessible::Grouping, "Table settings:"},
         {s.Panel2, QAccessible::Grouping, "Internet settings:"},
@@ -480,8 +480,9 @@ TEST_P(Window, AScreenReaderReadsTheGridAsATableWithItsHeadings) {
         {p.score_row(), 3, "0", QAccessible::Cell, {"Score +/-"}, {"USD"}},
         {p.score_row(), 2, "1", QAccessible::Cell, {"Score +/-"}, {"EUR"}},
         {2, 0, grid().cell(0, 2), QAccessible::Cell, {label(2)}, {""}},
-        {0, 10, "CNY", QAccessible::ColumnHeader, {}, {}},
-        {2, 1, label(2), QAccessible::RowHeader, {}, {}},
+        {0, 10, "CNY", QAccessible::ColumnHeader, {}, {"CNY"}}, // a heading heads its own column
+        {2, 1, label(2), QAccessible::RowHeader, {label(2)}, {}},
+        {0, 1, "", QAccessible::Cell, {}, {}}, // where the headings meet
     };
     auto names = [](const QList<QAccessibleInterface *> &list) {
         QStringList out;
@@ -505,6 +506,8 @@ TEST_P(Window, AScreenReaderReadsTheGridAsATableWithItsHeadings) {
         EXPECT_EQ(names(ci->rowHeaderCells()), c.rowHeading) << c.row << ", " << c.col;
         EXPECT_EQ(names(ci->columnHeaderCells()), c.colHeading) << c.row << ", " << c.col;
     }
+    // A reader asks for a column's header through the column's first cell, the heading itself.
+    EXPECT_EQ(names(t->cellAt(0, 3)->tableCellInterface()->columnHeaderCells()), QStringList{"USD"});
     EXPECT_EQ(t->columnDescription(4), "CHF");
     EXPECT_EQ(t->rowDescription(3), label(3));
     EXPECT_EQ(t->cellAt(p.table_rows(), 0), nullptr);
@@ -527,6 +530,29 @@ TEST_P(Window, AScreenReaderReadsTheGridAsATableWithItsHeadings) {
     EXPECT_EQ(table->focusChild(), forms::testing::accessible(grid().editor()));
     EXPECT_EQ(cpi->text(QAccessible::Name), QString::fromStdString(p.plusWords[0]));
     EXPECT_EQ(t->cellAt(p.score_row(), 4)->text(QAccessible::Name), "1") << "the score, read at once";
+}
+
+// A cell's text read by characters and edited through the reader: the edit reaches the grid's
+// set-edit-text event, so the score counts it at once.
+TEST_P(Window, AScreenReaderReadsACellsTextAndTypesIntoIt) {
+    write_settings({});
+    write_data({});
+    start();
+    QAccessibleInterface *cell = forms::testing::accessible(&grid())->tableInterface()->cellAt(2, 3);
+    QAccessibleTextInterface *text = cell->textInterface();
+    QAccessibleEditableTextInterface *editable = cell->editableTextInterface();
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(editable, nullptr);
+    const std::string plus = p.plusWords[0];
+    editable->insertText(0, QString::fromStdString(plus.substr(1)));
+    editable->insertText(0, QString::fromStdString(plus.substr(0, 1)));
+    EXPECT_EQ(grid().cell(3, 2).toStdString(), plus);
+    EXPECT_EQ(form().session.table.cell(3, 2), plus);
+    EXPECT_EQ(grid().cell(3, p.score_row()), "1") << "counted at the edit";
+    EXPECT_EQ(text->characterCount(), int(plus.size()));
+    EXPECT_EQ(text->text(1, 2).toStdString(), plus.substr(1, 1));
+    editable->deleteText(1, 2);
+    EXPECT_EQ(grid().cell(3, p.score_row()), "0");
 }
 
 TEST_P(Window, GeometryButtonsActOnTheGridAtOnce) {
