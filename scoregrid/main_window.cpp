@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMenuBar>
 
 #include "common/version_check.h"
@@ -166,11 +167,24 @@ void TForm1::closeEvent(QCloseEvent *event) {
 // ---- Menus -----------------------------------------------------------------------------------
 
 void TForm1::Savedataas1Click() {
-    const auto name = forms::save_file_dialog(this);
-    if (!name)
-        return;
-    // The extension is always appended, also to a name that already ends in it.
-    const std::string path = (*name + qs(session.profile.extension)).toStdString();
+    QString chosen;
+    for (;;) {
+        const auto name = forms::save_file_dialog(this);
+        if (!name)
+            return;
+        // The extension is always appended, also to a name that already ends in it.
+        chosen = *name + qs(session.profile.extension);
+        // A saved file is replaced only when the user says so; No chooses another name. (What is
+        // not a plain file is refused by the save itself.)
+        if (!QFileInfo(chosen).isFile())
+            break;
+        const forms::Answer answer = forms::ask_to_replace(chosen);
+        if (answer == forms::Answer::Yes)
+            break;
+        if (answer == forms::Answer::Cancel)
+            return;
+    }
+    const std::string path = chosen.toStdString();
     save_data(session.table, session.profile, path);
     if (const std::string note = textfile::take_kept_note(path); !note.empty())
         forms::show_message(note); // the file had changed since this program read or wrote it

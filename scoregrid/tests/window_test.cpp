@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
+#include <deque>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -302,6 +303,55 @@ TEST_P(Window, SaveDataAsAlwaysAppendsTheExtension) {
     EXPECT_TRUE(recorder().messages.empty());
 }
 
+// A name that is taken is replaced only after the standard question: No returns to the dialog for
+// another name, Cancel ends the command, Yes replaces the file.
+TEST_P(Window, SaveDataAsOverASavedFileAsksFirst) {
+    write_settings({});
+    write_data({p.plusWords[0] + ","});
+    start();
+    const std::string week1 = "week1" + p.extension, week2 = "week2" + p.extension;
+    write_file(week1, "saved week\r\n");
+    std::vector<std::string> lines(9, std::string(p.indicator_rows(), ','));
+    lines[0] = p.plusWords[0] + std::string(p.indicator_rows(), ',');
+    const QString question = QString::fromStdString("\"" + week1 + "\" already exists. Replace it?");
+    struct Case {
+        const char *what;
+        std::deque<std::optional<QString>> names;
+        std::deque<forms::Answer> answers;
+        int dialogs;
+        std::string week1, week2; // what the files then hold; "" for week2 not written
+    };
+    const std::vector<Case> cases = {
+        {"No, then another name",
+         {QString("week1"), QString("week2")},
+         {forms::Answer::No},
+         2,
+         "saved week\r\n",
+         crlf(lines)},
+        {"No, then the dialog cancelled",
+         {QString("week1"), std::nullopt},
+         {forms::Answer::No},
+         2,
+         "saved week\r\n",
+         ""},
+        {"Cancel", {QString("week1"), QString("week2")}, {forms::Answer::Cancel}, 1, "saved week\r\n", ""},
+        {"Yes", {QString("week1")}, {forms::Answer::Yes}, 1, crlf(lines), ""},
+    };
+    for (const Case &c : cases) {
+        write_file(week1, "saved week\r\n");
+        fs::remove(week2);
+        recorder().clear();
+        recorder().saveAnswers = c.names;
+        recorder().askAnswers = c.answers;
+        form().Savedataas1->trigger();
+        EXPECT_EQ(recorder().questions, std::vector<QString>{question}) << c.what;
+        EXPECT_EQ(recorder().saveAsked, c.dialogs) << c.what;
+        EXPECT_EQ(read_file(week1), c.week1) << c.what;
+        EXPECT_EQ(fs::exists(week2) ? read_file(week2) : "", c.week2) << c.what;
+        EXPECT_TRUE(recorder().messages.empty()) << c.what;
+    }
+}
+
 TEST_P(Window, SaveDataAsToAReadOnlyFileReportsAndLeavesItWhole) {
     write_settings({});
     write_data({});
@@ -309,6 +359,7 @@ TEST_P(Window, SaveDataAsToAReadOnlyFileReportsAndLeavesItWhole) {
     write_file("locked" + p.extension, "old");
     fs::permissions("locked" + p.extension, fs::perms::owner_read);
     recorder().saveAnswers = {QString("locked")};
+    recorder().askAnswers = {forms::Answer::Yes}; // replace it
     form().Savedataas1->trigger();
     EXPECT_EQ(recorder().texts(), std::vector<QString>{"File access denied"});
     EXPECT_EQ(read_file("locked" + p.extension), "old");
