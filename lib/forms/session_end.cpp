@@ -94,10 +94,17 @@ void signal_arrived(QSocketNotifier *notifier) {
     std::_Exit(128 + sig); // not reached: the default action of these signals ends the process
 }
 
-// Qt ends the process with a fatal message where its display connection broke (Wayland): the steps
-// run first, then the message goes where it would have gone.
+// Qt says its display connection broke just before it ends the process, on the main thread with the
+// windows and what they hold still there: by exit() on X11, by a fatal message or exit() on Wayland.
+// The steps run then, before exit() takes down the process's static objects, and the message goes
+// where it would have gone.
+bool display_lost(QtMsgType type, const QString &message) {
+    return type == QtFatalMsg || message.startsWith(QLatin1String("The X11 connection broke")) ||
+           message.startsWith(QLatin1String("The Wayland connection"));
+}
+
 void message_handler(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-    if (type == QtFatalMsg)
+    if (display_lost(type, message))
         session_end::run_steps();
     if (g_previousHandler)
         g_previousHandler(type, context, message);
@@ -105,8 +112,7 @@ void message_handler(QtMsgType type, const QMessageLogContext &context, const QS
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
-// Qt's X11 connection ends the process with exit() from inside the event loop when the X server goes:
-// the windows and what they hold are still there.
+// The last resort where something else ends the process by exit() from inside the event loop.
 void at_exit() {
     session_end::run_steps();
 }
