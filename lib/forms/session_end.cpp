@@ -127,6 +127,8 @@ namespace session_end {
 
 void install(const QString &program) {
     g_program = program;
+    g_ran = g_closed = false; // a new program (tests run several in one process)
+    g_steps.clear();
     static bool installed = false;
     if (installed)
         return;
