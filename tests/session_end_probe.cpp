@@ -2,7 +2,7 @@
 // makes an unsaved change once its main window is shown, as a user would, and says "changed" on
 // standard output; the tests then end it another way than its close box. Its message boxes print
 // "message: <text>" instead of opening. Told by the environment:
-//   NINEFOLD_END_PROBE         wistrel, oxbrind or kettridge
+//   NINEFOLD_END_PROBE         wistrel, oxbrind, kettridge or sorvane
 //   NINEFOLD_END_PROBE_CHANGE  "0" for no change (a start that only shows what it is told)
 //   NINEFOLD_END_PROBE_SIGNAL  a signal raised from inside the end steps, before the program's own
 //   NINEFOLD_END_PROBE_COMMIT  "1": after the change, the session manager asks to save and quit
@@ -24,6 +24,9 @@
 #include "oxbrind/profile.h"
 #include "scoregrid/main_window.h"
 #include "scoregrid/settings_window.h"
+#include "sorvane/Unit1.h"
+#include "sorvane/Unit2.h"
+#include "sorvane/settings.h"
 #include "wistrel/Unit1.h"
 
 namespace {
@@ -109,6 +112,24 @@ int kettridge_probe() {
     });
 }
 
+// Notes typed into the notes window of a stage and the update preference changed in the settings
+// window, both windows left open.
+int sorvane_probe() {
+    return forms::run("Sorvane", [](forms::Program &p) {
+        raise_during_steps(p);
+        auto &f = p.main<sorvane::TForm1>();
+        f.Form2 = &p.secondary<sorvane::TForm2>(f);
+        f.Form3 = &p.secondary<sorvane::TForm3>(f);
+        later([&f] {
+            f.ComboBox1->setText("EUR");
+            f.stage_click(1);
+            f.Form2->Memo1->insertPlainText("typed");
+            f.Form3->show();
+            f.Form3->cb_checkUpdates->click();
+        });
+    });
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -122,7 +143,9 @@ int main(int argc, char **argv) {
             return oxbrind_probe();
         if (program == "kettridge")
             return kettridge_probe();
-        std::fprintf(stderr, "NINEFOLD_END_PROBE: wistrel, oxbrind or kettridge\n");
+        if (program == "sorvane")
+            return sorvane_probe();
+        std::fprintf(stderr, "NINEFOLD_END_PROBE: wistrel, oxbrind, kettridge or sorvane\n");
         return 2;
     });
 }

@@ -1,6 +1,7 @@
 // Programs ended another way than their close box, as processes: a signal (SIGTERM at logout,
 // SIGHUP when the terminal closes, SIGINT), a second signal while the saves run, and the session
-// manager's request to save and quit. Each writes what its close would write and ends with the
+// manager's request to save and quit. Each writes what its close would write (sorvane: what its
+// open notes and settings windows write when closed) and ends with the
 // signal's own status; kettridge, whose close asks, keeps the files' previous bytes and says so at
 // its next start. The programs are the probe of session_end_probe.cpp: their own windows and start,
 // with a change made as a user would make it.
@@ -72,6 +73,12 @@ void expect_written(const std::string &program, const fs::path &folder) {
         EXPECT_NE(settings, read_file(fs::path(NINEFOLD_DIST_DIR) / "oxbrind/settings.oxb"));
         EXPECT_NE(settings.find("FALSE"), std::string::npos) << settings; // "Check for updates" unticked
         EXPECT_EQ(read_file(folder / "data.oxb").rfind("in,", 0), 0u) << read_file(folder / "data.oxb");
+    } else if (program == "sorvane") {
+        EXPECT_EQ(read_file(folder / "settings.sorv"), "FALSE" + kCrlf);
+        int notes = 0;
+        for (const auto &entry : fs::directory_iterator(folder / "data"))
+            notes += read_file(entry.path()) == "typed" + kCrlf;
+        EXPECT_EQ(notes, 1);
     } else {
         const std::string shipped = read_file(fs::path(NINEFOLD_DIST_DIR) / "kettridge/data/data.ktg");
         EXPECT_NE(read_file(folder / "data/data.ktg"), shipped);
@@ -117,11 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
     Programs, EndedBySignal,
     ::testing::Values(Case{"wistrel", SIGTERM}, Case{"wistrel", SIGHUP}, Case{"wistrel", SIGINT},
                       Case{"oxbrind", SIGTERM}, Case{"oxbrind", SIGHUP}, Case{"oxbrind", SIGINT},
-                      Case{"kettridge", SIGTERM}, Case{"kettridge", SIGHUP}, Case{"kettridge", SIGINT}),
+                      Case{"kettridge", SIGTERM}, Case{"kettridge", SIGHUP}, Case{"kettridge", SIGINT},
+                      Case{"sorvane", SIGTERM}, Case{"sorvane", SIGHUP}),
     [](const auto &info) { return info.param.program + "_" + std::to_string(info.param.sig); });
 
-// A second signal, sent back to back with the first and raised again from inside the saves, cuts
-// nothing short: every file is written, and the first signal gives the status.
+// A second signal, sent back to back with the first, and a third raised from inside the saves cut
+// nothing short: every file is written, and the first signal the process took gives the status (of
+// two pending at once, the kernel hands over the lower number first).
 TEST(EndedBySignal, ASecondSignalDuringTheSavesCutsNothingShort) {
     for (const std::string program : {"wistrel", "oxbrind", "kettridge"}) {
         SCOPED_TRACE(program);
@@ -129,13 +138,14 @@ TEST(EndedBySignal, ASecondSignalDuringTheSavesCutsNothingShort) {
         const fs::path folder = prepared(program, dir);
         Probe probe(program, folder, {{"NINEFOLD_END_PROBE_SIGNAL", std::to_string(SIGINT)}});
         ASSERT_TRUE(probe.waits_for("changed")) << probe.out();
-        EXPECT_EQ(probe.end_by({SIGTERM, SIGHUP}), SIGTERM);
+        const int status = probe.end_by({SIGTERM, SIGHUP});
+        EXPECT_TRUE(status == SIGTERM || status == SIGHUP) << status;
         expect_written(program, folder);
     }
 }
 
 TEST(EndedBySessionManager, SavesAndQuits) {
-    for (const std::string program : {"wistrel", "oxbrind", "kettridge"}) {
+    for (const std::string program : {"wistrel", "oxbrind", "kettridge", "sorvane"}) {
         SCOPED_TRACE(program);
         TempDir dir;
         const fs::path folder = prepared(program, dir);
