@@ -21,13 +21,13 @@ class MainClosed : public QObject {
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == main_ && event->type() == QEvent::Close)
+        if (watched == main_ && event->type() == QEvent::Close) {
+            session_end::main_window_closing(main_);
             QTimer::singleShot(0, main_, [w = main_] {
-                if (!w->isVisible()) {
-                    session_end::main_window_closed();
+                if (!w->isVisible())
                     QApplication::quit();
-                }
             });
+        }
         return false;
     }
 

@@ -30,7 +30,7 @@ struct Registered {
 
 std::vector<Registered> g_steps;
 bool g_ran = false;    // the steps ran (or the windows are gone): never again
-bool g_closed = false; // the main window's close ended the program and wrote what it writes
+QPointer<QWidget> g_closing; // the main window, once a close of it began: hidden when it ended the program
 QString g_program;
 int g_pipe[2] = {-1, -1};
 QtMessageHandler g_previousHandler = nullptr;
@@ -127,7 +127,8 @@ namespace session_end {
 
 void install(const QString &program) {
     g_program = program;
-    g_ran = g_closed = false; // a new program (tests run several in one process)
+    g_ran = false; // a new program (tests run several in one process)
+    g_closing = nullptr;
     g_steps.clear();
     static bool installed = false;
     if (installed)
@@ -154,8 +155,8 @@ void install(const QString &program) {
     }
 }
 
-void main_window_closed() {
-    g_closed = true;
+void main_window_closing(QWidget *main) {
+    g_closing = main;
 }
 
 void loop_ended() {
@@ -185,7 +186,7 @@ std::string take_notes_left(const QString &program) {
 }
 
 void run_steps() {
-    if (g_ran || g_closed)
+    if (g_ran || (g_closing && !g_closing->isVisible()))
         return;
     g_ran = true;
     const std::vector<Registered> steps = std::move(g_steps);

@@ -27,10 +27,11 @@ using EndStep = std::function<std::string()>;
 void on_session_end(QWidget *window, EndStep step);
 
 namespace session_end {
-// For forms::Program: the handlers and the pipe (once per process); the main window closed, so no
-// step is to run; the message loop ended without that close; the windows are going.
+// For forms::Program: the handlers and the pipe (once per process); the main window is being closed
+// (once its close has hidden it, it wrote what it writes and no step is to run); the message loop
+// ended without that close; the windows are going.
 void install(const QString &program);
-void main_window_closed();
+void main_window_closing(QWidget *main);
 void loop_ended();
 void windows_gone();
 // The notes left by the last run that ended another way, taken (the file is removed); "" when none.

@@ -285,7 +285,7 @@ namespace {
 
 // The end steps run once when the program ends another way than its close box (here its loop told to
 // quit, as a session manager does), and their note waits for the next start, which shows it once; a
-// program ended by its close box runs none.
+// program ended by its close box runs none, also when a signal comes as the loop ends.
 TEST(Program, EndStepsRunOnceWithoutTheCloseAndTellAtTheNextStart) {
     forms::testing::TempCurrentDir dir;
     recorder().clear();
@@ -317,9 +317,12 @@ TEST(Program, EndStepsRunOnceWithoutTheCloseAndTellAtTheNextStart) {
             ++runs;
             return std::string();
         });
-        QTimer::singleShot(10, &f, [&f] { f.close(); });
+        QTimer::singleShot(10, &f, [&f] {
+            f.close();
+            forms::session_end::run_steps(); // a signal taken before the loop has ended
+        });
     });
-    EXPECT_EQ(runs, 1); // closed by its close box
+    EXPECT_EQ(runs, 1); // closed by its close box, which wrote what it writes
     EXPECT_EQ(recorder().texts(), std::vector<QString>{QString::fromStdString(left)});
     EXPECT_FALSE(std::filesystem::exists("wistrel.ended.txt"));
 }
