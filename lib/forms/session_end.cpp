@@ -29,7 +29,7 @@ struct Registered {
 };
 
 std::vector<Registered> g_steps;
-bool g_ran = false;    // the steps ran (or the windows are gone): never again
+bool g_ran = false;          // the steps ran (or the windows are gone): never again
 QPointer<QWidget> g_closing; // the main window, once a close of it began: hidden when it ended the program
 QString g_program;
 int g_pipe[2] = {-1, -1};
