@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 
+#include "session_end_cases.h"
 #include "testing/files.h"
 #include "testing/process.h"
 
@@ -21,10 +22,13 @@ using namespace std::chrono_literals;
 using ninefold::testing::Process;
 using ninefold::testing::read_file;
 using ninefold::testing::TempDir;
-using ninefold::testing::write_file;
+using session_end_cases::expect_written;
+using session_end_cases::kCrlf;
 namespace fs = std::filesystem;
 
-const std::string kCrlf = "\r\n";
+fs::path prepared(const std::string &program, const TempDir &dir) {
+    return session_end_cases::prepared(program, dir.path());
+}
 
 struct Probe {
     TempDir logs;
@@ -59,48 +63,6 @@ struct Probe {
         return process->end_signal();
     }
 };
-
-void seed(const std::string &program, const fs::path &folder) {
-    ninefold::testing::seed_shipped_files(NINEFOLD_DIST_DIR, program, folder);
-}
-
-// What each program's close would have written, checked on disk.
-void expect_written(const std::string &program, const fs::path &folder) {
-    if (program == "wistrel") {
-        EXPECT_EQ(read_file(folder / "state.dta"), "EURUSD,Up trend - volatile" + kCrlf);
-    } else if (program == "oxbrind") {
-        const std::string settings = read_file(folder / "settings.oxb");
-        EXPECT_NE(settings, read_file(fs::path(NINEFOLD_DIST_DIR) / "oxbrind/settings.oxb"));
-        EXPECT_NE(settings.find("FALSE"), std::string::npos) << settings; // "Check for updates" unticked
-        EXPECT_EQ(read_file(folder / "data.oxb").rfind("in,", 0), 0u) << read_file(folder / "data.oxb");
-    } else if (program == "sorvane") {
-        EXPECT_EQ(read_file(folder / "settings.sorv"), "FALSE" + kCrlf);
-        int notes = 0;
-        for (const auto &entry : fs::directory_iterator(folder / "data"))
-            notes += read_file(entry.path()) == "typed" + kCrlf;
-        EXPECT_EQ(notes, 1);
-    } else {
-        const std::string shipped = read_file(fs::path(NINEFOLD_DIST_DIR) / "kettridge/data/data.ktg");
-        EXPECT_NE(read_file(folder / "data/data.ktg"), shipped);
-        EXPECT_EQ(read_file(folder / "data/data.ktg.bak"), shipped);
-        EXPECT_EQ(read_file(folder / "data/USD.ktg"), "new notes" + kCrlf);
-        EXPECT_EQ(read_file(folder / "data/USD.ktg.bak"), "old notes" + kCrlf);
-        const std::string left = read_file(folder / "kettridge.ended.txt");
-        EXPECT_NE(left.find("\"data/data.ktg.bak\""), std::string::npos) << left;
-        EXPECT_NE(left.find("\"data/USD.ktg.bak\""), std::string::npos) << left;
-    }
-}
-
-fs::path prepared(const std::string &program, const TempDir &dir) {
-    const fs::path folder = dir.path() / program;
-    if (program != "wistrel")
-        seed(program, folder); // wistrel starts without a "state.dta"
-    else
-        fs::create_directories(folder);
-    if (program == "kettridge")
-        write_file(folder / "data/USD.ktg", "old notes" + kCrlf);
-    return folder;
-}
 
 struct Case {
     std::string program;
