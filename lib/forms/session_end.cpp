@@ -95,9 +95,9 @@ void signal_arrived(QSocketNotifier *notifier) {
 }
 
 // Qt says its display connection broke just before it ends the process, on the main thread with the
-// windows and what they hold still there: by exit() on X11, by a fatal message or exit() on Wayland.
-// The steps run then, before exit() takes down the process's static objects, and the message goes
-// where it would have gone.
+// windows and what they hold still there: by exit() on X11, by _exit() or a fatal message on Wayland.
+// The steps run then, before exit() takes down the process's static objects (what they use would be
+// gone in an atexit handler), and the message goes where it would have gone.
 bool display_lost(QtMsgType type, const QString &message) {
     return type == QtFatalMsg || message.startsWith(QLatin1String("The X11 connection broke")) ||
            message.startsWith(QLatin1String("The Wayland connection"));
@@ -110,11 +110,6 @@ void message_handler(QtMsgType type, const QMessageLogContext &context, const QS
         g_previousHandler(type, context, message);
     else
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-}
-
-// The last resort where something else ends the process by exit() from inside the event loop.
-void at_exit() {
-    session_end::run_steps();
 }
 
 } // namespace
@@ -134,7 +129,6 @@ void install(const QString &program) {
     if (installed)
         return;
     installed = true;
-    std::atexit(at_exit);
     g_previousHandler = qInstallMessageHandler(message_handler);
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
                      [](QSessionManager &) { commit_data(); });

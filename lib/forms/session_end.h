@@ -1,8 +1,9 @@
 #pragma once
 // The other ways a session ends than the main window's close box: SIGTERM (logout, shutdown), SIGHUP
 // (the terminal closed), SIGINT, a session manager's request to save and quit, the message loop told
-// to quit, and the loss of the display (Qt ends the process from inside its event loop, by exit() on
-// X11 or by a fatal message on Wayland). Each runs the windows' end steps once: what their closes
+// to quit, and the loss of the display (Qt says its connection broke, then ends the process from
+// inside its event loop: exit() on X11, _exit() or a fatal message on Wayland; the steps run as it
+// says so, while everything is still there). Each runs the windows' end steps once: what their closes
 // would write, without asking and without the display. A signal handler only writes the signal's
 // number to a pipe; the main loop reads it and runs the steps, and once they are done the signal is
 // raised again with its default action, so the process ends with the status the signal gives. A
