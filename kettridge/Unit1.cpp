@@ -8,9 +8,11 @@
 #include "forms/controls.h"
 #include "forms/dialogs.h"
 #include "forms/guard.h"
+#include "forms/session_end.h"
 #include "forms/window.h"
 #include "kettridge/settings.h"
 #include "textfile/file_messages.h"
+#include "textfile/kept.h"
 #include "textfile/textfile.h"
 
 namespace kettridge {
@@ -96,6 +98,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
     forms::on(btn_closeMemo, &QPushButton::clicked, this, [this] { btn_closeMemoClick(); });
     forms::on_show(this, [this] { FormShow(); });
     forms::on_resize(this, [this] { FormResize(); });
+    forms::on_session_end(this, [this] { return write_at_end(); });
 
     versionCheck.params = {"", "/software/kettridge/ver.info", "/software/src/kettridge.exe", "Updates check:\r\n"};
     forms::place_window(this, 356, 133, 641, 333 + menuBar()->sizeHint().height());
@@ -290,6 +293,34 @@ bool TForm1::FormClose() {
         "The currencies' states have changed since they were last saved.\r\n\r\nSave them to \"" +
             qs(kDataFile) + "\" before closing?",
         [this] { save_data(); }); // a failure is shown and the window stays open
+}
+
+// The close's two questions cannot be asked: what Yes writes is written, and the files' previous
+// bytes are kept as their backups. The memo's text is read from its document, which needs no display.
+std::string TForm1::write_at_end() {
+    std::string told;
+    auto tell = [&told](const std::string &note) {
+        if (!note.empty())
+            told += (told.empty() ? "" : "\r\n") + note;
+    };
+    if (Memo1->isVisible() && Memo1->document()->isModified()) {
+        const std::string path = notes_file(notes.notesCurrency);
+        try {
+            textfile::keep_on_next_save(path);
+            tell(notesFile_.save(Memo1, path).note);
+        } catch (const textfile::FileError &e) {
+            tell(textfile::cannot_create_message(e));
+        }
+    }
+    if (session.unsaved()) {
+        try {
+            textfile::keep_on_next_save(kDataFile);
+            tell(session.save_data().note);
+        } catch (const textfile::FileError &e) {
+            tell(textfile::cannot_create_message(e));
+        }
+    }
+    return told;
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {

@@ -31,6 +31,9 @@ class TForm1 : public QMainWindow {
     void FormResize();
     // False when the window is to stay open.
     bool FormClose();
+    // What the close writes when the user answers Yes, for an end without it (forms/session_end.h):
+    // what the user is to be told.
+    std::string write_at_end();
     void lbl_currencyClick(int currency);
     void lbl_currencyMouseDown(int currency, Qt::MouseButton button);
     void btn_shiftLeftClick();

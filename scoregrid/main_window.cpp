@@ -10,6 +10,7 @@
 #include "forms/controls.h"
 #include "forms/dialogs.h"
 #include "forms/guard.h"
+#include "forms/session_end.h"
 #include "forms/window.h"
 #include "scoregrid/paint.h"
 #include "scoregrid/settings_window.h"
@@ -78,6 +79,8 @@ TForm1::TForm1(const Profile &profile, QWidget *parent) : QMainWindow(parent), s
     forms::on(Downloadnewversion1, &QAction::triggered, this, [this] { Downloadnewversion1Click(); });
     // Every change of the outer size: the first showing, a resize, the window manager's frame.
     forms::on_resize(this, [this] { FormResize(); });
+    // The grid keeps the table current as each key is typed: the end reads no control.
+    forms::on_session_end(this, [this] { return write_at_end(); });
 
     forms::guard([this] { FormCreate(); });
 }
@@ -134,6 +137,18 @@ void TForm1::showEvent(QShowEvent *event) {
 void TForm1::FormResize() {
     const QSize outer = forms::outer_size(this);
     StringGrid1->resize(outer.width() - 50, outer.height() - 100);
+}
+
+std::string TForm1::write_at_end() {
+    const CloseResult r = session.close();
+    std::string told = r.keptNotes;
+    for (const std::string &failed : {r.settingsError, r.dataError})
+        if (!failed.empty())
+            told += (told.empty() ? "" : "\r\n") + failed;
+    if (r.dataFileKept)
+        told += (told.empty() ? "" : "\r\n") + ("\"" + session.profile.dataFile +
+                                                 "\" could not be read at start-up, so it has been left as it was.");
+    return told;
 }
 
 bool TForm1::FormClose() {

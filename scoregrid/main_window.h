@@ -29,6 +29,8 @@ class TForm1 : public QMainWindow {
     void FormResize();
     // False when the window is to stay open.
     bool FormClose();
+    // What the close writes, for an end without it (forms/session_end.h): what the user is to be told.
+    std::string write_at_end();
     void Savedataas1Click();
     void Loaddata1Click();
     void Cleartable1Click();

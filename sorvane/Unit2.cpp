@@ -4,6 +4,7 @@
 #include "forms/controls.h"
 #include "forms/dialogs.h"
 #include "forms/guard.h"
+#include "forms/session_end.h"
 #include "forms/window.h"
 #include "sorvane/Unit1.h"
 #include "textfile/file_messages.h"
@@ -22,6 +23,8 @@ TForm2::TForm2(TForm1 &form1) : form1_(form1) {
     forms::on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     forms::on_resize(this, [this] { FormResize(); });
     forms::on_close(this, [this] { FormClose(); });
+    // Ended another way with the window open: what its close writes.
+    forms::on_session_end(this, [this] { return isVisible() && !unchanged() ? write_notes() : std::string(); });
     FormCreate();
 }
 
@@ -43,12 +46,14 @@ void TForm2::Button2Click() {
     save_notes();
 }
 
-void TForm2::FormClose() {
+bool TForm2::unchanged() const {
     const Target t = form1_.session.notes_target();
-    if (t.refusal.empty() && !loadedPath_.empty() && t.path == loadedPath_ &&
-        !Memo1->document()->isModified())
-        return;
-    save_notes();
+    return t.refusal.empty() && !loadedPath_.empty() && t.path == loadedPath_ && !Memo1->document()->isModified();
+}
+
+void TForm2::FormClose() {
+    if (!unchanged())
+        save_notes();
 }
 
 void TForm2::show_notes(const std::string &path) {
@@ -76,6 +81,11 @@ void TForm2::show_notes(const std::string &path) {
 }
 
 void TForm2::save_notes() {
+    if (const std::string note = write_notes(); !note.empty())
+        forms::show_message(note);
+}
+
+std::string TForm2::write_notes() {
     const Target t = form1_.session.notes_target();
     if (!t.refusal.empty())
         throw textfile::Error(t.refusal);
@@ -87,8 +97,7 @@ void TForm2::save_notes() {
     }
     if (saved.written)
         loadedPath_ = t.path;
-    if (!saved.note.empty())
-        forms::show_message(saved.note);
+    return saved.note;
 }
 
 } // namespace sorvane

@@ -33,8 +33,11 @@ class TForm2 : public QWidget {
     // Shows the window and loads the notes file at path into the memo (a stage click).
     void show_notes(const std::string &path);
     void save_notes();
+    // save_notes without a message: the note for the user ("" when none); throws as save_notes does.
+    std::string write_notes();
 
   private:
+    bool unchanged() const; // the memo holds the file it was loaded from, unedited
     TForm1 &form1_;
     forms::MemoFile notesFile_;
     std::string loadedPath_; // the file the memo shows, when it was read whole

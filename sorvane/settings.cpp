@@ -6,6 +6,7 @@
 #include "forms/dialogs.h"
 #include "forms/guard.h"
 #include "forms/memo.h"
+#include "forms/session_end.h"
 #include "forms/window.h"
 #include "sorvane/Unit1.h"
 
@@ -35,6 +36,8 @@ TForm3::TForm3(TForm1 &form1) : form1_(form1) {
     forms::on(btn_saveSymbolList, &QPushButton::clicked, this, [this] { btn_saveSymbolListClick(); });
     forms::on_show(this, [this] { FormShow(); });
     forms::on_close(this, [this] { FormClose(); });
+    // Ended another way with the window open: what its close writes.
+    forms::on_session_end(this, [this] { return isVisible() ? write_settings() : std::string(); });
     FormCreate();
 }
 
@@ -73,12 +76,15 @@ void TForm3::FormClose() {
 }
 
 void TForm3::save_settings() {
+    if (const std::string notes = write_settings(); !notes.empty())
+        forms::show_message(notes);
+}
+
+std::string TForm3::write_settings() {
     std::vector<std::string> list;
     for (const QString &s : form1_.symbols())
         list.push_back(s.toStdString());
-    const std::string notes = form1_.session.save_settings(list);
-    if (!notes.empty())
-        forms::show_message(notes);
+    return form1_.session.save_settings(list);
 }
 
 } // namespace sorvane

@@ -3,6 +3,7 @@
 // and the symbol list offered by the board window's currency box. It copies the preference and the
 // list in when it opens and back when its controls are used; closing it writes the files.
 #include <QCheckBox>
+#include <string>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -36,6 +37,7 @@ class TForm3 : public QWidget {
     void btn_downloadNewVersionClick();
     void FormClose();
     void save_settings();
+    std::string write_settings(); // save_settings without a message: the notes for the user
 
   private:
     TForm1 &form1_;

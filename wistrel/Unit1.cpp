@@ -5,6 +5,7 @@
 #include "forms/controls.h"
 #include "forms/dialogs.h"
 #include "forms/guard.h"
+#include "forms/session_end.h"
 #include "forms/window.h"
 #include "textfile/textfile.h"
 
@@ -70,6 +71,7 @@ void TForm1::create_controls() {
     forms::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     forms::on_resize(this, [this] { FormResize(); });
     forms::on_close(this, [this] { FormClose(); });
+    forms::on_session_end(this, [this] { return write_states(); });
 }
 
 // ---- Start-up and closing --------------------------------------------------------------------
@@ -95,6 +97,11 @@ void TForm1::save_states() {
 }
 
 void TForm1::FormClose() { save_states(); }
+
+std::string TForm1::write_states() {
+    const CloseResult r = session.save_states();
+    return r.error.empty() ? r.keptNote : r.keptNote + (r.keptNote.empty() ? "" : "\r\n") + r.message;
+}
 
 void TForm1::FormResize() {
     const QSize outer = forms::outer_size(this);

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace wistrel {
@@ -48,6 +49,8 @@ class TForm1 : public QWidget {
     // Procedures.
     void load_states();
     void save_states();
+    // What the close writes, for an end without it (forms/session_end.h): the note for the user.
+    std::string write_states();
     void refresh_list();
 
   private:

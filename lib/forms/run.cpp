@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "forms/application.h"
+#include "forms/dialogs.h"
+#include "forms/session_end.h"
 #include "forms/single_instance.h"
 
 namespace forms {
@@ -19,11 +21,13 @@ class MainClosed : public QObject {
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == main_ && event->type() == QEvent::Close)
+        if (watched == main_ && event->type() == QEvent::Close) {
+            session_end::main_window_closing(main_);
             QTimer::singleShot(0, main_, [w = main_] {
                 if (!w->isVisible())
                     QApplication::quit();
             });
+        }
         return false;
     }
 
@@ -33,11 +37,13 @@ class MainClosed : public QObject {
 
 } // namespace
 
-Program::Program(const QString &title) {
+Program::Program(const QString &title) : title_(title) {
     init_application(title);
+    session_end::install(title);
 }
 
 Program::~Program() {
+    session_end::windows_gone();
     for (auto it = secondary_.rbegin(); it != secondary_.rend(); ++it)
         delete it->data(); // null when it went with its owner already
     secondary_.clear();
@@ -66,7 +72,12 @@ int Program::exec() {
     if (!main_)
         return 1;
     main_->show();
-    return QApplication::exec();
+    // What the last run had to tell when it ended another way than its close box.
+    if (const std::string notes = session_end::take_notes_left(title_); !notes.empty())
+        QTimer::singleShot(0, main_.get(), [notes] { show_message(notes); });
+    const int code = QApplication::exec();
+    session_end::loop_ended(); // ended without the main window's close (a session manager's quit)
+    return code;
 }
 
 int run(const QString &title, const std::function<void(Program &)> &create, Copies copies) {

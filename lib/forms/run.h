@@ -2,7 +2,9 @@
 // The program start: the application title (caption of every box) and the windows' fonts, the main
 // window (whose constructor runs its creation handler, the start-up), then the secondary windows,
 // created hidden in the program's order, then the message loop until the main window is closed.
-// Closing the main window ends the program whatever secondary windows are open.
+// Closing the main window ends the program whatever secondary windows are open. The other ways it
+// may end (signals, the session manager, the loss of the display) run the windows' end steps
+// (forms/session_end.h); what those had to tell is shown at the next start.
 //
 //   int main(int argc, char **argv) {
 //       QApplication app(argc, argv);
@@ -60,6 +62,7 @@ class Program {
   private:
     void adopt_main(QWidget *w);
     void adopt_secondary(QWidget *w);
+    QString title_;
     std::unique_ptr<QWidget> main_;
     std::vector<QPointer<QWidget>> secondary_;
 };

@@ -98,6 +98,8 @@ class Process {
             const pid_t r = ::waitpid(pid_, &status, WNOHANG);
             if (r == pid_) {
                 status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                if (WIFSIGNALED(status))
+                    signal_ = WTERMSIG(status);
                 return status_;
             }
             if (r < 0 && errno != EINTR)
@@ -107,6 +109,9 @@ class Process {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
+
+    // The signal that ended the process (WIFSIGNALED), once wait has seen it end; 0 for an exit.
+    int end_signal() const { return signal_; }
 
     // Ends the process and its group: SIGTERM, and SIGKILL when it has not ended within a second.
     void stop() {
@@ -122,6 +127,7 @@ class Process {
   private:
     pid_t pid_ = -1;
     std::optional<int> status_;
+    int signal_ = 0;
 };
 
 struct RunResult {

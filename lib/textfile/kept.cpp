@@ -94,7 +94,7 @@ Seen seen_of(std::string_view bytes) {
 
 // What the process found in a file when it last read or saved it.
 struct Entry {
-    enum class Kind { Absent, Bytes, Unread } kind = Kind::Absent;
+    enum class Kind { Absent, Bytes, Unread, Unasked } kind = Kind::Absent;
     Seen seen;
 };
 
@@ -269,14 +269,16 @@ std::string keep_before_save(const std::string &path, const std::string &key, co
         return {};
 
     const bool unread = known.kind == Entry::Kind::Unread;
+    const bool unasked = known.kind == Entry::Kind::Unasked;
     auto set = [&](Entry e) {
         std::lock_guard again(r.mutex);
         r.entries[key] = e;
     };
     auto refuse = [&](int code, const std::string &reason, const std::optional<Seen> &seen) {
         const std::string what =
-            unread ? "could not be read, and its old contents"
-                   : "had changed on disk since it was last read or saved, and those contents";
+            unread    ? "could not be read, and its old contents"
+            : unasked ? "was to be saved without asking, and its previous contents"
+                      : "had changed on disk since it was last read or saved, and those contents";
         throw FileError("The file \"" + path + "\" " + what + " could not be kept as \"" +
                             next_backup(path, seen) + "\" (" + reason + "), so it has not been replaced.",
                         code, path);
@@ -299,6 +301,8 @@ std::string keep_before_save(const std::string &path, const std::string &key, co
     // A folder, a pipe or a device in the file's place: no copy can keep it, and no save replaces it.
     if (!S_ISREG(st.st_mode) && !unread)
         return {};
+    if (unasked && st.st_size == 0)
+        return {}; // nothing to keep
     if (!S_ISREG(st.st_mode))
         refuse(S_ISDIR(st.st_mode) ? EISDIR : EINVAL,
                S_ISDIR(st.st_mode) ? system_reason(EISDIR) : "not a plain file", std::nullopt);
@@ -318,8 +322,10 @@ std::string keep_before_save(const std::string &path, const std::string &key, co
     set({Entry::Kind::Bytes, copied}); // the bytes there now are safe
     const std::string note =
         "The file \"" + path + "\" " +
-        (unread ? "could not be read, so its old contents were kept as \""
-                : "had changed on disk since it was last read or saved, so those contents were kept as \"") +
+        (unread    ? "could not be read, so its old contents were kept as \""
+         : unasked ? "was saved without the question its program asks at closing (the program was ended "
+                     "another way), so its previous contents were kept as \""
+                   : "had changed on disk since it was last read or saved, so those contents were kept as \"") +
         bak + "\".";
     std::lock_guard again(r.mutex);
     std::string &waiting = r.notes[key];
@@ -372,6 +378,26 @@ std::string take_kept_note(const std::string &path) {
     std::string note = std::move(it->second);
     r.notes.erase(it);
     return note;
+}
+
+std::string take_all_kept_notes() {
+    Record &r = record();
+    std::lock_guard lock(r.mutex);
+    std::string all;
+    for (const auto &[key, note] : r.notes)
+        if (!note.empty())
+            all += (all.empty() ? "" : "\r\n") + note;
+    r.notes.clear();
+    return all;
+}
+
+void keep_on_next_save(const std::string &path) {
+    const std::string key = detail::file_key(path);
+    Record &r = record();
+    std::lock_guard lock(r.mutex);
+    Entry &e = r.entries[key];
+    if (e.kind != Entry::Kind::Unread)
+        e = {Entry::Kind::Unasked, {}};
 }
 
 } // namespace textfile

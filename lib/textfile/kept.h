@@ -37,6 +37,16 @@ void forget_unread(const std::string &path);
 std::string keep_before_save(const std::string &path);
 // The notes of the backups made for path since they were last taken, then forgotten; "" when none.
 std::string take_kept_note(const std::string &path);
+// The notes of every file's backups not taken yet, one a line, then forgotten; "" when none.
+std::string take_all_kept_notes();
+
+// The next save of path is one the user was not asked about (the program was ended by a signal or
+// the loss of its display where its close would ask): whatever the file holds is first kept as its
+// backup, with the note
+//   The file "<path>" was saved without the question its program asks at closing (the program was
+//   ended another way), so its previous contents were kept as "<backup>".
+// A file that could not be read keeps its own rule and note.
+void keep_on_next_save(const std::string &path);
 
 namespace detail {
 // The file's full path (for a link, the file it leads to), as the record knows it.

@@ -143,6 +143,11 @@ Desktop::Desktop() {
 
 Desktop::~Desktop() = default;
 
+void Desktop::stop_server() {
+    connection_.reset();
+    server_->stop();
+}
+
 xcb_atom_t Desktop::atom(const char *name) const {
     xcb_connection_t *c = connection_.get();
     Reply<xcb_intern_atom_reply_t> r(

@@ -125,6 +125,10 @@ class Desktop {
     // Runs xdotool with the arguments on this display, to its end.
     void xdotool(const std::vector<std::string> &args) const;
 
+    // The X server goes, as at a display manager's restart: every program on it loses its display.
+    // Nothing of the desktop can be used afterwards.
+    void stop_server();
+
     // Saves an image for a failing test to look at; the path it was saved as.
     std::string keep(const QImage &image, const std::string &name) const;
 

@@ -16,6 +16,7 @@
 #include "forms/guard.h"
 #include "forms/label.h"
 #include "forms/run.h"
+#include "forms/session_end.h"
 #include "forms/testing.h"
 #include "forms/window.h"
 
@@ -193,7 +194,8 @@ TEST(Window, CloseQueryClosesWhenFormCloseSaysSoAndTakesTheDefaultWhenItThrows) 
         forms::testing::process_events();
         EXPECT_EQ(w.close(), c.closes) << c.formClose << " " << c.closeWhenItFails;
         EXPECT_EQ(w.isVisible(), !c.closes);
-        EXPECT_EQ(recorder().texts(), c.formClose < 0 ? std::vector<QString>{"Disk full"} : std::vector<QString>{});
+        EXPECT_EQ(recorder().texts(),
+                  c.formClose < 0 ? std::vector<QString>{"Disk full"} : std::vector<QString>{});
     }
 }
 
@@ -275,6 +277,54 @@ TEST(Deferred, ErrorsAreShownOnceAfterTheEventAndAgainAfterAUserEvent) {
     forms::testing::process_events();
     EXPECT_EQ(recorder().messages.size(), 2u);
     EXPECT_TRUE(forms::deferred_guard([] {}));
+}
+
+} // namespace
+
+namespace {
+
+// The end steps run once when the program ends another way than its close box (here its loop told to
+// quit, as a session manager does), and their note waits for the next start, which shows it once; a
+// program ended by its close box runs none, also when a signal comes as the loop ends.
+TEST(Program, EndStepsRunOnceWithoutTheCloseAndTellAtTheNextStart) {
+    forms::testing::TempCurrentDir dir;
+    recorder().clear();
+    int runs = 0;
+    forms::run("Wistrel", [&](forms::Program &p) {
+        auto &f = p.main<Main>();
+        auto &gone = p.secondary<Secondary>(f, "gone");
+        forms::on_session_end(&f, [&] {
+            ++runs;
+            return std::string("Saved without asking.");
+        });
+        forms::on_session_end(&gone, [&] { return std::string("not told: the window is gone"); });
+        delete &gone;
+        QTimer::singleShot(0, [] {
+            forms::session_end::run_steps();
+            forms::session_end::run_steps();
+            QApplication::quit();
+        });
+    });
+    EXPECT_EQ(runs, 1);
+    const std::string left = ninefold::testing::read_file("wistrel.ended.txt");
+    EXPECT_NE(left.find("\r\nSaved without asking."), std::string::npos) << left;
+    EXPECT_EQ(left.find("not told"), std::string::npos) << left;
+    EXPECT_EQ(recorder().texts(), std::vector<QString>{});
+
+    forms::run("Wistrel", [&](forms::Program &p) {
+        auto &f = p.main<Main>();
+        forms::on_session_end(&f, [&] {
+            ++runs;
+            return std::string();
+        });
+        QTimer::singleShot(10, &f, [&f] {
+            f.close();
+            forms::session_end::run_steps(); // a signal taken before the loop has ended
+        });
+    });
+    EXPECT_EQ(runs, 1); // closed by its close box, which wrote what it writes
+    EXPECT_EQ(recorder().texts(), std::vector<QString>{QString::fromStdString(left)});
+    EXPECT_FALSE(std::filesystem::exists("wistrel.ended.txt"));
 }
 
 } // namespace

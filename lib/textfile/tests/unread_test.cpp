@@ -296,3 +296,46 @@ TEST_F(UnreadTest, BackupsKeepTheFilesModeAndOwner) {
 }
 
 } // namespace
+
+namespace {
+
+// A save the user was not asked about keeps whatever the file held, under the backup rule: the next
+// free name, or one that holds the same bytes already; an older backup is never replaced.
+TEST_F(UnreadTest, ASaveWithoutItsQuestionKeepsThePreviousBytes) {
+    const std::string p = path("data.ktg");
+    write_file(p, "old\r\n");
+    write_file(p + ".bak", "older\r\n");
+    EXPECT_EQ(textfile::read_bytes(p), "old\r\n");
+    textfile::keep_on_next_save(p);
+    textfile::save_bytes(p, "new\r\n");
+    EXPECT_EQ(read_file(p), "new\r\n");
+    EXPECT_EQ(read_file(p + ".bak"), "older\r\n");
+    EXPECT_EQ(read_file(p + ".bak2"), "old\r\n");
+    EXPECT_EQ(
+        textfile::take_all_kept_notes(),
+        "The file \"" + p +
+            "\" was saved without the question its program asks at closing (the program was ended another "
+            "way), so its previous contents were kept as \"" +
+            p + ".bak2\".");
+    EXPECT_EQ(textfile::take_all_kept_notes(), "");
+
+    // Only the next save: the one after it replaces the file as usual.
+    textfile::save_bytes(p, "newer\r\n");
+    EXPECT_FALSE(fs::exists(p + ".bak3"));
+
+    // The same bytes kept already take that backup again; an empty or missing file keeps nothing.
+    write_file(p, "old\r\n");
+    textfile::keep_on_next_save(p);
+    textfile::save_bytes(p, "x\r\n");
+    EXPECT_FALSE(fs::exists(p + ".bak3"));
+    EXPECT_NE(textfile::take_all_kept_notes().find(p + ".bak2"), std::string::npos);
+    write_file(path("empty.ktg"), "");
+    for (const std::string &name : {path("empty.ktg"), path("missing.ktg")}) {
+        textfile::keep_on_next_save(name);
+        textfile::save_bytes(name, "y\r\n");
+        EXPECT_FALSE(fs::exists(name + ".bak")) << name;
+    }
+    EXPECT_EQ(textfile::take_all_kept_notes(), "");
+}
+
+} // namespace
