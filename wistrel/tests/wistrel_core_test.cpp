@@ -392,6 +392,19 @@ std::string load_error(Session &session) {
     return "";
 }
 
+// The close after a start whose read failed: the old bytes are kept as state.dta.bak, and said so,
+// before a new record is written.
+void expect_close_keeps(Session &session, const std::string &old) {
+    session.states.add_or_update("GBPUSD", "Sideways - dead");
+    const CloseResult r = session.save_states();
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(
+        r.keptNote,
+        "The file \"state.dta\" could not be read, so its old contents were kept as \"state.dta.bak\".");
+    EXPECT_EQ(read_file("state.dta.bak"), old);
+    EXPECT_EQ(read_file(stateFileName), "GBPUSD,Sideways - dead\r\n");
+}
+
 TEST_F(WistrelFile, ASessionReadsAtStartAndWritesAtClose) {
     write_file(stateFileName, "A,1\r\nB,2\r\n");
     Session session;
@@ -430,12 +443,7 @@ TEST_F(WistrelFile, AFileThatCouldNotBeReadIsKeptAsBakBeforeTheFirstSave) {
         EXPECT_EQ(session.states.size(), 0u);
         EXPECT_TRUE(session.file_unread());
     }
-    session.states.add_or_update("GBPUSD", "Sideways - dead");
-    const CloseResult r = session.save_states();
-    EXPECT_EQ(r.error, "");
-    EXPECT_EQ(r.keptNote, "The file \"state.dta\" could not be read, so its old contents were kept as \"state.dta.bak\".");
-    EXPECT_EQ(read_file("state.dta.bak"), old);
-    EXPECT_EQ(read_file(stateFileName), "GBPUSD,Sideways - dead\r\n");
+    expect_close_keeps(session, old);
 }
 
 // A UTF-16 file that cannot be read whole (cut in the middle of a character, or holding half of
@@ -466,14 +474,7 @@ TEST_F(WistrelFile, AUtf16FileThatCannotBeReadWholeIsKeptAsBak) {
                       "\"state.dta.bak\".");
         EXPECT_EQ(session.states.size(), 0u);
         EXPECT_TRUE(session.file_unread());
-        session.states.add_or_update("E", "F");
-        const CloseResult r = session.save_states();
-        EXPECT_EQ(r.error, "");
-        EXPECT_EQ(
-            r.keptNote,
-            "The file \"state.dta\" could not be read, so its old contents were kept as \"state.dta.bak\".");
-        EXPECT_EQ(read_file("state.dta.bak"), c.bytes);
-        EXPECT_EQ(read_file(stateFileName), "E,F\r\n");
+        expect_close_keeps(session, c.bytes);
     }
 }
 

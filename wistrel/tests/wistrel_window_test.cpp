@@ -71,6 +71,19 @@ class WistrelWindow : public ::testing::Test {
     }
     // Closes the window as the user would; true when it closed.
     bool close_window() { return form->close(); }
+    // The close after a start whose read failed: the old bytes are kept as state.dta.bak, and said
+    // so, before a new record is written.
+    void expect_close_keeps(const std::string &old) {
+        add("GBPUSD", "Sideways - dead");
+        ASSERT_TRUE(close_window());
+        ASSERT_EQ(recorder().messages.size(), 2u);
+        EXPECT_EQ(recorder().messages[1].kind, forms::MessageKind::Plain);
+        EXPECT_EQ(
+            recorder().messages[1].text,
+            "The file \"state.dta\" could not be read, so its old contents were kept as \"state.dta.bak\".");
+        EXPECT_EQ(read_file("state.dta.bak"), old);
+        EXPECT_EQ(read_file(stateFileName), "GBPUSD,Sideways - dead\r\n");
+    }
 
     std::unique_ptr<TForm1> form;
 };
@@ -578,15 +591,7 @@ TEST_F(WistrelWindow, AFileThatCouldNotBeReadIsKeptAsBakBeforeTheFirstSave) {
               "over it. Once you may read it, its old contents are kept as \"state.dta.bak\" before the records are "
               "saved over it.");
     EXPECT_TRUE(rows().isEmpty());
-
-    add("GBPUSD", "Sideways - dead");
-    ASSERT_TRUE(close_window()); // the permission is right again by now
-    ASSERT_EQ(recorder().messages.size(), 2u);
-    EXPECT_EQ(recorder().messages[1].kind, forms::MessageKind::Plain);
-    EXPECT_EQ(recorder().messages[1].text,
-              "The file \"state.dta\" could not be read, so its old contents were kept as \"state.dta.bak\".");
-    EXPECT_EQ(read_file("state.dta.bak"), old);
-    EXPECT_EQ(read_file(stateFileName), "GBPUSD,Sideways - dead\r\n");
+    expect_close_keeps(old); // the permission is right again by now
 }
 
 // "A,B" and "C,D" in UTF-16 with its byte-order mark, as a Windows editor may save them: listed as
@@ -616,21 +621,13 @@ TEST_F(WistrelWindow, AUtf16FileCutInACharacterIsKeptAsBak) {
     start(cut);
     ASSERT_EQ(recorder().messages.size(), 1u);
     EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Error);
-    EXPECT_EQ(recorder().messages[0].text,
-              "The file \"state.dta\" is UTF-16 text that cannot be read whole: it ends in the middle of a "
-              "character "
-              "(an odd byte at its end)\n\nThe file \"state.dta\" could not be read. It will not be "
-              "replaced: before "
-              "the records are saved over it, its old contents are kept as \"state.dta.bak\".");
-    EXPECT_TRUE(rows().isEmpty());
-    add("E", "F");
-    ASSERT_TRUE(close_window());
-    ASSERT_EQ(recorder().messages.size(), 2u);
     EXPECT_EQ(
-        recorder().messages[1].text,
-        "The file \"state.dta\" could not be read, so its old contents were kept as \"state.dta.bak\".");
-    EXPECT_EQ(read_file("state.dta.bak"), cut);
-    EXPECT_EQ(read_file(stateFileName), "E,F\r\n");
+        recorder().messages[0].text,
+        "The file \"state.dta\" is UTF-16 text that cannot be read whole: it ends in the middle of a "
+        "character (an odd byte at its end)\n\nThe file \"state.dta\" could not be read. It will not be "
+        "replaced: before the records are saved over it, its old contents are kept as \"state.dta.bak\".");
+    EXPECT_TRUE(rows().isEmpty());
+    expect_close_keeps(cut);
 }
 
 TEST_F(WistrelWindow, AFileThatCannotBeKeptIsLeftAsItIs) {
