@@ -72,8 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string forecast = lines.empty() ? std::string() : lines.front();
     pellamy::step3("news", forecast, stats, table.space, table.symbolAfterValue, {',', "."});
     for (const std::string &line : lines) {
-        pellamy::read_value(line, '.');
-        pellamy::read_value(line, ',');
+        pellamy::read_value(line);
         pellamy::is_integer_text(line);
     }
     return 0;

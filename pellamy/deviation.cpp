@@ -87,7 +87,7 @@ Statistics list_lines(NextLine next_line, int pocetZaznamov, const std::string &
     for (std::size_t r = 0; r < count; ++r) {
         const std::string_view month = next_line(), date = next_line(), year = next_line();
         const std::string_view actual = next_line(), forecast = next_line(), prev = next_line();
-        const double delta = std::fabs(read_value(actual, decimalSeparator) - read_value(forecast, decimalSeparator));
+        const double delta = std::fabs(read_value(actual) - read_value(forecast));
         listing_line(sink.line(), {month, date, year, actual, forecast, prev}, space,
                      textfile::format_general(delta, decimalSeparator));
         sink.end_line();
@@ -195,7 +195,7 @@ Results step3(const std::string &newsName, std::string_view forecastText, const 
               textfile::Separators separators) {
     const std::string &U = symbolAfterValue;
     const std::string &S = space;
-    const double forecastThisNews = read_value(forecastText, separators.decimal);
+    const double forecastThisNews = read_value(forecastText);
     const double high = decimal_sum(forecastThisNews, stats.dev);
     const double low = decimal_sum(forecastThisNews, -stats.dev);
     auto fixed2 = [&](double v) { return textfile::format_fixed2(v, separators); };

@@ -103,9 +103,10 @@ bool is_separator(char c) {
 // Digits and separators as written ("1,234.5") to plain digits with one decimal point ("1234.5").
 // The last separator is the decimal one when both kinds occur; a separator written more than once
 // groups thousands when every group after the first has three digits (else the number ends at its
-// second use); a single comma before exactly three digits is read by the user's decimal separator,
-// any other single separator is a decimal one.
-std::string plain_number(std::string_view run, char decimalSeparator) {
+// second use); a single comma before exactly three digits groups thousands ("6,648", as release
+// calendars write them), whatever the user's own separators, and any other single separator is a
+// decimal one.
+std::string plain_number(std::string_view run) {
     while (!run.empty() && is_separator(run.back()))
         run.remove_suffix(1); // "5." is 5
     const auto points = std::count(run.begin(), run.end(), '.');
@@ -123,12 +124,12 @@ std::string plain_number(std::string_view run, char decimalSeparator) {
             groups = groups && end - at - 1 == 3;
         }
         if (!groups)
-            return plain_number(run.substr(0, run.find(mark, first + 1)), decimalSeparator);
+            return plain_number(run.substr(0, run.find(mark, first + 1)));
     } else if (points == 1) {
         decimal = '.';
     } else if (commas == 1) {
         const bool threeAfter = run.size() - run.find(',') - 1 == 3;
-        decimal = threeAfter && decimalSeparator != ',' ? 0 : ',';
+        decimal = threeAfter ? 0 : ',';
     }
     std::string out;
     const std::size_t decimalAt = decimal ? run.rfind(decimal) : std::string_view::npos;
@@ -178,7 +179,7 @@ bool read_plain_value(std::string_view text, double &value) {
 
 } // namespace
 
-double read_value(std::string_view text, char decimalSeparator) {
+double read_value(std::string_view text) {
     if (double value; read_plain_value(text, value))
         return value;
     const std::size_t n = text.size();
@@ -250,7 +251,7 @@ double read_value(std::string_view text, char decimalSeparator) {
         if (std::from_chars(run.data(), run.data() + run.size(), value).ec == std::errc())
             return negative ? -value : value;
     }
-    std::string number = plain_number(run, decimalSeparator);
+    std::string number = plain_number(run);
     if (exponent != 0) {
         number += 'e';
         number += std::to_string(exponent);

@@ -44,8 +44,8 @@ struct ParsedTable {
 // digits and decimals, and an exponent ("E-3") when digits follow the letter; what comes after the
 // number (a unit sign, spaces) ends it, and a text without a digit gives 0. Thousands separators
 // are read off the text ("1,234.5", "1.234,5"); a lone comma before exactly three digits ("1,234")
-// is a decimal comma only when the user's decimal separator is a comma. Never fails.
-double read_value(std::string_view text, char decimalSeparator = '.');
+// groups thousands. The same in every locale; never fails.
+double read_value(std::string_view text);
 
 // True when the text is entirely an integer by the same scanning (leading spaces, optional sign,
 // at least one digit, nothing after).

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMenuBar>
 
 #include "common/version_check.h"
@@ -29,6 +30,12 @@ QRect to_qrect(const Rect &r) {
     return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
 }
 
+// What a screen reader calls the grid, from the words the cells are judged by: "In/out judgements".
+QString table_name(const Profile &profile) {
+    QString plus = qs(profile.plusWords.front()), minus = qs(profile.minusWords.front());
+    return plus.left(1).toUpper() + plus.mid(1) + "/" + minus + " judgements";
+}
+
 QAction *item(QMenu *menu, const QString &caption) {
     return menu->addAction(caption);
 }
@@ -54,6 +61,7 @@ TForm1::TForm1(const Profile &profile, QWidget *parent) : QMainWindow(parent), s
     StringGrid1 = new forms::StringGrid(client);
     StringGrid1->move(16, 24);
     StringGrid1->setHeadings(0, 1); // the currency codes head the columns, the labels the rows
+    StringGrid1->setAccessibleName(table_name(profile)); // no caption shows it
     StringGrid1->OnDrawCell = [this](int c, int r, const QRect &rect, forms::GridCanvas &canvas) {
         StringGrid1DrawCell(c, r, rect, canvas);
     };
@@ -159,11 +167,24 @@ void TForm1::closeEvent(QCloseEvent *event) {
 // ---- Menus -----------------------------------------------------------------------------------
 
 void TForm1::Savedataas1Click() {
-    const auto name = forms::save_file_dialog(this);
-    if (!name)
-        return;
-    // The extension is always appended, also to a name that already ends in it.
-    const std::string path = (*name + qs(session.profile.extension)).toStdString();
+    QString chosen;
+    for (;;) {
+        const auto name = forms::save_file_dialog(this);
+        if (!name)
+            return;
+        // The extension is always appended, also to a name that already ends in it.
+        chosen = *name + qs(session.profile.extension);
+        // A saved file is replaced only when the user says so; No chooses another name. (What is
+        // not a plain file is refused by the save itself.)
+        if (!QFileInfo(chosen).isFile())
+            break;
+        const forms::Answer answer = forms::ask_to_replace(chosen);
+        if (answer == forms::Answer::Yes)
+            break;
+        if (answer == forms::Answer::Cancel)
+            return;
+    }
+    const std::string path = chosen.toStdString();
     save_data(session.table, session.profile, path);
     if (const std::string note = textfile::take_kept_note(path); !note.empty())
         forms::show_message(note); // the file had changed since this program read or wrote it

@@ -171,7 +171,8 @@ void TForm1::set_active_stage() {
         return;
     }
     draw_ramcek();
-    if (const std::string note = textfile::take_kept_note(active_stage_path(currency())); !note.empty())
+    if (const std::string note = textfile::take_kept_note(active_stage_path(session.notes_currency()));
+        !note.empty())
         forms::show_message(note);
 }
 

@@ -52,6 +52,15 @@ void TForm2::FormClose() {
 }
 
 void TForm2::show_notes(const std::string &path) {
+    // The caption and what a screen reader reads of the window name the currency and stage that both
+    // buttons act on.
+    setWindowTitle(QString::fromStdString(form1_.session.notes_title()));
+    if (is_stage(form1_.session.ramcekSelected))
+        setAccessibleDescription(
+            QStringLiteral(
+                "Notes of %1 for the stage %2; \"Set this state active\" makes it the active stage of %1.")
+                .arg(QString::fromStdString(form1_.session.notes_currency()),
+                     QString::fromUtf8(stage(form1_.session.ramcekSelected).caption)));
     show();
     raise();
     activateWindow();

@@ -1,8 +1,8 @@
 #pragma once
 // The notes window: the notes of one currency and stage in a word-wrapping memo, "Set this state
-// active" and "Save data". It shows and saves the notes file of the currency and stage of the last stage
-// click, whatever the board's currency box holds meanwhile ("Set this state active" acts on the box's
-// currency, as the board does). Closing saves; a failed save keeps it open.
+// active" and "Save data". Both act on the currency and stage of the last stage click, whatever the
+// board's currency box holds meanwhile, and the caption names them. Closing saves; a failed save keeps
+// it open.
 // Closing leaves alone a file that was read and not edited since: writing it would at best give the
 // same bytes, and would garble a file the memo cannot hold exactly (binary bytes, lone line breaks).
 #include <QPlainTextEdit>

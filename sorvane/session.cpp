@@ -89,7 +89,14 @@ Target Session::stage_click(int number, Point labelPlace, const std::string &cur
     ramcekSelected = number;
     f_index = std::to_string(number);
     notesPath_ = notes_path(currency, f_index);
+    notesCurrency_ = currency;
     return {{}, notesPath_};
+}
+
+std::string Session::notes_title() const {
+    if (notesPath_.empty() || !is_stage(ramcekSelected))
+        return notes_caption();
+    return notes_caption() + " " + notesCurrency_ + ", " + stage(ramcekSelected).caption;
 }
 
 Target Session::notes_target() const {
@@ -98,12 +105,13 @@ Target Session::notes_target() const {
     return {{}, notesPath_};
 }
 
-std::string Session::set_active(const std::string &currency) {
-    if (auto fault = currency_fault(currency))
-        return currency_fault_message(*fault);
-    ramcekActive = ramcekSelected;
+std::string Session::set_active(const std::string &boardCurrency) {
+    if (notesPath_.empty())
+        return "Click a stage first.";
+    if (boardCurrency == notesCurrency_)
+        ramcekActive = ramcekSelected;
     try {
-        textfile::save_bytes(active_stage_path(currency), active_stage_text(ramcekActive));
+        textfile::save_bytes(active_stage_path(notesCurrency_), active_stage_text(ramcekSelected));
     } catch (const textfile::FileError &e) {
         throw textfile::Error(textfile::cannot_create_message(e));
     }

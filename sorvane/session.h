@@ -46,6 +46,11 @@ class Session {
     void init_titles();
     std::string caption() const { return app_name + ", v. " + s_ver; }
     std::string notes_caption() const { return app_name + ", notes:"; }
+    // The notes window's caption once a stage was clicked: the caption above, then the currency and
+    // the stage it holds ("Sorvane, notes: EUR, EASIER MONEY").
+    std::string notes_title() const;
+    // The currency of the notes shown (of the last stage click); "" before one.
+    const std::string &notes_currency() const { return notesCurrency_; }
     std::string settings_caption() const { return app_name + ", settings:"; }
 
     // settings.sorv, then symbols.sorv. Each failure ends the step with its message.
@@ -65,11 +70,13 @@ class Session {
     // notes are shown, whatever the currency box holds meanwhile.
     Target notes_target() const;
 
-    // "Set this state active": the stage last clicked becomes the active one and is stored. Returns a
+    // "Set this state active": the stage last clicked becomes the active one of the currency it was
+    // clicked for (the notes window's, whatever the box holds by now) and is stored. The board's
+    // ramcekActive follows only when `boardCurrency`, the box's text, is that currency. Returns a
     // refusal ("" when done); throws textfile::Error when the file cannot be written (ramcekActive has
     // then already changed). A file that could not be read, or changed on disk since, is kept as a
     // backup first (textfile::take_kept_note tells of it).
-    std::string set_active(const std::string &currency);
+    std::string set_active(const std::string &boardCurrency);
 
     // The user saved the symbol list in the settings window: symbols.sorv is written at the next close.
     void symbol_list_saved() { symbolsSaved_ = true; }
@@ -81,7 +88,8 @@ class Session {
     Point update_anchor(const Board &board);
 
   private:
-    std::string notesPath_; // of the last stage click
+    std::string notesPath_;     // of the last stage click
+    std::string notesCurrency_; // the currency of that click
     textfile::Encoding symbolsEncoding_ = textfile::Encoding::Utf8;
     bool symbolsRead_ = false;
     bool symbolsSaved_ = false;

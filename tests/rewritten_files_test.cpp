@@ -88,6 +88,7 @@ void run_save_as(const scoregrid::Profile &p, const Meanwhile &meanwhile) {
     meanwhile();
     windows.Form1->session.table.set_cell(2, 1, p.plusWords[0]);
     recorder().saveAnswers = {QStringLiteral("saved")}; // the extension is appended
+    recorder().askAnswers = {forms::Answer::Yes};       // replace it
     forms::guard([&] { windows.Form1->Savedataas1Click(); });
 }
 

@@ -382,6 +382,74 @@ TEST_P(Palette, EveryTextStandsOutFromItsGround) {
     forms::testing::recorder().clear(); // files a window missed at its start are no matter here
 }
 
+// Every kind of text the score grids paint, in a selected cell: it keeps the contrast its design
+// gives it on its own ground. The selection's frame along the cell's edge is no text's ground: what
+// the text stands on is looked for inside it.
+struct GridText {
+    std::string what;
+    int col, row;
+    QString text; // put into the cell first, when not empty
+    QColor colour, designedGround;
+};
+
+std::vector<GridText> grid_texts(const scoregrid::Profile &p, const QString &plus, const QString &minus) {
+    const QColor fill = QColor::fromRgb(p.headerFill);
+    const int score = p.score_row();
+    return {{"a plus word", 2, 1, plus, kGreen, kWhite},
+            {"a minus word", 3, 1, minus, kRed, kWhite},
+            {"another text", 4, 1, "x", kBlack, kWhite},
+            {"column 0", 0, 1, "Group", QColor(0xAA, 0, 0), p.groupColumnFilled ? fill : kWhite},
+            {"a currency", 3, 0, "", kBlack, fill},
+            {"a label", 1, 1, "", kBlack, fill},
+            {"the score caption", 1, score, "", kBlack, kWhite},
+            {"a positive score", 2, score, "2", kBlack, QColor(0, 0xD2, 0)},
+            {"a negative score", 3, score, "-1", kBlack, QColor(0xD2, 0, 0)},
+            {"a zero score", 4, score, "0", kBlack, kWhite}};
+}
+
+class SelectedCell : public Palette {};
+
+TEST_P(SelectedCell, EveryTextOfTheScoreGridStandsOutWhenItsCellIsSelected) {
+    const bool oxbrind = std::string(GetParam().program->name) == "oxbrind";
+    const scoregrid::Profile &profile = oxbrind ? oxbrind::profile() : dallowen::profile();
+    const auto texts = oxbrind ? grid_texts(profile, "in", "out") : grid_texts(profile, "bull", "bear");
+    const Shown s = GetParam().program->show();
+    auto *grid = s.window->findChild<forms::StringGrid *>();
+    ASSERT_NE(grid, nullptr);
+    grid->setColWidth(0, 85); // oxbrind's column 0 is 2 pixels wide by default
+    for (const GridText &t : texts)
+        if (!t.text.isEmpty())
+            grid->setCell(t.col, t.row, t.text);
+    grid->setFocus();
+    for (const GridText &t : texts) {
+        SCOPED_TRACE(t.what);
+        grid->setCurrent(t.col, t.row);
+        ASSERT_EQ(std::make_pair(grid->col(), grid->row()), std::make_pair(t.col, t.row));
+        forms::testing::process_events();
+        const QImage image = s.window->grab().toImage();
+        const QRect cell = grid->cellRect(t.col, t.row).adjusted(2, 2, -2, -2);
+        const QRect r(grid->viewport()->mapTo(s.window.get(), cell.topLeft()), cell.size());
+        const QColor g = ground(image, r);
+        EXPECT_TRUE(shows(image, r, t.colour, g)) << "the text is drawn in " << t.colour.name().toStdString();
+        EXPECT_GE(contrast(t.colour, g), needed(t.colour, t.designedGround))
+            << t.colour.name().toStdString() << " on " << g.name().toStdString();
+    }
+    forms::testing::recorder().clear();
+}
+
+std::vector<Case> grid_cases() {
+    std::vector<Case> c;
+    for (const Program &p : kPrograms)
+        if (std::string(p.name) == "oxbrind" || std::string(p.name) == "dallowen")
+            for (bool dark : {false, true})
+                c.push_back({&p, dark});
+    return c;
+}
+
+INSTANTIATE_TEST_SUITE_P(ScoreGrids, SelectedCell, ::testing::ValuesIn(grid_cases()), [](const auto &info) {
+    return std::string(info.param.program->name) + (info.param.dark ? "Dark" : "Light");
+});
+
 std::vector<Case> cases() {
     std::vector<Case> c;
     for (const Program &p : kPrograms)

@@ -82,6 +82,12 @@ MUTANTS = [
     ("F20", "lib/forms/forms.cpp", "run = c.isSpace() ? 0 : run + 1;", "run = c.isSpace() ? run : run + 1;", "forms_test"),
     ("F21", "lib/forms/memo.cpp", "if (!memo->document()->isModified()) {", "if (false) {", "forms_test"),
     ("F22", "lib/forms/grid.cpp", "if (cache.size() > 4096)", "if (cache.size() > 4)", "forms_test"),
+    ("F23", "lib/forms/grid.cpp", "event->modifiers() & Qt::ControlModifier ? rows_ - 1 : row_",
+     "event->modifiers() & Qt::ControlModifier ? row_ : rows_ - 1", "forms_test"),
+    ("F24", "lib/forms/grid.cpp", "!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))",
+     "!(event->modifiers() & Qt::ControlModifier)", "forms_test"),
+    ("F25", "lib/forms/grid.cpp", "reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason",
+     "reason != Qt::ActiveWindowFocusReason", "forms_test"),
     # ---- the programs' cores -------------------------------------------------------------------
     ("C01", "kettridge/layout.cpp", "if (g + s < 255)", "if (g + s <= 255)", "kettridge"),
     ("C02", "kettridge/layout.cpp", "else if (r - s > 0)", "else if (r - s >= 0)", "kettridge"),

@@ -550,7 +550,7 @@ void Chart::saveAs() {
                                           "\" is not a plain file (a pipe or a device) and is not "
                                           "replaced",
                                       EINVAL, file);
-        if (ask("\"" + path + "\" already exists. Replace it?") != Answer::Yes)
+        if (ask_to_replace(path) != Answer::Yes)
             return;
     }
     const QByteArray bytes = fileBytes(extension);

@@ -173,6 +173,9 @@ void show_message(const QString &text) { seam().message(MessageKind::Plain, scre
 void show_error(const QString &text) { seam().message(MessageKind::Error, screenful(text)); }
 std::optional<QString> open_file_dialog(QWidget *parent) { return seam().open_file(parent); }
 Answer ask(const QString &text) { return seam().question(text); }
+Answer ask_to_replace(const QString &path) {
+    return ask(QLatin1Char('"') + path + QStringLiteral("\" already exists. Replace it?"));
+}
 std::optional<QString> save_file_dialog(QWidget *parent, const QString &types) {
     return seam().save_file(parent, types);
 }

@@ -49,6 +49,9 @@ inline void show_error(const std::string &text) { show_error(QString::fromStdStr
 std::optional<QString> open_file_dialog(QWidget *parent);
 // Asks the user; Yes, No or Cancel.
 Answer ask(const QString &text);
+// The question before a save replaces a file that exists ("\"<path>\" already exists. Replace it?"):
+// Yes replaces it.
+Answer ask_to_replace(const QString &path);
 std::optional<QString> save_file_dialog(QWidget *parent, const QString &types = QString());
 
 } // namespace forms

@@ -1,15 +1,18 @@
 #include "forms/grid.h"
 
-#include "forms/accessible.h"
 #include "forms/deferred.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
@@ -17,6 +20,8 @@
 #include <QValidator>
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <utility>
 
 #include "forms/application.h"
 #include "forms/controls.h"
@@ -30,6 +35,8 @@ constexpr int kDefaultColWidth = 64;
 constexpr int kDefaultRowHeight = 24;
 // Sizes and the line width are kept within this, so that sums over the cells stay far from overflow.
 constexpr int kMaxSize = 10000;
+// The width of the selected cell's frame.
+constexpr int kSelectionFrame = 2;
 
 // No more of a text than a width of `pixels` can show: painting a cell never lays out a line of a
 // million characters that nobody sees.
@@ -52,6 +59,18 @@ void draw_line(QPainter &painter, const QRect &clip, QPoint at, const QStaticTex
     painter.restore();
 }
 
+QAccessibleInterface *grid_accessible(const QString &className, QObject *object);
+
+const QRegularExpression &line_break() {
+    static const QRegularExpression lineBreak("[\\r\\n]");
+    return lineBreak;
+}
+
+// A text up to its first line break.
+QString first_line(const QString &text) {
+    return text.left(text.indexOf(line_break()));
+}
+
 // The cell editor holds one line, as a cell does (programs keep a cell as one field of a line in
 // a file). Text inserted with line breaks, a paste mostly, keeps only its first line and the text
 // around it stays; the inserted part ends at the caret.
@@ -59,7 +78,7 @@ class OneLineValidator : public QValidator {
   public:
     using QValidator::QValidator;
     State validate(QString &text, int &pos) const override {
-        static const QRegularExpression lineBreak("[\\r\\n]");
+        const QRegularExpression &lineBreak = line_break();
         const qsizetype lineEnd = text.indexOf(lineBreak);
         if (lineEnd < 0)
             return Acceptable;
@@ -115,6 +134,8 @@ void GridCanvas::textRect(const QRect &rect, const QString &text) {
 // ---- StringGrid ------------------------------------------------------------------------------
 
 StringGrid::StringGrid(QWidget *parent) : QAbstractScrollArea(parent) {
+    static const bool accessible = (QAccessible::installFactory(grid_accessible), true);
+    (void)accessible;
     setFocusPolicy(Qt::StrongFocus);
     fonts_.reset(font());
     use_classic_colours(this); // the cells' colours stand on its white
@@ -289,7 +310,7 @@ void StringGrid::setCurrent(int col, int row) {
     row_ = row;
     updateCell(col_, row_);
     ensureVisible(col_, row_);
-    announce_current_cell(this);
+    announceCurrentCell();
 }
 
 void StringGrid::moveCurrent(int dcol, int drow) {
@@ -358,15 +379,28 @@ void StringGrid::editorTextChanged(const QString &text) {
 }
 
 void StringGrid::store(const QString &text) {
-    cells_[static_cast<std::size_t>(col_) * rows_ + row_] = text;
-    updateCell(col_, row_);
+    store(col_, row_, text);
+}
+
+void StringGrid::store(int col, int row, const QString &text) {
+    cells_[static_cast<std::size_t>(col) * rows_ + row] = text;
+    updateCell(col, row);
     if (OnSetEditText) {
-        const int c = col_, r = row_;
         if (losingFocus_)
-            deferred_guard([&] { OnSetEditText(c, r, text); }); // no box while focus is moving
+            deferred_guard([&] { OnSetEditText(col, row, text); }); // no box while focus is moving
         else
-            guard([&] { OnSetEditText(c, r, text); });
+            guard([&] { OnSetEditText(col, row, text); });
     }
+}
+
+void StringGrid::editCell(int col, int row, const QString &text) {
+    if (col < 0 || col >= cols_ || row < 0 || row >= rows_)
+        return;
+    const QString line = first_line(text);
+    if (editing_ && col == col_ && row == row_)
+        editor_->setText(line); // stored and announced as the editor's change
+    else
+        store(col, row, line);
 }
 
 bool StringGrid::eventFilter(QObject *watched, QEvent *event) {
@@ -500,7 +534,7 @@ void StringGrid::mouseReleaseEvent(QMouseEvent *event) {
 void StringGrid::focusInEvent(QFocusEvent *event) {
     QAbstractScrollArea::focusInEvent(event);
     updateCell(col_, row_);
-    announce_current_cell(this);
+    announceCurrentCell();
 }
 
 void StringGrid::focusOutEvent(QFocusEvent *event) {
@@ -561,9 +595,8 @@ void StringGrid::paintEvent(QPaintEvent *event) {
 }
 
 void StringGrid::paintCell(QPainter &painter, int col, int row, const QRect &rect) {
-    const bool selected = col == col_ && row == row_;
-    const QColor fill = palette().color(selected ? QPalette::Highlight : QPalette::Base);
-    const QColor text = palette().color(selected ? QPalette::HighlightedText : QPalette::Text);
+    const QColor fill = palette().color(QPalette::Base);
+    const QColor text = palette().color(QPalette::Text);
     painter.fillRect(rect, fill);
     const QString &t = cells_[static_cast<std::size_t>(col) * rows_ + row];
     if (!t.isEmpty())
@@ -577,6 +610,298 @@ void StringGrid::paintCell(QPainter &painter, int col, int row, const QRect &rec
         deferred_guard([&] { OnDrawCell(col, row, rect, canvas); }); // no box inside a paint
         painter.restore();
     }
+    if (col == col_ && row == row_)
+        paintSelection(painter, rect);
+}
+
+// The selected cell keeps its own ground and texts and is framed in the highlight colour, over what
+// the handler painted, so that the frame shows on every fill. (Under a highlight fill a handler's
+// red or green word read 1.1:1.) The frame stays out of the 2 pixels where texts start.
+void StringGrid::paintSelection(QPainter &painter, const QRect &rect) {
+    const int w = std::min({kSelectionFrame, rect.width(), rect.height()});
+    const QColor colour = palette().color(QPalette::Highlight);
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), w), colour);
+    painter.fillRect(QRect(rect.left(), rect.bottom() - w + 1, rect.width(), w), colour);
+    painter.fillRect(QRect(rect.left(), rect.top(), w, rect.height()), colour);
+    painter.fillRect(QRect(rect.right() - w + 1, rect.top(), w, rect.height()), colour);
+}
+
+// ---- What a screen reader reads --------------------------------------------------------------
+
+namespace {
+
+// One cell of a string grid: its text to read (by characters too) and to edit, as a typed change;
+// a cell of the heading row or column is a column or row header.
+class GridCell final : public QAccessibleInterface,
+                       public QAccessibleTextInterface,
+                       public QAccessibleEditableTextInterface,
+                       public QAccessibleTableCellInterface {
+  public:
+    GridCell(StringGrid *grid, int col, int row) : grid_(grid), col_(col), row_(row) {}
+
+    bool isValid() const override { return grid_ && col_ < grid_->colCount() && row_ < grid_->rowCount(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return grid_ ? grid_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override {
+        return QAccessible::queryAccessibleInterface(grid_.data());
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name || t == QAccessible::Value)
+            return content();
+        return {};
+    }
+    void setText(QAccessible::Text t, const QString &text) override {
+        if (t == QAccessible::Value)
+            edit(text);
+    }
+
+    QRect rect() const override {
+        if (!isValid())
+            return {};
+        const QRect r = grid_->cellRect(col_, row_);
+        return QRect(grid_->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+
+    QAccessible::Role role() const override {
+        if (!isValid())
+            return QAccessible::Cell;
+        const bool headingRow = row_ == grid_->headingRow(), headingCol = col_ == grid_->headingCol();
+        if (headingRow && !headingCol)
+            return QAccessible::ColumnHeader;
+        if (headingCol && !headingRow)
+            return QAccessible::RowHeader;
+        return QAccessible::Cell;
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid())
+            return s;
+        s.focusable = s.selectable = s.editable = true;
+        s.selected = isSelected();
+        s.focused = s.selected && grid_->hasFocus() && !grid_->editorMode();
+        const QRect r = grid_->cellRect(col_, row_);
+        s.invisible = r.isEmpty() || !grid_->isVisible();
+        s.offscreen = s.invisible || !grid_->viewport()->rect().intersects(r);
+        return s;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType t) override {
+        switch (t) {
+        case QAccessible::TextInterface:
+            return static_cast<QAccessibleTextInterface *>(this);
+        case QAccessible::EditableTextInterface:
+            return static_cast<QAccessibleEditableTextInterface *>(this);
+        case QAccessible::TableCellInterface:
+            return static_cast<QAccessibleTableCellInterface *>(this);
+        default:
+            return nullptr;
+        }
+    }
+
+    // The text, read as the plain painting shows it (2 pixels in, in the grid's font). No caret and
+    // no selection: those are the cell editor's, which has the focus while it is open.
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override {
+        const QString t = content();
+        startOffset = std::clamp(startOffset, 0, int(t.size()));
+        endOffset = endOffset < 0 ? int(t.size()) : std::clamp(endOffset, startOffset, int(t.size()));
+        return t.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(content().size()); }
+    QRect characterRect(int offset) const override {
+        const QString t = content();
+        if (!isValid() || offset < 0 || offset >= t.size())
+            return {};
+        const QFontMetrics metrics(grid_->font());
+        const QPoint origin = rect().topLeft() + QPoint(2, 2);
+        return QRect(origin.x() + metrics.horizontalAdvance(t.left(offset)), origin.y(),
+                     metrics.horizontalAdvance(t.at(offset)), metrics.height());
+    }
+    int offsetAtPoint(const QPoint &point) const override {
+        for (int i = 0; i < characterCount(); ++i)
+            if (characterRect(i).contains(point))
+                return i;
+        return -1;
+    }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *startOffset, int *endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+    // Editing: the grid stores the new text and raises its set-edit-text event, as for a keystroke.
+    // Inserted text keeps its first line, as in the editor.
+    void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, {}); }
+    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString &text) override {
+        const QString t = content();
+        startOffset = std::clamp(startOffset, 0, int(t.size()));
+        endOffset = std::clamp(endOffset, startOffset, int(t.size()));
+        edit(t.left(startOffset) + first_line(text) + t.mid(endOffset));
+    }
+
+    bool isSelected() const override { return isValid() && grid_->col() == col_ && grid_->row() == row_; }
+    QList<QAccessibleInterface *> columnHeaderCells() const override;
+    QList<QAccessibleInterface *> rowHeaderCells() const override;
+    int columnIndex() const override { return col_; }
+    int rowIndex() const override { return row_; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface *table() const override { return parent(); }
+
+  private:
+    QString content() const { return isValid() ? grid_->cell(col_, row_) : QString(); }
+    void edit(const QString &text) {
+        if (isValid())
+            grid_->editCell(col_, row_, text);
+    }
+    QAccessibleInterface *cell(int col, int row) const {
+        QAccessibleInterface *t = parent();
+        return t && t->tableInterface() ? t->tableInterface()->cellAt(row, col) : nullptr;
+    }
+
+    QPointer<StringGrid> grid_;
+    int col_, row_;
+};
+
+// A string grid as a table: its cells are its children, row by row. The cell editor, while open,
+// has the focus. No row or column can be selected as a whole: the grid selects one cell.
+class GridTable final : public QAccessibleWidget, public QAccessibleTableInterface {
+  public:
+    explicit GridTable(StringGrid *grid) : QAccessibleWidget(grid, QAccessible::Table) {}
+    ~GridTable() override {
+        for (const auto &[place, id] : cells_)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    StringGrid *grid() const { return static_cast<StringGrid *>(widget()); }
+
+    int childCount() const override { return grid()->colCount() * grid()->rowCount(); }
+    QAccessibleInterface *child(int index) const override {
+        const int cols = grid()->colCount();
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        return cellAt(index / cols, index % cols);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override {
+        if (!child || child->parent() != this)
+            return -1;
+        auto *cell = const_cast<QAccessibleInterface *>(child)->tableCellInterface();
+        return cell ? cell->rowIndex() * grid()->colCount() + cell->columnIndex() : -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override {
+        int col = 0, row = 0;
+        if (!grid()->cellAt(grid()->viewport()->mapFromGlobal(QPoint(x, y)), col, row))
+            return nullptr;
+        return cellAt(row, col);
+    }
+    QAccessibleInterface *focusChild() const override {
+        if (grid()->editorMode())
+            return QAccessible::queryAccessibleInterface(grid()->editor());
+        if (grid()->hasFocus())
+            return cellAt(grid()->row(), grid()->col());
+        return nullptr;
+    }
+    void *interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QAccessibleInterface *caption() const override { return nullptr; }
+    QAccessibleInterface *summary() const override { return nullptr; }
+    QAccessibleInterface *cellAt(int row, int column) const override {
+        if (row < 0 || column < 0 || row >= grid()->rowCount() || column >= grid()->colCount())
+            return nullptr;
+        auto it = cells_.find({column, row});
+        if (it == cells_.end()) {
+            auto *cell = new GridCell(grid(), column, row);
+            it = cells_.emplace(std::pair{column, row}, QAccessible::registerAccessibleInterface(cell)).first;
+        }
+        return QAccessible::accessibleInterface(it->second);
+    }
+    int selectedCellCount() const override { return childCount() > 0 ? 1 : 0; }
+    QList<QAccessibleInterface *> selectedCells() const override {
+        if (QAccessibleInterface *cell = cellAt(grid()->row(), grid()->col()))
+            return {cell};
+        return {};
+    }
+    QString columnDescription(int column) const override {
+        return grid()->headingRow() >= 0 ? grid()->cell(column, grid()->headingRow()) : QString();
+    }
+    QString rowDescription(int row) const override {
+        return grid()->headingCol() >= 0 ? grid()->cell(grid()->headingCol(), row) : QString();
+    }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override { return grid()->colCount(); }
+    int rowCount() const override { return grid()->rowCount(); }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent *) override {}
+
+  private:
+    // Cells are made when first asked for and kept, by place, for the table's life (a cell beyond a
+    // shrunken grid reads as invalid).
+    mutable std::map<std::pair<int, int>, QAccessible::Id> cells_;
+};
+
+// The headers of a cell: the heading row's cell in its column, the heading column's in its row. A
+// heading is its own column's (or row's) header: a reader asks the table for the header of a column
+// through the column's first cell (AT-SPI's GetColumnHeader), which is the heading itself. Where the
+// headings meet, a cell heads nothing.
+QList<QAccessibleInterface *> GridCell::columnHeaderCells() const {
+    if (!isValid() || grid_->headingRow() < 0 || col_ == grid_->headingCol())
+        return {};
+    QAccessibleInterface *heading = cell(col_, grid_->headingRow());
+    return heading ? QList<QAccessibleInterface *>{heading} : QList<QAccessibleInterface *>{};
+}
+
+QList<QAccessibleInterface *> GridCell::rowHeaderCells() const {
+    if (!isValid() || grid_->headingCol() < 0 || row_ == grid_->headingRow())
+        return {};
+    QAccessibleInterface *heading = cell(grid_->headingCol(), row_);
+    return heading ? QList<QAccessibleInterface *>{heading} : QList<QAccessibleInterface *>{};
+}
+
+QAccessibleInterface *grid_accessible(const QString &className, QObject *object) {
+    if (className != QLatin1String("forms::StringGrid"))
+        return nullptr;
+    auto *grid = qobject_cast<StringGrid *>(object);
+    return grid ? new GridTable(grid) : nullptr;
+}
+
+} // namespace
+
+void StringGrid::announceCurrentCell() {
+    if (!QAccessible::isActive() || !hasFocus() || editing_)
+        return;
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(this);
+    QAccessibleInterface *cell =
+        table && table->tableInterface() ? table->tableInterface()->cellAt(row_, col_) : nullptr;
+    if (!cell)
+        return;
+    QAccessibleEvent event(cell, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace forms

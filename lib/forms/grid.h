@@ -2,9 +2,10 @@
 // An owner-drawn string grid: a matrix of texts with per-column widths, per-row
 // heights and a grid line width; every cell editable (typing starts the cell editor); each cell is
 // painted plainly (background, text 2 px right and 2 px down in the grid's font) and then handed to
-// the program's draw-cell handler with a small canvas. The cell editor holds one line (a pasted text
-// goes in up to its first line break). The set-edit-text handler runs after the grid
-// has stored the editor's text: on every keystroke, deletion and paste, and when the editor closes.
+// the program's draw-cell handler with a small canvas; the selected cell is painted the same way and
+// then framed in the highlight colour, so that its texts keep their grounds. The cell editor holds
+// one line (a pasted text goes in up to its first line break). The set-edit-text handler runs after
+// the grid has stored the editor's text: on every keystroke, deletion and paste, and when the editor closes.
 // Both handlers run through the guard; while painting, and when the editor closes because focus left
 // it, through the deferred guard (the box comes after the event). Sizes of zero or less show as nothing;
 // sizes and the line width are kept within 10,000 pixels either way.
@@ -105,6 +106,10 @@ class StringGrid : public QAbstractScrollArea {
     // Closes it, storing its text (and raising the set-edit-text handler).
     void hideEditor();
     QLineEdit *editor() const { return editor_; }
+    // A change of a cell's text made other than by keys (a screen reader's editable text): stored and
+    // announced by the set-edit-text handler as a typed change, up to the text's first line break.
+    // An editor open on that cell takes the text as if typed.
+    void editCell(int col, int row, const QString &text);
 
     using DrawCellHandler = std::function<void(int col, int row, const QRect &rect, GridCanvas &canvas)>;
     using SetEditTextHandler = std::function<void(int col, int row, const QString &value)>;
@@ -114,8 +119,9 @@ class StringGrid : public QAbstractScrollArea {
     QColor gridLineColour() const;
 
     // The row whose cells head the columns and the column whose cells head the rows (-1: none). A
-    // screen reader reads the grid as a table (forms/accessible.h) whose cells carry these headings,
-    // and the cell editor by the headings of its cell. Every cell stays editable.
+    // screen reader reads the grid as a table (named by the grid's accessible name) whose cells carry
+    // their text, to read and edit, and these headings, and the cell editor by the headings of its
+    // cell. Every cell stays editable.
     void setHeadings(int row, int col);
     int headingRow() const { return headingRow_; }
     int headingCol() const { return headingCol_; }
@@ -148,7 +154,11 @@ class StringGrid : public QAbstractScrollArea {
     void startEditing(const QString &text, bool changed);
     void editorTextChanged(const QString &text);
     void store(const QString &text);
+    void store(int col, int row, const QString &text);
+    // Tells a screen reader that the selected cell has the focus (when the grid has it).
+    void announceCurrentCell();
     void paintCell(QPainter &painter, int col, int row, const QRect &rect);
+    void paintSelection(QPainter &painter, const QRect &rect);
     QString headingsOf(int col, int row) const;
 
     int cols_ = 0, rows_ = 0, lineWidth_ = 1;

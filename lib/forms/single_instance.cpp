@@ -43,18 +43,60 @@ QString current_folder() {
     return canonical.isEmpty() ? QDir::currentPath() : canonical;
 }
 
-// A socket in Linux's abstract namespace: no file to leave behind, and the name is free again the
-// moment its holder ends. The folder's path goes in as a hash, so that any path fits.
+// The folder's socket. It lives in a folder that only the user may enter: the user's runtime folder
+// ($XDG_RUNTIME_DIR/ninefold), or without a sound one a folder of the user's own in the temporary
+// folder (${TMPDIR:-/tmp}/ninefold-<uid>), so another user can neither take its name nor be asked.
+// Where neither can be had, it is a name in Linux's abstract namespace, which anyone may take: there
+// each side's peer must prove to be the same user (both sides check that always).
+// The folder's path goes in as a hash, so that any path fits.
 struct Address {
     sockaddr_un addr{};
     socklen_t size = 0;
+    QByteArray path;     // the socket's file; empty for an abstract name
+    QByteArray inFolder; // the folder that holds the file
 };
 
+// A folder that is the user's alone: a real folder (not a link), owned by the user, closed to others.
+bool users_own_folder(const QByteArray &path) {
+    struct stat st {};
+    return !path.isEmpty() && path.startsWith('/') && ::lstat(path.constData(), &st) == 0 &&
+           S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+// Makes `path` (mode 0700) when it is not there; true when it is then the user's own folder.
+bool own_folder(const QByteArray &path) {
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    return users_own_folder(path);
+}
+
+QByteArray sockets_folder() {
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (users_own_folder(runtime) && own_folder(runtime + "/ninefold"))
+        return runtime + "/ninefold";
+    QByteArray temp = qgetenv("TMPDIR");
+    if (!temp.startsWith('/'))
+        temp = "/tmp";
+    const QByteArray fallback = temp + "/ninefold-" + QByteArray::number(::geteuid());
+    return own_folder(fallback) ? fallback : QByteArray();
+}
+
 Address address_for(const QString &program, const QString &folder) {
-    const QByteArray name = "ninefold/" + QByteArray::number(::getuid()) + '/' + program.toUtf8() + '/' +
-                            QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
+    const QByteArray hash =
+        QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
     Address a;
     a.addr.sun_family = AF_UNIX;
+    const QByteArray in = sockets_folder();
+    const QByteArray path = in + '/' + program.toUtf8() + '-' + hash;
+    if (!in.isEmpty() && std::size_t(path.size()) < sizeof a.addr.sun_path) {
+        a.path = path;
+        a.inFolder = in;
+        std::memcpy(a.addr.sun_path, path.constData(), std::size_t(path.size()));
+        a.size = socklen_t(offsetof(sockaddr_un, sun_path) + std::size_t(path.size()) + 1);
+        return a;
+    }
+    const QByteArray name =
+        "ninefold/" + QByteArray::number(::getuid()) + '/' + program.toUtf8() + '/' + hash;
     const std::size_t n = std::min<std::size_t>(std::size_t(name.size()), sizeof a.addr.sun_path - 1);
     std::memcpy(a.addr.sun_path + 1, name.constData(), n); // sun_path[0] stays 0: the abstract namespace
     a.size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + n);
@@ -62,6 +104,67 @@ Address address_for(const QString &program, const QString &folder) {
 }
 
 int new_socket() { return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0); }
+
+// The process at the other end of `fd` runs as this user.
+bool peer_is_user(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
+           peer.uid == ::geteuid();
+}
+
+// A connection to the copy that listens at `a`, when one of this user's own does; -1 otherwise.
+int connect_to_own(const Address &a) {
+    const int fd = new_socket();
+    if (fd < 0)
+        return -1;
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&a.addr), a.size) == 0 && peer_is_user(fd))
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+// Listens at `a`. A socket file there that nobody of this user's own listens on (left by a copy that
+// was killed, or put there by someone else) is replaced; the folder is locked meanwhile, so that two
+// copies starting at once do not both replace it. `heldByOwn` is set when a copy of the user's own
+// listens there already.
+int listen_at(const Address &a, bool &heldByOwn, int &error) {
+    heldByOwn = false;
+    int folderFd = -1;
+    if (!a.path.isEmpty()) {
+        folderFd = ::open(a.inFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folderFd >= 0)
+            while (::flock(folderFd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    int fd = -1;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        fd = new_socket();
+        if (fd < 0) {
+            error = errno;
+            break;
+        }
+        if (::bind(fd, reinterpret_cast<const sockaddr *>(&a.addr), a.size) == 0 && ::listen(fd, 16) == 0)
+            break;
+        error = errno;
+        ::close(fd);
+        fd = -1;
+        if (error != EADDRINUSE)
+            break;
+        if (const int own = connect_to_own(a); own >= 0) {
+            ::close(own);
+            heldByOwn = true;
+            break;
+        }
+        struct stat st {};
+        if (a.path.isEmpty() || attempt > 0 || ::lstat(a.path.constData(), &st) != 0 ||
+            !S_ISSOCK(st.st_mode) || ::unlink(a.path.constData()) != 0)
+            break;
+    }
+    if (folderFd >= 0)
+        ::close(folderFd); // and its lock
+    return fd;
+}
 
 enum class Lock { Ours, Taken, Unavailable };
 
@@ -123,6 +226,7 @@ void note(const QString &text) {
 
 struct SingleInstance::Impl {
     QString title, folder;
+    Address address;
     int lockFd = -1, listenFd = -1;
     bool taken = false;
     std::unique_ptr<QSocketNotifier> notifier;
@@ -139,9 +243,7 @@ struct SingleInstance::Impl {
                     notifier->setEnabled(false); // out of descriptors, say: no busy loop over it
                 return;
             }
-            ucred peer{};
-            socklen_t size = sizeof peer;
-            if (::getsockopt(c, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid()) {
+            if (peer_is_user(c)) { // another user's program is not answered
                 bring_forward(window);
                 static const char kAnswer[] = "forward\n";
                 // The asking copy may be gone already: no SIGPIPE for that.
@@ -162,23 +264,24 @@ SingleInstance::SingleInstance(const QString &title) : d_(std::make_unique<Impl>
         return;
     }
     // The socket's name is free: the lock's holder, had there been one, would have it.
-    const Address a = address_for(program_name(title), d_->folder);
+    d_->address = address_for(program_name(title), d_->folder);
+    bool heldByOwn = false;
     int listenError = 0;
-    d_->listenFd = new_socket();
-    if (d_->listenFd >= 0 &&
-        (::bind(d_->listenFd, reinterpret_cast<const sockaddr *>(&a.addr), a.size) != 0 || ::listen(d_->listenFd, 16) != 0)) {
-        listenError = errno;
-        ::close(d_->listenFd);
-        d_->listenFd = -1;
-    }
-    if (lock == Lock::Unavailable && listenError == EADDRINUSE) {
-        d_->taken = true; // no lock here, but a copy on this machine holds the folder's socket
+    d_->listenFd = listen_at(d_->address, heldByOwn, listenError);
+    if (lock == Lock::Unavailable && heldByOwn) {
+        d_->taken = true; // no lock here, but a copy of this user's own holds the folder's socket
         return;
     }
     if (lock == Lock::Unavailable)
         note(QStringLiteral("%1: the lock file %2 in %3 cannot be used (%4); only a second copy on this computer "
                             "is noticed.")
                  .arg(title, lock_file_name(title), d_->folder, QString::fromLocal8Bit(std::strerror(lockError))));
+    if (d_->listenFd < 0 && !heldByOwn)
+        note(QStringLiteral(
+                 "%1: the socket %2 cannot be used (%3); a second start in this folder cannot ask this "
+                 "copy to come forward.")
+                 .arg(title, socket_name(title, d_->folder),
+                      QString::fromLocal8Bit(std::strerror(listenError))));
     if (d_->listenFd < 0)
         return;
     d_->notifier = std::make_unique<QSocketNotifier>(d_->listenFd, QSocketNotifier::Read);
@@ -187,8 +290,12 @@ SingleInstance::SingleInstance(const QString &title) : d_(std::make_unique<Impl>
 
 SingleInstance::~SingleInstance() {
     d_->notifier.reset();
-    if (d_->listenFd >= 0)
+    if (d_->listenFd >= 0) {
+        // The file goes first: once the socket is closed, a new copy may already have put its own there.
+        if (!d_->address.path.isEmpty())
+            ::unlink(d_->address.path.constData());
         ::close(d_->listenFd);
+    }
     if (d_->lockFd >= 0)
         ::close(d_->lockFd); // the file stays: removing it would let two copies lock two different files
 }
@@ -196,6 +303,14 @@ SingleInstance::~SingleInstance() {
 bool SingleInstance::taken() const { return d_->taken; }
 
 void SingleInstance::set_window(QWidget *window) { d_->window = window; }
+
+QString SingleInstance::socket_name(const QString &title, const QString &folder) {
+    const Address a = address_for(program_name(title), folder);
+    if (!a.path.isEmpty())
+        return QFile::decodeName(a.path);
+    return QLatin1Char('@') +
+           QString::fromUtf8(a.addr.sun_path + 1, int(a.size - offsetof(sockaddr_un, sun_path) - 1));
+}
 
 QString SingleInstance::lock_file_name(const QString &title) {
     return QLatin1Char('.') + program_name(title) + QStringLiteral(".lock");
@@ -205,15 +320,9 @@ bool SingleInstance::ask_to_come_forward(const QString &title, const QString &fo
     const Address a = address_for(program_name(title), folder);
     const auto deadline = Clock::now() + wait;
     // The running copy takes its lock a moment before it listens: a refused connection is tried again.
+    // Only a copy of this user's own is asked: a socket held by anyone else counts as no answer.
     int fd = -1;
-    for (;;) {
-        fd = new_socket();
-        if (fd < 0)
-            return false;
-        if (::connect(fd, reinterpret_cast<const sockaddr *>(&a.addr), a.size) == 0)
-            break;
-        ::close(fd);
-        fd = -1;
+    while ((fd = connect_to_own(a)) < 0) {
         if (Clock::now() >= deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

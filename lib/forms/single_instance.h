@@ -4,8 +4,9 @@
 // ".<program>.lock" ("Wistrel": ".wistrel.lock"), an empty file that is never written and stays in
 // place, locked with flock: the kernel drops the lock when its holder ends, also when it is killed, so a
 // lock left by a crash is simply taken over. The copy that holds it listens on a local socket named
-// after the user, the program and the folder. A second start on the same folder asks that copy to
-// bring its window forward, says so in a box (and on standard error) and ends with
+// after the program and the folder, in a folder only the user may enter (see socket_name), and answers
+// only the user's own programs, as a start asks only a copy of the user's own. A second start on the same
+// folder asks that copy to bring its window forward, says so in a box (and on standard error) and ends with
 // kAlreadyRunningStatus without making any window of its own. Other programs, and the same program in
 // another folder, run side by side.
 //
@@ -41,6 +42,10 @@ class SingleInstance {
 
     // The lock file's name for the program of this title.
     static QString lock_file_name(const QString &title);
+    // Where the copy of the program in `folder` listens: a file in $XDG_RUNTIME_DIR/ninefold (when that
+    // is the user's own folder, closed to others), else in ${TMPDIR:-/tmp}/ninefold-<uid> (made so);
+    // else, where neither can be had, "@" and a name in the abstract namespace.
+    static QString socket_name(const QString &title, const QString &folder);
     // Asks the copy of the program that runs in `folder` to bring its window forward and waits up to
     // `wait` for its answer, running the event loop meanwhile: true when it answered.
     static bool ask_to_come_forward(const QString &title, const QString &folder, std::chrono::milliseconds wait);

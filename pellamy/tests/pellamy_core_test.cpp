@@ -60,20 +60,22 @@ INSTANTIATE_TEST_SUITE_P(NumbersFollowedByMore, PellamyReadValueTest,
                                            ValueCase{"2.5E\xE2\x88\x92" "1", 0.25}, ValueCase{"-5.", -5},
                                            ValueCase{"0.250%", 0.25}, ValueCase{"$5", 0}));
 
-TEST(PellamyReadValue, ALoneCommaBeforeThreeDigitsFollowsTheUserDecimalSeparator) {
+// A lone comma before exactly three digits groups thousands, as release calendars write them; the
+// reading takes nothing from the user's separators.
+TEST(PellamyReadValue, ALoneCommaBeforeThreeDigitsGroupsThousands) {
     struct Case {
         const char *text;
-        double point, comma; // with the user's decimal point, with a decimal comma
+        double value;
     };
-    for (const Case &c : std::vector<Case>{{"1,234", 1234, 1.234},
-                                           {"0,3", 0.3, 0.3},
-                                           {"1,234.5", 1234.5, 1234.5},
-                                           {"0.3%", 0.3, 0.3},
-                                           {"-1,500K", -1500, -1.5},
-                                           {"1.234", 1.234, 1.234}}) {
-        EXPECT_DOUBLE_EQ(read_value(c.text, '.'), c.point) << c.text;
-        EXPECT_DOUBLE_EQ(read_value(c.text, ','), c.comma) << c.text;
-    }
+    for (const Case &c : std::vector<Case>{{"1,234", 1234},
+                                           {"6,648K", 6648},
+                                           {"0,3", 0.3},
+                                           {"1,2345", 1.2345},
+                                           {"1,234.5", 1234.5},
+                                           {"0.3%", 0.3},
+                                           {"-1,500K", -1500},
+                                           {"1.234", 1.234}})
+        EXPECT_DOUBLE_EQ(read_value(c.text), c.value) << c.text;
 }
 
 TEST(PellamyReadValue, OutOfRangeExponentsSaturate) {

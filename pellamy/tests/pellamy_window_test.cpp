@@ -14,12 +14,14 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <thread>
 
 #include "testing/files.h"
+#include "testing/process.h"
 
 using namespace pellamy;
 using forms::testing::recorder;
@@ -142,8 +144,6 @@ class PellamyWindow : public ::testing::Test {
 };
 
 const QColor green(0, 128, 0), red(255, 0, 0), navy(0, 0, 128);
-
-} // namespace
 
 TEST_F(PellamyWindow, StartsInStepOne) {
     make();
@@ -542,3 +542,78 @@ TEST_F(PellamyWindow, FailedCheckIsReportedAndTheStartGoesOn) {
     EXPECT_FALSE(form->btn_downloadNewVersion->isVisible());
     EXPECT_EQ(shown(), in_order(step1Controls()));
 }
+
+// A pasted table is read by one rule in every locale: a comma before exactly three digits groups
+// thousands. Only the results are written with the locale's separators. Each locale is the whole
+// process's (LC_ALL, compiled with localedef and found through LOCPATH), so this test runs itself
+// once per locale as a child that fills the window and writes what it shows to a file.
+TEST(PellamyLocales, OneTableReadsTheSameInEveryLocale) {
+    if (const char *results = std::getenv("PELLAMY_LOCALE_RESULTS")) {
+        ninefold::testing::CurrentTempDir dir;
+        const common_test::ConfigHome config{dir.file("config")};
+        config.set_site("");
+        TForm1 form;
+        form.show();
+        form.Memo1->setPlainText("Apr 02, 2020\t6,648K\t3,500K\t3,307K\n"
+                                 "Mar 26, 2020\t3,283K\t1,500K\t282K\n"
+                                 "Mar 19, 2020\t281K\t220K\t211K\n"
+                                 "Mar 12, 2020\t211K\t218K\t216K");
+        form.btn_SaveData->click();
+        QStringList shown = {QLocale().decimalPoint(), QLocale().groupSeparator()};
+        for (const QString &line : lines_of(form.Memo1).mid(2, 4))
+            shown << line.section('\t', -1);
+        form.edit_newsName->setText("Claims");
+        form.edit_forecast->setText("5,250K");
+        form.btn_Calc->click();
+        shown << form.lbl_deviationFinal->text() << form.lbl_highReading->text()
+              << form.lbl_lowReading->text();
+        write_file(results, (shown.join('\n') + '\n').toStdString());
+        return;
+    }
+    const ninefold::testing::TempDir locales;
+    struct Case {
+        std::string locale, decimal, group; // group empty: the locale's own, whatever Qt's data gives
+    };
+    const std::vector<Case> cases = {{"C.UTF-8", ".", ","},
+                                     {"en_US.UTF-8", ".", ","},
+                                     {"de_DE.UTF-8", ",", "."},
+                                     {"fr_FR.UTF-8", ",", ""}};
+    for (const Case &c : cases) {
+        if (c.locale == "C.UTF-8")
+            continue;
+        const std::string source = c.locale.substr(0, c.locale.find('.'));
+        const auto made = ninefold::testing::run(
+            {"localedef", "--force", "-i", source, "-f", "UTF-8", (locales.path() / c.locale).string()},
+            ninefold::testing::environment({}));
+        ASSERT_TRUE(fs::exists(locales.path() / c.locale / "LC_NUMERIC")) << c.locale << ": " << made.err;
+    }
+    for (const Case &c : cases) {
+        const fs::path results = locales.path() / (c.locale + ".txt");
+        const auto run = ninefold::testing::run(
+            {"/proc/self/exe", "--gtest_filter=PellamyLocales.OneTableReadsTheSameInEveryLocale"},
+            ninefold::testing::environment({{"LC_ALL", c.locale},
+                                            {"LANG", c.locale},
+                                            {"LANGUAGE", std::nullopt},
+                                            {"LOCPATH", locales.path().string()},
+                                            {"PELLAMY_LOCALE_RESULTS", results.string()}}));
+        ASSERT_EQ(run.exitCode, 0) << c.locale << ": " << run.out << run.err;
+        std::vector<std::string> shown;
+        for (const QString &line : QString::fromStdString(read_file(results)).split('\n'))
+            shown.push_back(line.toStdString());
+        ASSERT_EQ(shown.size(), 10u) << c.locale;
+        // The locale reached the window: its separators are the locale's.
+        ASSERT_EQ(shown[0], c.decimal) << c.locale;
+        if (!c.group.empty()) {
+            ASSERT_EQ(shown[1], c.group) << c.locale;
+        }
+        const std::string d = shown[0], g = shown[1];
+        EXPECT_EQ(std::vector<std::string>(shown.begin() + 2, shown.begin() + 6),
+                  (std::vector<std::string>{"3148", "1783", "61", "7"}))
+            << c.locale;
+        EXPECT_EQ(shown[6], "Deviation: 1" + g + "249" + d + "75 (1249" + d + "75)K") << c.locale;
+        EXPECT_EQ(shown[7], "High reading: 6" + g + "499" + d + "75 (6499" + d + "75)K") << c.locale;
+        EXPECT_EQ(shown[8], "Low reading: 4" + g + "000" + d + "25 (4000" + d + "25)K") << c.locale;
+    }
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
+#include <deque>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -302,6 +303,55 @@ TEST_P(Window, SaveDataAsAlwaysAppendsTheExtension) {
     EXPECT_TRUE(recorder().messages.empty());
 }
 
+// A name that is taken is replaced only after the standard question: No returns to the dialog for
+// another name, Cancel ends the command, Yes replaces the file.
+TEST_P(Window, SaveDataAsOverASavedFileAsksFirst) {
+    write_settings({});
+    write_data({p.plusWords[0] + ","});
+    start();
+    const std::string week1 = "week1" + p.extension, week2 = "week2" + p.extension;
+    write_file(week1, "saved week\r\n");
+    std::vector<std::string> lines(9, std::string(p.indicator_rows(), ','));
+    lines[0] = p.plusWords[0] + std::string(p.indicator_rows(), ',');
+    const QString question = QString::fromStdString("\"" + week1 + "\" already exists. Replace it?");
+    struct Case {
+        const char *what;
+        std::deque<std::optional<QString>> names;
+        std::deque<forms::Answer> answers;
+        int dialogs;
+        std::string week1, week2; // what the files then hold; "" for week2 not written
+    };
+    const std::vector<Case> cases = {
+        {"No, then another name",
+         {QString("week1"), QString("week2")},
+         {forms::Answer::No},
+         2,
+         "saved week\r\n",
+         crlf(lines)},
+        {"No, then the dialog cancelled",
+         {QString("week1"), std::nullopt},
+         {forms::Answer::No},
+         2,
+         "saved week\r\n",
+         ""},
+        {"Cancel", {QString("week1"), QString("week2")}, {forms::Answer::Cancel}, 1, "saved week\r\n", ""},
+        {"Yes", {QString("week1")}, {forms::Answer::Yes}, 1, crlf(lines), ""},
+    };
+    for (const Case &c : cases) {
+        write_file(week1, "saved week\r\n");
+        fs::remove(week2);
+        recorder().clear();
+        recorder().saveAnswers = c.names;
+        recorder().askAnswers = c.answers;
+        form().Savedataas1->trigger();
+        EXPECT_EQ(recorder().questions, std::vector<QString>{question}) << c.what;
+        EXPECT_EQ(recorder().saveAsked, c.dialogs) << c.what;
+        EXPECT_EQ(read_file(week1), c.week1) << c.what;
+        EXPECT_EQ(fs::exists(week2) ? read_file(week2) : "", c.week2) << c.what;
+        EXPECT_TRUE(recorder().messages.empty()) << c.what;
+    }
+}
+
 TEST_P(Window, SaveDataAsToAReadOnlyFileReportsAndLeavesItWhole) {
     write_settings({});
     write_data({});
@@ -309,6 +359,7 @@ TEST_P(Window, SaveDataAsToAReadOnlyFileReportsAndLeavesItWhole) {
     write_file("locked" + p.extension, "old");
     fs::permissions("locked" + p.extension, fs::perms::owner_read);
     recorder().saveAnswers = {QString("locked")};
+    recorder().askAnswers = {forms::Answer::Yes}; // replace it
     form().Savedataas1->trigger();
     EXPECT_EQ(recorder().texts(), std::vector<QString>{"File access denied"});
     EXPECT_EQ(read_file("locked" + p.extension), "old");
@@ -433,7 +484,7 @@ TEST_P(Window, AScreenReaderNamesTheWindowsAndTheSizeButtons) {
     const QString title = QString::fromStdString(p.title);
     forms::testing::expect_readings({
         {&form(), QAccessible::Window, title + ", version 1.02"},
-        {&grid(), QAccessible::Table, ""},
+        {&grid(), QAccessible::Table, p.title == "Oxbrind" ? "In/out judgements" : "Bull/bear judgements"},
         {&s, QAccessible::Window, title + ", settings:"},
         {s.Panel1, QAccessible::Grouping, "Table settings:"},
         {s.Panel2, QAccessible::Grouping, "Internet settings:"},
@@ -480,8 +531,9 @@ TEST_P(Window, AScreenReaderReadsTheGridAsATableWithItsHeadings) {
         {p.score_row(), 3, "0", QAccessible::Cell, {"Score +/-"}, {"USD"}},
         {p.score_row(), 2, "1", QAccessible::Cell, {"Score +/-"}, {"EUR"}},
         {2, 0, grid().cell(0, 2), QAccessible::Cell, {label(2)}, {""}},
-        {0, 10, "CNY", QAccessible::ColumnHeader, {}, {}},
-        {2, 1, label(2), QAccessible::RowHeader, {}, {}},
+        {0, 10, "CNY", QAccessible::ColumnHeader, {}, {"CNY"}}, // a heading heads its own column
+        {2, 1, label(2), QAccessible::RowHeader, {label(2)}, {}},
+        {0, 1, "", QAccessible::Cell, {}, {}}, // where the headings meet
     };
     auto names = [](const QList<QAccessibleInterface *> &list) {
         QStringList out;
@@ -505,6 +557,8 @@ TEST_P(Window, AScreenReaderReadsTheGridAsATableWithItsHeadings) {
         EXPECT_EQ(names(ci->rowHeaderCells()), c.rowHeading) << c.row << ", " << c.col;
         EXPECT_EQ(names(ci->columnHeaderCells()), c.colHeading) << c.row << ", " << c.col;
     }
+    // A reader asks for a column's header through the column's first cell, the heading itself.
+    EXPECT_EQ(names(t->cellAt(0, 3)->tableCellInterface()->columnHeaderCells()), QStringList{"USD"});
     EXPECT_EQ(t->columnDescription(4), "CHF");
     EXPECT_EQ(t->rowDescription(3), label(3));
     EXPECT_EQ(t->cellAt(p.table_rows(), 0), nullptr);
@@ -527,6 +581,29 @@ TEST_P(Window, AScreenReaderReadsTheGridAsATableWithItsHeadings) {
     EXPECT_EQ(table->focusChild(), forms::testing::accessible(grid().editor()));
     EXPECT_EQ(cpi->text(QAccessible::Name), QString::fromStdString(p.plusWords[0]));
     EXPECT_EQ(t->cellAt(p.score_row(), 4)->text(QAccessible::Name), "1") << "the score, read at once";
+}
+
+// A cell's text read by characters and edited through the reader: the edit reaches the grid's
+// set-edit-text event, so the score counts it at once.
+TEST_P(Window, AScreenReaderReadsACellsTextAndTypesIntoIt) {
+    write_settings({});
+    write_data({});
+    start();
+    QAccessibleInterface *cell = forms::testing::accessible(&grid())->tableInterface()->cellAt(2, 3);
+    QAccessibleTextInterface *text = cell->textInterface();
+    QAccessibleEditableTextInterface *editable = cell->editableTextInterface();
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(editable, nullptr);
+    const std::string plus = p.plusWords[0];
+    editable->insertText(0, QString::fromStdString(plus.substr(1)));
+    editable->insertText(0, QString::fromStdString(plus.substr(0, 1)));
+    EXPECT_EQ(grid().cell(3, 2).toStdString(), plus);
+    EXPECT_EQ(form().session.table.cell(3, 2), plus);
+    EXPECT_EQ(grid().cell(3, p.score_row()), "1") << "counted at the edit";
+    EXPECT_EQ(text->characterCount(), int(plus.size()));
+    EXPECT_EQ(text->text(1, 2).toStdString(), plus.substr(1, 1));
+    editable->deleteText(1, 2);
+    EXPECT_EQ(grid().cell(3, p.score_row()), "0");
 }
 
 TEST_P(Window, GeometryButtonsActOnTheGridAtOnce) {

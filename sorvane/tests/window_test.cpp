@@ -308,6 +308,47 @@ TEST_F(SorvaneWindow, NotesAreSavedToTheFileTheyCameFrom) {
     EXPECT_EQ(recorder().messages.size(), 1u); // the cannot-open message of GBP3 alone
 }
 
+// Both buttons of the notes window act on the currency and stage it was opened for, and its caption
+// (which a screen reader reads as the window's name) and description say which; the board, showing
+// the box's currency, keeps that currency's stage.
+TEST_F(SorvaneWindow, TheNotesWindowActsOnTheCurrencyAndStageItShows) {
+    write_file("data/USD_r.dta", "4\r\n");
+    write_file("data/EUR11.dta", "");
+    write_file("data/USD2.dta", "");
+    start();
+    EXPECT_EQ(f2->windowTitle(), "Sorvane, notes:");
+    choose("EUR");
+    click_stage(11);
+    EXPECT_EQ(f2->windowTitle(), "Sorvane, notes: EUR, EASIER MONEY");
+    EXPECT_EQ(forms::testing::accessible(f2.get())->text(QAccessible::Name),
+              "Sorvane, notes: EUR, EASIER MONEY");
+    EXPECT_EQ(forms::testing::accessible(f2.get())->text(QAccessible::Description),
+              "Notes of EUR for the stage EASIER MONEY; \"Set this state active\" makes it the active stage "
+              "of EUR.");
+
+    choose("USD");
+    EXPECT_EQ(f1->session.ramcekActive, 4);
+    f2->Button1->click();
+    f2->Memo1->setPlainText("eur notes");
+    f2->Button2->click();
+    EXPECT_TRUE(recorder().messages.empty());
+    EXPECT_EQ(read_file("data/EUR_r.dta"), "11\r\n");
+    EXPECT_EQ(read_file("data/USD_r.dta"), "4\r\n");
+    EXPECT_EQ(read_file("data/EUR11.dta"), "eur notes\r\n");
+    EXPECT_EQ(f1->session.ramcekActive, 4) << "the board shows USD's stage";
+    EXPECT_EQ(f2->windowTitle(), "Sorvane, notes: EUR, EASIER MONEY");
+
+    // Opened for the box's currency, the board follows at once.
+    click_stage(2);
+    EXPECT_EQ(f2->windowTitle(), "Sorvane, notes: USD, FALLING SHARE PRICES");
+    f2->Button1->click();
+    EXPECT_EQ(read_file("data/USD_r.dta"), "2\r\n");
+    EXPECT_EQ(read_file("data/EUR_r.dta"), "11\r\n");
+    EXPECT_EQ(f1->session.ramcekActive, 2);
+    choose("EUR");
+    EXPECT_EQ(f1->session.ramcekActive, 11);
+}
+
 TEST_F(SorvaneWindow, NotesKeepTheirEncoding) {
     const std::string utf16 = std::string("\xFF\xFE"
                                           "a\0\xE9\0\r\0\n\0",
@@ -504,8 +545,8 @@ TEST_F(SorvaneWindow, RefusedCurrencyTexts) {
     QTest::keyClicks(f1->ComboBox1, "../x");
     EXPECT_TRUE(recorder().messages.empty());
 
-    // The notes window open for EUR, then the text made unusable: the notes still go to EUR's file,
-    // "Set this state active" (for the text in the box) refuses.
+    // The notes window open for EUR, then the text made unusable: the notes and the active stage still
+    // go to EUR's files; the board, showing the box's text, keeps its stage.
     choose("EUR");
     click_stage(7);
     recorder().clear();
@@ -513,15 +554,15 @@ TEST_F(SorvaneWindow, RefusedCurrencyTexts) {
     f2->Button2->click();
     f2->Button1->click();
     f2->close();
-    ASSERT_EQ(recorder().messages.size(), 1u);
-    EXPECT_TRUE(recorder().texts()[0].startsWith("This currency cannot be used"));
+    EXPECT_TRUE(recorder().messages.empty());
     EXPECT_FALSE(f2->isVisible());
     EXPECT_EQ(read_file("data/EUR7.dta"), "");
+    EXPECT_EQ(read_file("data/EUR_r.dta"), "7\r\n");
     EXPECT_EQ(f1->session.ramcekActive, 0);
     std::vector<std::string> files;
     for (auto &e : fs::recursive_directory_iterator(dir.path()))
         files.push_back(e.path().filename().string());
-    EXPECT_EQ(std::count(files.begin(), files.end(), "EUR_r.dta"), 0);
+    EXPECT_EQ(std::count(files.begin(), files.end(), "EUR_r.dta"), 1);
     EXPECT_FALSE(fs::exists("EUR7.dta"));
 }
 

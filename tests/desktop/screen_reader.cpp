@@ -110,6 +110,46 @@ Accessible Accessible::cell(int row, int column) const {
     return reference(bus_, r.arguments().at(0).value<QDBusArgument>());
 }
 
+std::optional<Accessible> Accessible::column_header(int column) const {
+    const QDBusMessage r = call(bus_, service_, path_, QStringLiteral("org.a11y.atspi.Table"),
+                                QStringLiteral("GetColumnHeader"), {column});
+    Accessible header = reference(bus_, r.arguments().at(0).value<QDBusArgument>());
+    if (header.path_.isEmpty() || header.path_ == QLatin1String("/org/a11y/atspi/null"))
+        return std::nullopt;
+    return header;
+}
+
+std::vector<std::string> Accessible::interfaces() const {
+    std::vector<std::string> out;
+    for (const QString &i : call(bus_, service_, path_, kAccessible, QStringLiteral("GetInterfaces"))
+                                .arguments()
+                                .at(0)
+                                .toStringList())
+        out.push_back(i.toStdString());
+    return out;
+}
+
+int Accessible::character_count() const {
+    return property(bus_, service_, path_, QStringLiteral("org.a11y.atspi.Text"),
+                    QStringLiteral("CharacterCount"))
+        .toInt();
+}
+
+std::string Accessible::text(int start, int end) const {
+    return call(bus_, service_, path_, QStringLiteral("org.a11y.atspi.Text"), QStringLiteral("GetText"),
+                {start, end})
+        .arguments()
+        .at(0)
+        .toString()
+        .toStdString();
+}
+
+void Accessible::insert_text(int position, const std::string &text) const {
+    const QString t = QString::fromStdString(text);
+    call(bus_, service_, path_, QStringLiteral("org.a11y.atspi.EditableText"), QStringLiteral("InsertText"),
+         {position, t, int(t.size())});
+}
+
 std::string Accessible::outline(int depth) const {
     std::string out = std::string(std::size_t(depth) * 2, ' ') + role() + " \"" + name() + "\"\n";
     if (role() != "table" && depth < 12)

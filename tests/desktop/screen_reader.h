@@ -34,6 +34,15 @@ class Accessible {
     int rows() const;
     int columns() const;
     Accessible cell(int row, int column) const;
+    // The header of a column (Table.GetColumnHeader), none where the table gives a null reference.
+    std::optional<Accessible> column_header(int column) const;
+    // The interfaces it offers ("org.a11y.atspi.Text", ...).
+    std::vector<std::string> interfaces() const;
+    // As a text (org.a11y.atspi.Text): its length, its characters from start up to end (-1: the
+    // end); as an editable text, text inserted at a position.
+    int character_count() const;
+    std::string text(int start = 0, int end = -1) const;
+    void insert_text(int position, const std::string &text) const;
     // "role \"name\"" of this object and, indented, of those under it (not into a table's cells),
     // for a failure to show what was there.
     std::string outline(int depth = 0) const;

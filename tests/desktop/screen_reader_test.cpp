@@ -4,11 +4,14 @@
 // score grid as a table of cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "desktop.h"
 #include "screen_reader.h"
@@ -97,6 +100,43 @@ TEST_F(ScreenReading, OxbrindGridReadsAsATableOfCellsWithTheirText) {
         EXPECT_EQ(cell.role(), c.role) << c.row << ", " << c.column;
         EXPECT_EQ(cell.name(), c.name) << c.row << ", " << c.column;
     }
+}
+
+// The score grid as a reader works it: the table by its name, a column's header, a cell's text read
+// by characters and typed into, the score counting what was typed.
+TEST_F(ScreenReading, OxbrindGridIsNamedHasColumnHeadersAndCellsToReadAndType) {
+    const auto folder = desk.folder("oxbrind");
+    const std::string data = ninefold::testing::read_file(folder / "data.oxb");
+    std::ofstream(folder / "data.oxb", std::ios::binary) << "out" << data; // under EUR, the first indicator
+    desktop::Program oxbrind = desk.start("oxbrind");
+    const auto table = [](const Accessible &a) { return a.role() == "table"; };
+    const Accessible window = frame(oxbrind, [&](const Accessible &w) { return w.find(table).has_value(); });
+    const Accessible grid = *window.find(table);
+    EXPECT_EQ(grid.name(), "In/out judgements");
+    for (const auto &[column, code] : {std::pair{2, "EUR"}, std::pair{3, "USD"}, std::pair{10, "CNY"}}) {
+        const std::optional<Accessible> header = grid.column_header(column);
+        EXPECT_TRUE(header) << "no header for column " << column;
+        if (header) {
+            EXPECT_EQ(header->name(), code);
+            EXPECT_EQ(header->role(), "column header");
+        }
+    }
+
+    const Accessible cell = grid.cell(1, 2);
+    const std::vector<std::string> interfaces = cell.interfaces();
+    for (const char *i : {"org.a11y.atspi.Text", "org.a11y.atspi.EditableText"})
+        EXPECT_NE(std::find(interfaces.begin(), interfaces.end(), i), interfaces.end()) << "no " << i;
+    EXPECT_EQ(cell.character_count(), 3);
+    EXPECT_EQ(cell.text(), "out");
+    EXPECT_EQ(cell.text(1, 2), "u");
+
+    // "in" typed into the cell under USD: its score counts it.
+    const Accessible typed = grid.cell(1, 3);
+    typed.insert_text(0, "in");
+    EXPECT_EQ(typed.text(), "in");
+    desktop::eventually(5s, [&] { return grid.cell(11, 3).name() == "1"; });
+    EXPECT_EQ(grid.cell(11, 3).name(), "1");
+    EXPECT_EQ(grid.cell(11, 2).name(), "-1");
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 #include "forms/accessible.h"
 #include "forms/chart.h"
@@ -128,6 +130,66 @@ TEST_F(AccessibleGrid, TheSelectedCellHasTheFocusWhileTheGridHasIt) {
     EXPECT_EQ(accessible(&grid)->focusChild(), nullptr);
     EXPECT_TRUE(table()->cellAt(2, 2)->state().selected);
     EXPECT_FALSE(table()->cellAt(2, 2)->state().focused);
+}
+
+// A cell's text reads by characters and edits as typed: the grid stores the change and raises its
+// set-edit-text event, a line break ending what goes in.
+TEST_F(AccessibleGrid, ACellsTextReadsByCharactersAndEditsAsTyped) {
+    std::vector<std::pair<QPoint, QString>> edits;
+    grid.OnSetEditText = [&](int c, int r, const QString &v) { edits.push_back({QPoint(c, r), v}); };
+    QAccessibleInterface *cell = table()->cellAt(2, 1);
+    QAccessibleTextInterface *text = cell->textInterface();
+    QAccessibleEditableTextInterface *editable = cell->editableTextInterface();
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(editable, nullptr);
+    ASSERT_NE(cell->tableCellInterface(), nullptr);
+    EXPECT_EQ(text->characterCount(), 3);
+    EXPECT_EQ(text->text(0, -1), "1/2");
+    EXPECT_EQ(text->text(1, 2), "/");
+    int start = -1, end = -1;
+    EXPECT_EQ(text->textAtOffset(2, QAccessible::CharBoundary, &start, &end), "2");
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(2, 3));
+    EXPECT_TRUE(cell->rect().contains(text->characterRect(0)));
+    EXPECT_LT(text->characterRect(0).right(), text->characterRect(1).left() + 1);
+
+    editable->insertText(3, "x\r\nlost");
+    EXPECT_EQ(grid.cell(1, 2), "1/2x");
+    editable->deleteText(0, 2);
+    EXPECT_EQ(grid.cell(1, 2), "2x");
+    editable->replaceText(0, 1, "in");
+    EXPECT_EQ(grid.cell(1, 2), "inx");
+    EXPECT_EQ(edits, (std::vector<std::pair<QPoint, QString>>{
+                         {QPoint(1, 2), "1/2x"}, {QPoint(1, 2), "2x"}, {QPoint(1, 2), "inx"}}));
+    EXPECT_EQ(grid.col(), 0) << "the selection stays where it was";
+
+    // An editor open on the cell takes the change as if typed, and goes on.
+    grid.setCurrent(1, 2);
+    grid.showEditor();
+    editable->insertText(0, "+");
+    EXPECT_TRUE(grid.editorMode());
+    EXPECT_EQ(grid.editor()->text(), "+inx");
+    EXPECT_EQ(grid.cell(1, 2), "+inx");
+    EXPECT_EQ(edits.back(), std::make_pair(QPoint(1, 2), QString("+inx")));
+    grid.hideEditor();
+}
+
+// A reader asks a table for a column's header through the column's first cell: in the heading row a
+// heading is its own column's header (and in the heading column its own row's).
+TEST_F(AccessibleGrid, AHeadingIsTheHeaderOfItsOwnColumnOrRow) {
+    grid.setHeadings(0, 1);
+    auto names = [](const QList<QAccessibleInterface *> &list) {
+        QStringList out;
+        for (QAccessibleInterface *i : list)
+            out << i->text(QAccessible::Name);
+        return out;
+    };
+    EXPECT_EQ(names(table()->cellAt(0, 2)->tableCellInterface()->columnHeaderCells()), QStringList{"2/0"});
+    EXPECT_EQ(names(table()->cellAt(0, 2)->tableCellInterface()->rowHeaderCells()), QStringList{});
+    EXPECT_EQ(names(table()->cellAt(3, 1)->tableCellInterface()->rowHeaderCells()), QStringList{"1/3"});
+    EXPECT_EQ(names(table()->cellAt(3, 1)->tableCellInterface()->columnHeaderCells()), QStringList{});
+    EXPECT_EQ(names(table()->cellAt(3, 0)->tableCellInterface()->rowHeaderCells()), QStringList{"1/3"});
+    EXPECT_TRUE(table()->cellAt(0, 1)->tableCellInterface()->columnHeaderCells().isEmpty());
+    EXPECT_TRUE(table()->cellAt(0, 1)->tableCellInterface()->rowHeaderCells().isEmpty());
 }
 
 TEST_F(AccessibleGrid, CellsBeyondAShrunkenGridAreGone) {

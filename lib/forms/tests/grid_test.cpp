@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <limits>
@@ -97,7 +99,7 @@ TEST_F(Grid, CountsKeepTextsThatStillFit) {
     EXPECT_EQ(grid.cell(7, 7), "");
 }
 
-TEST_F(Grid, PlainPaintingIsWhiteWithTheTextTwoPixelsInAndTheSelectedCellHighlighted) {
+TEST_F(Grid, PlainPaintingIsWhiteWithTheTextTwoPixelsInAndTheSelectedCellFramed) {
     grid.setCell(1, 1, "W");
     grid.setCurrent(2, 2);
     const QImage img = image();
@@ -122,8 +124,16 @@ TEST_F(Grid, PlainPaintingIsWhiteWithTheTextTwoPixelsInAndTheSelectedCellHighlig
     EXPECT_LE(firstInkX, plain.left() + 4);
     EXPECT_GE(firstInkY, plain.top() + 2);
 
+    // The selected cell keeps its ground inside a frame of the highlight colour, 2 pixels wide.
     const QRect selected = grid.cellRect(2, 2);
-    EXPECT_EQ(img.pixel(selected.center()), grid.palette().color(QPalette::Highlight).rgb());
+    const QRgb highlight = grid.palette().color(QPalette::Highlight).rgb();
+    EXPECT_EQ(img.pixel(selected.center()), QColor(Qt::white).rgb());
+    for (QPoint frame : {selected.topLeft(), selected.topLeft() + QPoint(1, 1), selected.bottomRight(),
+                         QPoint(selected.center().x(), selected.bottom() - 1),
+                         QPoint(selected.left(), selected.center().y())})
+        EXPECT_EQ(img.pixel(frame), highlight) << frame.x() << ", " << frame.y();
+    for (QPoint inside : {selected.topLeft() + QPoint(2, 2), selected.bottomRight() - QPoint(2, 2)})
+        EXPECT_EQ(img.pixel(inside), QColor(Qt::white).rgb()) << inside.x() << ", " << inside.y();
     // The lines between cells.
     EXPECT_EQ(img.pixel(plain.right() + 1, plain.center().y()), grid.gridLineColour().rgb());
     EXPECT_EQ(img.pixel(plain.right() + 2, plain.center().y()), grid.gridLineColour().rgb());
@@ -166,6 +176,27 @@ TEST_F(Grid, DrawCellPaintsOverThePlainPaintingWithTheCanvas) {
             red += p.red() > 150 && p.green() < 120;
         }
     EXPECT_GT(red, 5);
+}
+
+// The handler paints the selected cell as any other, starting from the same ground; the frame comes
+// over what it painted.
+TEST_F(Grid, TheSelectedCellKeepsTheHandlersColoursInsideItsFrame) {
+    grid.setCurrent(1, 1);
+    grid.setCell(1, 1, "out");
+    std::vector<QColor> startingFills;
+    grid.OnDrawCell = [&](int c, int r, const QRect &rect, forms::GridCanvas &canvas) {
+        startingFills.push_back(canvas.fillColour());
+        if (c == 1 && r == 1) {
+            canvas.setFillColour(QColor(0xD2, 0, 0));
+            canvas.fillRect(rect);
+        }
+    };
+    const QImage img = image();
+    for (const QColor &fill : startingFills)
+        EXPECT_EQ(fill, QColor(Qt::white));
+    const QRect cell = grid.cellRect(1, 1);
+    EXPECT_EQ(img.pixelColor(cell.center()), QColor(0xD2, 0, 0));
+    EXPECT_EQ(img.pixelColor(cell.topLeft()), grid.palette().color(QPalette::Highlight));
 }
 
 TEST_F(Grid, AnExceptionInTheDrawHandlerIsReportedAndPaintingGoesOn) {
@@ -245,6 +276,72 @@ TEST_F(Grid, ArrowsMoveTheSelectionWithinTheGrid) {
     QTest::keyClick(&grid, Qt::Key_End);
     EXPECT_EQ(grid.col(), 2);
     EXPECT_TRUE(edits.empty());
+}
+
+// Each key from cell (1, 1) of the 3 x 4 grid: where the selection goes, and no edit on the way.
+TEST_F(Grid, NavigationKeysMoveTheSelection) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int col, row;
+    };
+    const Case cases[] = {
+        {Qt::Key_Home, Qt::NoModifier, 0, 1},      {Qt::Key_End, Qt::NoModifier, 2, 1},
+        {Qt::Key_Home, Qt::ControlModifier, 0, 0}, {Qt::Key_End, Qt::ControlModifier, 2, 3},
+        {Qt::Key_PageUp, Qt::NoModifier, 1, 0},    {Qt::Key_PageDown, Qt::NoModifier, 1, 3},
+        {Qt::Key_Left, Qt::NoModifier, 0, 1},      {Qt::Key_Right, Qt::NoModifier, 2, 1},
+        {Qt::Key_Up, Qt::NoModifier, 1, 0},        {Qt::Key_Down, Qt::NoModifier, 1, 2},
+    };
+    for (const Case &c : cases) {
+        grid.setCurrent(1, 1);
+        QTest::keyClick(&grid, c.key, c.modifiers);
+        EXPECT_EQ(std::make_pair(grid.col(), grid.row()), std::make_pair(c.col, c.row))
+            << QKeySequence(c.key | c.modifiers).toString().toStdString();
+    }
+    EXPECT_FALSE(grid.editorMode());
+    EXPECT_TRUE(edits.empty());
+}
+
+// An Alt or Ctrl chord belongs to the window (a menu's accelerator, a shortcut): one that nothing
+// takes leaves the cell as it was, not replaced by the chord's letter.
+TEST_F(Grid, AChordWithAltOrCtrlDoesNotStartEditing) {
+    grid.setCurrent(1, 2);
+    grid.setCell(1, 2, "in");
+    const Qt::KeyboardModifiers chords[] = {Qt::AltModifier, Qt::ControlModifier,
+                                            Qt::AltModifier | Qt::ShiftModifier};
+    for (Qt::KeyboardModifiers modifiers : chords) {
+        QTest::keyClick(&grid, Qt::Key_Q, modifiers);
+        EXPECT_FALSE(grid.editorMode());
+        EXPECT_EQ(grid.cell(1, 2), "in");
+    }
+    EXPECT_TRUE(edits.empty());
+}
+
+// The editor's own context menu takes the focus as a popup: the editor stays open under it, and its
+// Paste goes into the cell like a typed change.
+TEST_F(Grid, TheEditorsContextMenuLeavesItOpenAndItsPasteIsStored) {
+    QApplication::clipboard()->setText("out");
+    grid.setCurrent(2, 1);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    ASSERT_TRUE(grid.editorMode());
+    const QPoint at(3, 3);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, grid.editor()->mapToGlobal(at));
+    QApplication::sendEvent(grid.editor(), &menuEvent);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "no context menu";
+    EXPECT_TRUE(grid.editorMode()) << "the menu closed the editor";
+    QAction *paste = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->text().remove('&').startsWith("Paste"))
+            paste = a;
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    menu->close();
+    forms::testing::process_events();
+    EXPECT_TRUE(grid.editorMode());
+    EXPECT_EQ(grid.editor()->text(), "out");
+    EXPECT_EQ(grid.cell(2, 1), "out");
+    EXPECT_EQ(edits, (std::vector<Edit>{{2, 1, "out"}}));
 }
 
 TEST_F(Grid, AClickSelectsAndASecondClickEdits) {

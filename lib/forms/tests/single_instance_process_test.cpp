@@ -22,8 +22,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include <QCryptographicHash>
+
 #include "forms/single_instance.h"
 #include "testing/files.h"
+#include "testing/foreign_socket.h"
 
 extern char **environ;
 
@@ -228,6 +231,45 @@ TEST(OneCopyPerFolderSideBySide, AnotherProgramOrAnotherFolderStartsBesideARunni
     Process elsewhere(program("wistrel"), other, root.path() / "elsewhere", true);
     expect_started(elsewhere, "the same program in another folder");
     EXPECT_TRUE(wistrel.running());
+}
+
+// Another user who took the folder's socket names first (a name in the abstract namespace, which anyone
+// may bind, and a socket at the place of the program's own) neither refuses the user's start where
+// the lock cannot be had, nor answers the user's second start where it can: the running copy does.
+TEST(OneCopyPerFolderOtherUsers, AnotherUsersSocketNeitherRefusesNorAnswersTheStart) {
+    const Built &p = program("wistrel");
+    for (const bool lockWorks : {false, true}) {
+        const ninefold::testing::TempDir root;
+        const fs::path folder = seeded_folder(root, "folder", p.name);
+        if (!lockWorks)
+            fs::create_directory(folder / ".wistrel.lock");
+        const QString where = QString::fromStdString(folder.string());
+        const std::string abstract = "@ninefold/" + std::to_string(::getuid()) + "/wistrel/" +
+                                     QCryptographicHash::hash(where.toUtf8(), QCryptographicHash::Sha256)
+                                         .toHex()
+                                         .left(32)
+                                         .toStdString();
+        std::vector<std::string> names = {abstract};
+        if (const std::string own =
+                forms::SingleInstance::socket_name(p.title().c_str(), where).toStdString();
+            own != abstract)
+            names.push_back(own);
+        ninefold::testing::ForeignSockets other(names);
+        const std::string what = lockWorks ? "with the lock" : "without the lock";
+
+        Process first(p, folder, root.path() / "first", !lockWorks);
+        if (!lockWorks) {
+            expect_started(first, what);
+            continue;
+        }
+        ASSERT_TRUE(answers(p, folder, first)) << what;
+        const int asked = other.connections();
+        Process second(p, folder, root.path() / "second", true);
+        EXPECT_EQ(second.exit_status(), 0) << what;
+        EXPECT_THAT(second.err(), HasSubstr("The running copy was asked to bring its window to the front."))
+            << what;
+        EXPECT_EQ(other.connections(), asked) << what << ": the other user's socket was asked";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, OneCopyPerFolder, ::testing::ValuesIn(programs_with_files()),

@@ -1,6 +1,8 @@
 // One copy of a program per folder, within one process: the folder's lock and the socket behave for a
 // second claim as they do for a second program started there (single_instance_process_test starts the
 // programs themselves).
+#include <QCryptographicHash>
+#include <QDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -9,18 +11,22 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "forms/run.h"
 #include "forms/single_instance.h"
 #include "forms/testing.h"
+#include "testing/foreign_socket.h"
 
 using forms::SingleInstance;
 using forms::testing::recorder;
 using forms::testing::TempCurrentDir;
+using ninefold::testing::ForeignSockets;
 namespace fs = std::filesystem;
 
 namespace {
@@ -66,6 +72,179 @@ TEST(SingleInstance, TheProgramStartOpensNoWindowWhereACopyRuns) {
     EXPECT_EQ(recorder().texts(), (std::vector<QString>{"Kettridge is already running in this folder."}));
 }
 
+// An environment variable set (or removed) for one test, as it was again afterwards.
+class SetEnv {
+  public:
+    SetEnv(const char *name, std::optional<std::string> value) : name_(name) {
+        if (const char *old = std::getenv(name))
+            old_ = old;
+        set(value);
+    }
+    ~SetEnv() { set(old_); }
+
+  private:
+    void set(const std::optional<std::string> &v) {
+        if (v)
+            ::setenv(name_, v->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    const char *name_;
+    std::optional<std::string> old_;
+};
+
+// The hash of the folder in the socket's name.
+std::string hash_of(const QString &folder) {
+    return QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256)
+        .toHex()
+        .left(32)
+        .toStdString();
+}
+
+// The name another user could take in the abstract namespace, where every name is open to anyone.
+std::string abstract_name(const std::string &program, const QString &folder) {
+    return "@ninefold/" + std::to_string(::getuid()) + "/" + program + "/" + hash_of(folder);
+}
+
+bool private_folder(const fs::path &folder) {
+    struct stat st {};
+    return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & 0777) == 0700;
+}
+
+// The socket lives where only the user may go: the runtime folder when it is the user's own, else a
+// folder of the user's own in the temporary folder, and only where neither can be had a name anyone
+// could take.
+TEST(SingleInstance, TheSocketLivesInAFolderOnlyTheUserMayEnter) {
+    const ninefold::testing::TempDir root;
+    const fs::path runtime = root.path() / "runtime", temp = root.path() / "tmp";
+    const std::string own = "/ninefold-" + std::to_string(::geteuid());
+    struct Case {
+        const char *what;
+        std::function<void()> arrange;
+        std::optional<std::string> runtime; // XDG_RUNTIME_DIR
+        std::string folder;                 // where the socket goes; empty for an abstract name
+    };
+    const std::vector<Case> cases = {
+        {"a runtime folder of the user's own",
+         [&] { fs::create_directory(runtime), fs::permissions(runtime, fs::perms::owner_all); },
+         runtime.string(), (runtime / "ninefold").string()},
+        {"no runtime folder", [] {}, std::nullopt, temp.string() + own},
+        {"an empty one", [] {}, "", temp.string() + own},
+        {"a relative one", [] {}, "runtime", temp.string() + own},
+        {"one open to others",
+         [&] { fs::create_directory(runtime), fs::permissions(runtime, fs::perms::all); }, runtime.string(),
+         temp.string() + own},
+        {"one of another user's",
+         [&] {
+             fs::create_directory(runtime), fs::permissions(runtime, fs::perms::owner_all),
+                 (void)::chown(runtime.c_str(), 65534, 65534);
+         },
+         runtime.string(), temp.string() + own},
+        {"a link to one of the user's own",
+         [&] {
+             fs::create_directory(root.path() / "real"),
+                 fs::permissions(root.path() / "real", fs::perms::owner_all);
+             fs::create_directory_symlink(root.path() / "real", runtime);
+         },
+         runtime.string(), temp.string() + own},
+        {"the temporary one made by another user",
+         [&] {
+             fs::create_directory(temp.string() + own),
+                 (void)::chown((temp.string() + own).c_str(), 65534, 65534);
+         },
+         std::nullopt, ""},
+        {"the temporary one open to others",
+         [&] {
+             fs::create_directory(temp.string() + own), fs::permissions(temp.string() + own, fs::perms::all);
+         },
+         std::nullopt, ""},
+        {"the temporary one a link",
+         [&] {
+             fs::create_directory(root.path() / "real"),
+                 fs::permissions(root.path() / "real", fs::perms::owner_all);
+             fs::create_directory_symlink(root.path() / "real", temp.string() + own);
+         },
+         std::nullopt, ""},
+    };
+    for (const Case &c : cases) {
+        fs::remove_all(runtime), fs::remove_all(temp), fs::remove_all(root.path() / "real");
+        fs::create_directory(temp);
+        fs::permissions(temp, fs::perms::all | fs::perms::sticky_bit);
+        c.arrange();
+        const SetEnv xdg("XDG_RUNTIME_DIR", c.runtime), tmp("TMPDIR", temp.string());
+        const QString name = SingleInstance::socket_name("Wistrel", "/some/folder");
+        if (c.folder.empty()) {
+            EXPECT_EQ(name.toStdString(), abstract_name("wistrel", "/some/folder")) << c.what;
+            continue;
+        }
+        EXPECT_EQ(name.toStdString(), c.folder + "/wistrel-" + hash_of("/some/folder")) << c.what;
+        EXPECT_TRUE(private_folder(c.folder)) << c.what << ": " << c.folder << " is not closed to others";
+        TempCurrentDir dir;
+        {
+            SingleInstance first("Wistrel");
+            EXPECT_FALSE(first.taken()) << c.what;
+            EXPECT_TRUE(
+                fs::is_socket(SingleInstance::socket_name("Wistrel", QDir::currentPath()).toStdString()))
+                << c.what;
+        }
+        EXPECT_FALSE(fs::exists(SingleInstance::socket_name("Wistrel", QDir::currentPath()).toStdString()))
+            << c.what << ": the socket's file stayed";
+    }
+}
+
+// Another user's program that took the socket's names first (the name anyone may take, and a socket
+// put where the program's own goes) neither keeps the user's program from starting nor is asked or
+// believed by a second start; only the user's own running copy is.
+TEST(SingleInstance, AnotherUsersSocketNeitherKeepsTheFolderNorIsAsked) {
+    struct Case {
+        const char *what;
+        bool lockWorks;
+        bool privateFolder; // a sound runtime folder; without one the sockets are abstract names
+    };
+    const std::vector<Case> cases = {
+        {"no lock, the runtime folder", false, true},
+        {"the lock, the runtime folder", true, true},
+        {"no lock, no private folder", false, false},
+        {"the lock, no private folder", true, false},
+    };
+    for (const Case &c : cases) {
+        const ninefold::testing::TempDir temp;
+        const fs::path taken = temp.path() / ("ninefold-" + std::to_string(::geteuid()));
+        fs::create_directory(taken);
+        (void)::chown(taken.c_str(), 65534, 65534);
+        std::optional<SetEnv> xdg, tmp;
+        if (!c.privateFolder)
+            xdg.emplace("XDG_RUNTIME_DIR", std::nullopt), tmp.emplace("TMPDIR", temp.path().string());
+        TempCurrentDir dir;
+        if (!c.lockWorks)
+            fs::create_directory(".wistrel.lock");
+        const QString folder = QDir::current().canonicalPath();
+        std::vector<std::string> names = {abstract_name("wistrel", folder)};
+        const std::string own = SingleInstance::socket_name("Wistrel", folder).toStdString();
+        if (own != names[0])
+            names.push_back(own);
+        ForeignSockets other(names);
+
+        EXPECT_FALSE(SingleInstance::ask_to_come_forward("Wistrel", folder, std::chrono::milliseconds(100)))
+            << c.what << ": another user's socket was believed";
+        SingleInstance first("Wistrel");
+        EXPECT_FALSE(first.taken()) << c.what << ": the start was refused";
+        const int asked = other.connections();
+        if (c.privateFolder || c.lockWorks) {
+            SingleInstance second("Wistrel");
+            EXPECT_TRUE(second.taken()) << c.what;
+        }
+        if (c.privateFolder) {
+            EXPECT_TRUE(SingleInstance::ask_to_come_forward("Wistrel", folder, std::chrono::seconds(2)))
+                << c.what << ": the user's own copy was not asked";
+            EXPECT_EQ(other.connections(), asked) << c.what << ": another user's socket was asked";
+        }
+    }
+}
+
+// (Before the test below: once a program's start has quit the application, no event loop runs again
+// in this process, and a copy here could not answer.)
 TEST(SingleInstance, AProgramThatAllowsAnyNumberOfCopiesStartsBesideARunningCopy) {
     TempCurrentDir dir;
     SingleInstance running("Quillet");
