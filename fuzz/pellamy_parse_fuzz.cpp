@@ -15,7 +15,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char *>(data), size);
-    const std::vector<std::string> lines = textfile::split_lines(textfile::decode_ansi(bytes));
+    const std::vector<std::string> lines = textfile::split_lines(textfile::decode_text(bytes));
 
     pellamy::ParsedTable table = pellamy::parse_lines(lines);
     const auto records = static_cast<std::size_t>(

@@ -78,7 +78,7 @@ void check_profile(const scoregrid::Profile &p, const std::vector<std::string> &
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char *>(data), size);
-    const std::vector<std::string> lines = textfile::split_lines(textfile::decode_ansi(bytes));
+    const std::vector<std::string> lines = textfile::split_lines(textfile::decode_text(bytes));
     check_profile(oxbrind::profile(), lines);
     check_profile(dallowen::profile(), lines);
     return 0;

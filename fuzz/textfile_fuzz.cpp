@@ -98,7 +98,7 @@ void check_number_texts(double v) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     std::string bytes(reinterpret_cast<const char *>(data), size);
-    const std::string text = textfile::decode_ansi(bytes);
+    const std::string text = textfile::decode_text(bytes);
     auto lines = textfile::split_lines(text);
 
     textfile::WholeText whole = textfile::decode_whole(bytes);
@@ -106,6 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (whole.encoding != textfile::Encoding::Windows1252 && whole.encoding != textfile::Encoding::Utf16LE &&
         whole.encoding != textfile::Encoding::Utf16BE)
         check(again == bytes); // UTF-8 text must come back byte for byte
+    // So must UTF-16 that nothing was lost from; what lost something says so.
+    if (whole.encoding == textfile::Encoding::Utf16LE || whole.encoding == textfile::Encoding::Utf16BE)
+        check((again == bytes) == textfile::text_damage(bytes).empty());
+    else
+        check(textfile::text_damage(bytes).empty());
 
     // Windows-1252 holds every byte: bytes -> text -> bytes is exact, and so is text -> bytes -> text
     // for a text whose characters all fit.
@@ -121,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // A line file saved in the encoding it was read in reads back to the same lines.
     const textfile::Encoding lineEncoding = textfile::line_encoding(bytes);
     const std::string saved = textfile::encode_lines(lines, lineEncoding);
-    check(textfile::split_lines(textfile::decode_ansi(saved)) == lines);
+    check(textfile::split_lines(textfile::decode_text(saved)) == lines);
 
     for (const auto &line : lines) {
         try {

@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char *>(data), size);
     const wistrel::States states = wistrel::parse_states(bytes);
-    const std::size_t lines = textfile::split_lines(textfile::decode_ansi(bytes)).size();
+    const std::size_t lines = textfile::split_lines(textfile::decode_text(bytes)).size();
     if (states.symbolList.size() != lines || states.stateList.size() != lines)
         __builtin_trap();
     for (std::size_t k = 0; k < states.size(); ++k) {

@@ -128,7 +128,7 @@ std::vector<std::string> states_lines(const States &states) {
 }
 
 States parse_states(std::string_view bytes) {
-    return states_from_text(textfile::decode_ansi(bytes));
+    return states_from_text(textfile::decode_text(bytes));
 }
 
 std::string states_bytes(const States &states, textfile::Encoding encoding) {

@@ -64,7 +64,8 @@ States states_from_lines(const std::vector<std::string> &lines);
 States states_from_text(std::string_view text);
 std::vector<std::string> states_lines(const States &states);
 
-// The file's bytes as records (UTF-8 kept, anything else read as Windows-1252; CR LF or LF).
+// The file's bytes as records (textfile::decode_text: UTF-16 by its BOM, UTF-8 kept, anything else
+// read as Windows-1252; CR LF or LF).
 States parse_states(std::string_view bytes);
 // One line per record, ended by CR LF, in the given encoding (see textfile::encode_lines).
 std::string states_bytes(const States &states, textfile::Encoding encoding = textfile::Encoding::Utf8);

@@ -53,6 +53,43 @@ done
 NINEFOLD_BIN="$work/prog" XDG_DATA_HOME="$fresh" "$launch" nosuch 2>"$work/err" && fail "nosuch started"
 grep -q "no such program: nosuch" "$work/err" || fail "the refusal does not name the program: $(cat "$work/err")"
 
+# Where the folder goes: under an absolute XDG_DATA_HOME; otherwise (unset, empty, or relative, which
+# the base-directory rules ignore) under $HOME/.local/share; with neither, a clear refusal that makes
+# nothing. Each case: XDG_DATA_HOME ("-" for unset), HOME ("-" for unset), the folder it starts in
+# ("" for a refusal). Run from a folder of its own, so that a relative path would show there.
+cases=$work/cases
+mkdir -p "$cases/run"
+launcher=$(cd "$(dirname "$launch")" && pwd)/$(basename "$launch")
+for c in "abs:$cases/xdg:$cases/home:$cases/xdg" "abs-without-home:$cases/xdg:-:$cases/xdg" \
+         "unset:-:$cases/home:$cases/home/.local/share" "empty::$cases/home:$cases/home/.local/share" \
+         "relative:rel/data:$cases/home:$cases/home/.local/share" \
+         "no-home:-:-:" "no-home-empty::-:" "no-home-relative:rel/data:-:" "empty-home:-::" \
+         "relative-home:-:rel/home:"; do
+  IFS=: read -r name xdg home expected <<EOF2
+$c
+EOF2
+  rm -rf "${cases:?}/xdg" "${cases:?}/home" "${cases:?}/run"/*
+  status=0
+  (
+    cd "$cases/run"
+    if [ "$xdg" = - ]; then unset XDG_DATA_HOME; else XDG_DATA_HOME=$xdg; export XDG_DATA_HOME; fi
+    if [ "$home" = - ]; then unset HOME; else HOME=$home; export HOME; fi
+    NINEFOLD_DIST="$work/dist" NINEFOLD_BIN="$work/prog" "$launcher" oxbrind
+  ) >"$work/out" 2>"$work/err" || status=$?
+  [ -z "$(ls -A "$cases/run")" ] || fail "$name: made something in the current folder: $(ls -A "$cases/run")"
+  if [ -n "$expected" ]; then
+    [ "$status" -eq 0 ] || fail "$name: the launcher stopped ($status): $(cat "$work/err")"
+    [ -f "$expected/ninefold/oxbrind/started" ] || fail "$name: the program did not start in $expected/ninefold/oxbrind"
+    [ -f "$expected/ninefold/oxbrind/data.oxb" ] || fail "$name: the folder was not seeded"
+  else
+    [ "$status" -eq 1 ] || fail "$name: ended with $status, not refused"
+    grep -q "^ninefold-launch: there is no folder to keep oxbrind's files in: neither XDG_DATA_HOME nor HOME is an absolute path" \
+      "$work/err" || fail "$name: the refusal does not say why: $(cat "$work/err")"
+    grep -q "parameter not set" "$work/err" && fail "$name: the shell's own error: $(cat "$work/err")"
+    if [ -e "$cases/xdg" ] || [ -e "$cases/home" ]; then fail "$name: a folder was made"; fi
+  fi
+done
+
 # The launcher knows the suite's programs, all of them and no other.
 if [ $# -gt 0 ]; then
   listed=$("$launch" --help | sed -n 's/.*(the programs: \(.*\))$/\1/p')

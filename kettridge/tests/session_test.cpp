@@ -130,6 +130,21 @@ TEST_F(DataFile, SavingWithoutADataFolderFailsWithTheMessageAndWritesNothing) {
     EXPECT_FALSE(fs::exists("data"));
 }
 
+// The data folder away at a save and put back as it was: the save that failed changed nothing the
+// program knows of the file, so the next save replaces it without a backup or a note.
+TEST_F(DataFile, AFolderPutBackAfterAFailedSaveNeedsNoBackup) {
+    write_file(kDataFile, kNineStates);
+    ASSERT_TRUE(session.load_data().ok);
+    session.data.states[USD] = 5;
+    fs::rename("data", "data-away");
+    EXPECT_THROW(session.save_data(), textfile::Error);
+    fs::rename("data-away", "data");
+    EXPECT_EQ(session.save_data().note, "");
+    EXPECT_EQ(read_file(kDataFile), crlf({"x", "TRUE", "5", "1", "2", "3", "4", "5", "6", "0", "6"}));
+    for (const char *bak : {"data/data.ktg.bak", "data/data.ktg.bak2"})
+        EXPECT_FALSE(fs::exists(bak)) << bak;
+}
+
 TEST_F(DataFile, ReadOnlyDataFileRefusesTheSaveAndStaysAsItWas) {
     write_file(kDataFile, kNineStates);
     session.load_data();

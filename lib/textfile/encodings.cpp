@@ -57,6 +57,52 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 bool has_bom(std::string_view bytes) { return bytes.substr(0, 3) == kBom; }
 
+// The UTF-16 byte-order marks; a file that starts with one is UTF-16, whatever follows.
+bool is_utf16le(std::string_view bytes) {
+    return bytes.substr(0, 2) == "\xFF\xFE";
+}
+bool is_utf16be(std::string_view bytes) {
+    return bytes.substr(0, 2) == "\xFE\xFF";
+}
+
+// UTF-16 after its BOM as UTF-8. A lone surrogate becomes U+FFFD and an odd last byte is dropped
+// (text_damage tells of both); `damage`, when given, gets the first of them.
+std::string utf16_to_utf8(std::string_view bytes, bool le, std::string *damage = nullptr) {
+    std::string out;
+    out.reserve(bytes.size());
+    auto unit = [&](std::size_t k) -> char16_t {
+        auto a = static_cast<unsigned char>(bytes[k]), b = static_cast<unsigned char>(bytes[k + 1]);
+        return le ? char16_t(a | (b << 8)) : char16_t((a << 8) | b);
+    };
+    auto damaged = [&](std::string what) {
+        if (damage != nullptr && damage->empty())
+            *damage = std::move(what);
+    };
+    std::size_t i = 2;
+    while (i + 1 < bytes.size()) {
+        const std::size_t at = i;
+        char32_t cp = unit(i);
+        i += 2;
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < bytes.size()) {
+            const char16_t lo = unit(i);
+            if (lo >= 0xDC00 && lo <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+                i += 2;
+            }
+        }
+        if (cp >= 0xD800 && cp <= 0xDFFF) { // a lone surrogate cannot be written as UTF-8
+            damaged(cp <= 0xDBFF && i + 1 >= bytes.size()
+                        ? "it ends in the middle of a character"
+                        : "it holds half a character (a lone surrogate) at byte " + std::to_string(at));
+            cp = 0xFFFD;
+        }
+        append_utf8(out, cp);
+    }
+    if (i < bytes.size())
+        damaged("it ends in the middle of a character (an odd byte at its end)");
+    return out;
+}
+
 } // namespace
 
 bool is_valid_utf8(std::string_view s) {
@@ -162,7 +208,25 @@ std::string decode_ansi(std::string_view bytes) {
     return windows1252_to_utf8(bytes);
 }
 
+std::string decode_text(std::string_view bytes) {
+    if (is_utf16le(bytes) || is_utf16be(bytes))
+        return utf16_to_utf8(bytes, is_utf16le(bytes));
+    return decode_ansi(bytes);
+}
+
+std::string text_damage(std::string_view bytes) {
+    if (!is_utf16le(bytes) && !is_utf16be(bytes))
+        return {};
+    std::string damage;
+    utf16_to_utf8(bytes, is_utf16le(bytes), &damage);
+    return damage;
+}
+
 Encoding line_encoding(std::string_view bytes) {
+    if (is_utf16le(bytes))
+        return Encoding::Utf16LE;
+    if (is_utf16be(bytes))
+        return Encoding::Utf16BE;
     const bool bom = has_bom(bytes);
     if (!is_valid_utf8(bom ? bytes.substr(3) : bytes))
         return Encoding::Windows1252;
@@ -197,6 +261,8 @@ std::string join_lines(const std::vector<std::string> &lines) {
 
 std::string encode_lines(const std::vector<std::string> &lines, Encoding encoding) {
     std::string text = join_lines(lines);
+    if (encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE)
+        return encode_whole({std::move(text), encoding});
     if (encoding == Encoding::Windows1252 && fits_windows1252(text)) {
         std::string ansi = utf8_to_windows1252(text);
         // "ï»¿" at the start reads back as a BOM when UTF-8 follows it: such a text stays UTF-8.
@@ -210,38 +276,7 @@ std::string encode_lines(const std::vector<std::string> &lines, Encoding encodin
 }
 
 WholeText decode_whole(std::string_view bytes) {
-    auto utf16 = [&](bool le) {
-        std::string out;
-        std::size_t i = 2;
-        auto unit = [&](std::size_t k) -> char16_t {
-            auto a = static_cast<unsigned char>(bytes[k]), b = static_cast<unsigned char>(bytes[k + 1]);
-            return le ? char16_t(a | (b << 8)) : char16_t((a << 8) | b);
-        };
-        while (i + 1 < bytes.size()) {
-            char32_t cp = unit(i);
-            i += 2;
-            if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < bytes.size()) {
-                char16_t lo = unit(i);
-                if (lo >= 0xDC00 && lo <= 0xDFFF) {
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
-                    i += 2;
-                }
-            }
-            if (cp >= 0xD800 && cp <= 0xDFFF)
-                cp = 0xFFFD; // a lone surrogate cannot be written as UTF-8
-            append_utf8(out, cp);
-        }
-        return out;
-    };
-    if (has_bom(bytes) && is_valid_utf8(bytes.substr(3)))
-        return {std::string(bytes.substr(3)), Encoding::Utf8Bom};
-    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE")
-        return {utf16(true), Encoding::Utf16LE};
-    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF")
-        return {utf16(false), Encoding::Utf16BE};
-    if (is_valid_utf8(bytes))
-        return {std::string(bytes), Encoding::Utf8};
-    return {windows1252_to_utf8(bytes), Encoding::Windows1252};
+    return {decode_text(bytes), line_encoding(bytes)};
 }
 
 std::string encode_whole(const WholeText &whole) {

@@ -17,11 +17,19 @@ std::string windows1252_to_utf8(std::string_view bytes);
 std::string utf8_to_windows1252(std::string_view utf8);
 // Whether every character of the UTF-8 text has a Windows-1252 byte.
 bool fits_windows1252(std::string_view utf8);
-// Bytes of a line file as text: UTF-8 kept, anything else read as Windows-1252 (a BOM before bytes
-// that are not UTF-8 too, as "ï»¿").
+// Bytes without a UTF-16 byte-order mark as text (a single line, say): UTF-8 kept, anything else read
+// as Windows-1252 (a BOM before bytes that are not UTF-8 too, as "ï»¿").
 std::string decode_ansi(std::string_view bytes);
-// The encoding decode_ansi reads the bytes in: Utf8Bom, Utf8 or Windows1252.
+// A file's bytes as text in the encoding line_encoding names: a UTF-16 byte-order mark says UTF-16,
+// anything else is read as decode_ansi reads it.
+std::string decode_text(std::string_view bytes);
+// The encoding a file's bytes are read in: by their byte-order mark Utf8Bom (when UTF-8 follows it),
+// Utf16LE or Utf16BE; else Utf8 or Windows1252.
 Encoding line_encoding(std::string_view bytes);
+// Why the bytes cannot all be carried into decode_text's text, or "" when they can: UTF-16 that ends
+// in the middle of a character or holds half of one (a lone surrogate) would lose bytes or have them
+// replaced. Every other text is taken in whole (each Windows-1252 byte has its character).
+std::string text_damage(std::string_view bytes);
 
 // Splits on CR LF or LF; a final line end does not open another line.
 std::vector<std::string> split_lines(std::string_view text);
@@ -75,7 +83,7 @@ class LineReader {
 // Each line followed by CR LF, the last line too.
 std::string join_lines(const std::vector<std::string> &lines);
 // Lines joined (join_lines) in a line file's encoding: Windows-1252 only where every character fits
-// (UTF-8 otherwise), UTF-8 with its BOM, or UTF-8.
+// (UTF-8 otherwise), UTF-8 with its BOM, UTF-16 with its BOM, or UTF-8.
 std::string encode_lines(const std::vector<std::string> &lines, Encoding encoding);
 
 // A whole-text file (notes, symbol lists): text in UTF-8 plus the encoding it came in.

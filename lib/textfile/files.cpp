@@ -286,9 +286,20 @@ std::string_view text_of(std::string_view bytes, Encoding encoding, std::string 
     case Encoding::Utf8Bom:
         return bytes.substr(3);
     default:
-        decoded = decode_ansi(bytes);
+        decoded = decode_text(bytes);
         return decoded;
     }
+}
+
+// A read that cannot carry the file's bytes whole into its text (text_damage) counts as one that
+// failed: the file is marked unread, so that its old bytes are kept before a save replaces them.
+void take_in_whole(const std::string &path, std::string_view bytes) {
+    const std::string damage = text_damage(bytes);
+    if (damage.empty())
+        return;
+    read_incomplete(path);
+    throw FileError("The file \"" + path + "\" is UTF-16 text that cannot be read whole: " + damage, EILSEQ,
+                    path);
 }
 
 } // namespace
@@ -299,6 +310,7 @@ std::string_view line_text_of(std::string_view bytes, std::string &decoded) {
 
 LineText read_line_text(const std::string &path) {
     LineText file{read_bytes(path)};
+    take_in_whole(path, file.text);
     file.encoding = line_encoding(file.text);
     std::string decoded;
     const std::string_view text = text_of(file.text, file.encoding, decoded);
@@ -331,7 +343,11 @@ void write_line_file(const std::string &path, const LineFile &file) {
     save_bytes(path, encode_lines(file.lines, file.encoding));
 }
 
-WholeText read_whole_text(const std::string &path) { return decode_whole(read_bytes(path)); }
+WholeText read_whole_text(const std::string &path) {
+    const std::string bytes = read_bytes(path);
+    take_in_whole(path, bytes);
+    return decode_whole(bytes);
+}
 
 void write_whole_text(const std::string &path, const WholeText &whole) { save_bytes(path, encode_whole(whole)); }
 

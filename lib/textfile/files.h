@@ -71,9 +71,11 @@ struct SaveSeam {
 };
 SaveSeam &save_seam();
 
-// A line file's whole text (see decode_ansi); throws FileError.
+// A line file's whole text (see decode_text); throws FileError, also for bytes that cannot all be
+// carried into the text (text_damage: UTF-16 cut in a character), and the file then counts as unread
+// (kept.h): its old bytes are kept before a save replaces it.
 std::string read_text(const std::string &path);
-// A line file read as text (see decode_ansi).
+// A line file read as text (see read_text).
 std::vector<std::string> read_lines(const std::string &path);
 // Lines each ended by CR LF, saved safely in the encoding of the file they replace (see
 // encode_lines): a file from the Windows versions stays Windows-1252, a new file is UTF-8.
@@ -95,6 +97,7 @@ struct LineFile {
 LineFile read_line_file(const std::string &path);
 void write_line_file(const std::string &path, const LineFile &file);
 
+// Throws FileError as read_text does.
 WholeText read_whole_text(const std::string &path);
 void write_whole_text(const std::string &path, const WholeText &whole);
 

@@ -287,10 +287,10 @@ std::string keep_before_save(const std::string &path, const std::string &key, co
     Fd fd(::open(key.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) {
         const int err = errno;
-        if (err == ENOENT || err == ENOTDIR) {
-            set({Entry::Kind::Absent, {}}); // nothing there now: nothing to keep
+        // Nothing there now: nothing to keep. What was known stays until a save succeeds, so that a
+        // save that fails (its folder away) leaves it as it was when the file comes back.
+        if (err == ENOENT || err == ENOTDIR)
             return {};
-        }
         if (known.kind == Entry::Kind::Absent && !something_there(key))
             return {};
         refuse(err, system_reason(err), std::nullopt);

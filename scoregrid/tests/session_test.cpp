@@ -188,6 +188,48 @@ TEST_P(Lifecycle, ADataFileFromWindowsKeepsItsEncoding) {
     EXPECT_EQ(bytes.find("\xC3"), std::string::npos) << "no UTF-8 in the file";
 }
 
+// Data and settings in UTF-16 with its byte-order mark are read and go back in UTF-16; UTF-16 data
+// cut in the middle of a character is not read, and is left alone at closing.
+TEST_P(Lifecycle, Utf16FilesKeepTheirEncodingAndACutOneIsLeftAlone) {
+    const auto utf16 = [](const std::string &ascii) {
+        return textfile::encode_whole({ascii, textfile::Encoding::Utf16LE});
+    };
+    write_file(p.settingsFile, utf16(settings(true, true)));
+    write_file(p.dataFile, utf16("in,\r\n"));
+    start();
+    EXPECT_TRUE(session.vars.settings.loadOnStartup);
+    EXPECT_EQ(session.table.cell(2, 1), "in");
+    judge();
+    const CloseResult r = session.close();
+    EXPECT_EQ(r.settingsError, "");
+    EXPECT_EQ(r.dataError, "");
+    EXPECT_EQ(read_file(p.settingsFile), utf16(settings(true, true)));
+    const std::string data = read_file(p.dataFile);
+    EXPECT_EQ(data.substr(0, 8), utf16("in,")) << "UTF-16 kept";
+    EXPECT_NE(data.find(utf16(p.plusWords[0]).substr(2)), std::string::npos);
+
+    const std::string cut = utf16("in,\r\n").substr(0, 9);
+    write_file(p.dataFile, cut);
+    Session next{p}; // the next start
+    std::string message;
+    next.init_titles();
+    next.load_settings();
+    next.setup_table();
+    try {
+        next.load_startup_data();
+    } catch (const textfile::FileError &e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message,
+              "The file \"" + p.dataFile +
+                  "\" is UTF-16 text that cannot be read whole: it ends in the middle of a character (an odd "
+                  "byte at its end)");
+    EXPECT_TRUE(next.data_file_kept());
+    next.table.set_cell(3, 1, p.plusWords[0]);
+    EXPECT_TRUE(next.close().dataFileKept);
+    EXPECT_EQ(read_file(p.dataFile), cut);
+}
+
 TEST_P(Lifecycle, AnOversizedDataFileIsRefusedAndLeftAlone) {
     write_file(p.settingsFile, settings(true, true));
     write_file(p.dataFile, "");

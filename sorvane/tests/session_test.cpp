@@ -221,6 +221,40 @@ TEST_F(SorvaneSession, UnreadableSettingsAreKeptAsBak) {
     EXPECT_EQ(s.save_settings(builtInSymbols), ""); // the file now holds what was written
 }
 
+// A UTF-16 symbol list that cannot be read whole (half a character, an odd last byte) is not read
+// with characters replaced or dropped: the start says why, the list is not written over it at the
+// close, and a list saved in the window replaces it only once its old bytes are kept as .bak.
+TEST_F(SorvaneSession, Utf16SymbolsThatCannotBeReadWholeAreKeptAsBak) {
+    const struct {
+        std::string bytes, why;
+    } cases[] = {
+        {std::string("\xFF\xFE"
+                     "E\0\x3D\xD8\r\0\n\0",
+                     10),
+         "it holds half a character (a lone surrogate) at byte 4"},
+        {std::string("\xFF\xFE"
+                     "E\0U\0\r\0\n\0E",
+                     11),
+         "it ends in the middle of a character (an odd byte at its end)"},
+    };
+    for (const auto &c : cases) {
+        fs::remove("symbols.sorv.bak");
+        write_file("settings.sorv", "TRUE\r\n");
+        write_file("symbols.sorv", c.bytes);
+        Session t;
+        const StartFiles f = t.load_settings();
+        EXPECT_EQ(f.error, "The file \"symbols.sorv\" is UTF-16 text that cannot be read whole: " + c.why);
+        EXPECT_FALSE(f.symbols);
+        t.save_settings(builtInSymbols);
+        EXPECT_EQ(read_file("symbols.sorv"), c.bytes) << "not read, not written";
+        t.symbol_list_saved();
+        EXPECT_EQ(t.save_settings({"EUR", "NOK"}), "The file \"symbols.sorv\" could not be read, so its old "
+                                                   "contents were kept as \"symbols.sorv.bak\".");
+        EXPECT_EQ(read_file("symbols.sorv.bak"), c.bytes);
+        EXPECT_EQ(read_file("symbols.sorv"), "EUR\r\nNOK\r\n");
+    }
+}
+
 TEST_F(SorvaneSession, SymbolsRoundTripInTheirEncoding) {
     struct Case {
         std::string bytes, written;

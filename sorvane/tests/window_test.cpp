@@ -443,6 +443,62 @@ TEST_F(SorvaneWindow, UnreadableNotesAreKept) {
     EXPECT_TRUE(fs::is_fifo("data/EUR5.dta"));
 }
 
+// UTF-16 notes that cannot be read whole (half a character, an odd last byte) are not shown with
+// characters replaced or dropped: the stage click says why, the memo stays empty, closing it unedited
+// leaves the file as it is, and typed notes replace it only once its old bytes are kept as .bak.
+TEST_F(SorvaneWindow, Utf16NotesThatCannotBeReadWholeAreKept) {
+    const struct {
+        int stage;
+        std::string bytes, why;
+    } cases[] = {
+        {3,
+         std::string("\xFF\xFE"
+                     "a\0\x00\xDC"
+                     "b\0\r\0\n\0",
+                     12),
+         "it holds half a character (a lone surrogate) at byte 4"},
+        {4,
+         std::string("\xFF\xFE"
+                     "a\0b\0\r\0\n",
+                     9),
+         "it ends in the middle of a character (an odd byte at its end)"},
+    };
+    start();
+    choose("EUR");
+    for (const auto &c : cases) {
+        const std::string path = "data/EUR" + std::to_string(c.stage) + ".dta";
+        write_file(path, c.bytes);
+        recorder().clear();
+        click_stage(c.stage);
+        ASSERT_EQ(recorder().messages.size(), 1u) << path;
+        EXPECT_EQ(recorder().texts()[0].toStdString(),
+                  "The file \"" + path + "\" is UTF-16 text that cannot be read whole: " + c.why);
+        EXPECT_EQ(f2->Memo1->toPlainText(), QString());
+        recorder().clear();
+        f2->close();
+        EXPECT_EQ(read_file(path), c.bytes) << path << ": not edited, not written";
+        EXPECT_FALSE(fs::exists(path + ".bak")) << path;
+        ASSERT_EQ(recorder().messages.size(), 1u) << path;
+        EXPECT_EQ(
+            recorder().texts()[0].toStdString(),
+            "The file \"" + path +
+                "\" could not be read, so it has been left as it is (the notes shown are not its contents).");
+
+        click_stage(c.stage);
+        recorder().clear();
+        f2->Memo1->setFocus();
+        QTest::keyClicks(f2->Memo1, "typed");
+        f2->close();
+        EXPECT_FALSE(f2->isVisible()) << path;
+        EXPECT_EQ(read_file(path + ".bak"), c.bytes) << path;
+        EXPECT_EQ(read_file(path), "typed\r\n") << path;
+        ASSERT_EQ(recorder().messages.size(), 1u) << path;
+        EXPECT_EQ(recorder().texts()[0].toStdString(),
+                  "The file \"" + path + "\" could not be read, so its old contents were kept as \"" + path +
+                      ".bak\".");
+    }
+}
+
 TEST_F(SorvaneWindow, FailedSaveKeepsTheNotesOpen) {
     start();
     choose("EUR");

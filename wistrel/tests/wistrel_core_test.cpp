@@ -272,6 +272,12 @@ TEST_F(WistrelFile, ARecordsFileComesBackByteForByte) {
         "M\xFCnchen,\x80 steady\r\n",                    // Windows-1252, from the Windows version
         "\xEF\xBB\xBF" "A,1\r\nB,\xC3\xA4\r\n",             // UTF-8 with a byte-order mark
         "A,trailing blanks  \r\n  B  ,x\r\n",
+        std::string("\xFF\xFE"
+                    "A\0,\0B\0\r\0\n\0C\0,\0D\0\r\0\n\0",
+                    22), // UTF-16 as a Windows editor saves it
+        std::string("\xFE\xFF"
+                    "\0A\0,\x20\xAC\0\r\0\n",
+                    12), // UTF-16, big-endian
     };
     for (const std::string &bytes : files) {
         write_file(stateFileName, bytes);
@@ -386,6 +392,19 @@ std::string load_error(Session &session) {
     return "";
 }
 
+// The close after a start whose read failed: the old bytes are kept as state.dta.bak, and said so,
+// before a new record is written.
+void expect_close_keeps(Session &session, const std::string &old) {
+    session.states.add_or_update("GBPUSD", "Sideways - dead");
+    const CloseResult r = session.save_states();
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(
+        r.keptNote,
+        "The file \"state.dta\" could not be read, so its old contents were kept as \"state.dta.bak\".");
+    EXPECT_EQ(read_file("state.dta.bak"), old);
+    EXPECT_EQ(read_file(stateFileName), "GBPUSD,Sideways - dead\r\n");
+}
+
 TEST_F(WistrelFile, ASessionReadsAtStartAndWritesAtClose) {
     write_file(stateFileName, "A,1\r\nB,2\r\n");
     Session session;
@@ -424,12 +443,39 @@ TEST_F(WistrelFile, AFileThatCouldNotBeReadIsKeptAsBakBeforeTheFirstSave) {
         EXPECT_EQ(session.states.size(), 0u);
         EXPECT_TRUE(session.file_unread());
     }
-    session.states.add_or_update("GBPUSD", "Sideways - dead");
-    const CloseResult r = session.save_states();
-    EXPECT_EQ(r.error, "");
-    EXPECT_EQ(r.keptNote, "The file \"state.dta\" could not be read, so its old contents were kept as \"state.dta.bak\".");
-    EXPECT_EQ(read_file("state.dta.bak"), old);
-    EXPECT_EQ(read_file(stateFileName), "GBPUSD,Sideways - dead\r\n");
+    expect_close_keeps(session, old);
+}
+
+// A UTF-16 file that cannot be read whole (cut in the middle of a character, or holding half of
+// one) is not read: the list starts empty, the message says why and that the old bytes are kept,
+// and the close keeps them as .bak before it writes the records.
+TEST_F(WistrelFile, AUtf16FileThatCannotBeReadWholeIsKeptAsBak) {
+    const std::string whole = std::string("\xFF\xFE"
+                                          "A\0,\0B\0\r\0\n\0C\0,\0D\0\r\0\n\0",
+                                          22);
+    const struct {
+        std::string bytes, why;
+    } cases[] = {
+        {whole.substr(0, 21), "it ends in the middle of a character (an odd byte at its end)"},
+        {whole + std::string("\x3D\xD8", 2), "it ends in the middle of a character"},
+        {std::string("\xFF\xFE"
+                     "A\0,\0\x00\xDC\r\0\n\0",
+                     12),
+         "it holds half a character (a lone surrogate) at byte 6"},
+    };
+    for (const auto &c : cases) {
+        fs::remove("state.dta.bak");
+        write_file(stateFileName, c.bytes);
+        Session session;
+        EXPECT_EQ(load_error(session),
+                  "The file \"state.dta\" is UTF-16 text that cannot be read whole: " + c.why +
+                      "\n\nThe file \"state.dta\" could not be read. It will not be replaced: "
+                      "before the records are saved over it, its old contents are kept as "
+                      "\"state.dta.bak\".");
+        EXPECT_EQ(session.states.size(), 0u);
+        EXPECT_TRUE(session.file_unread());
+        expect_close_keeps(session, c.bytes);
+    }
 }
 
 // The start-up message for a file that is there but could not be read promises what the close will

@@ -71,6 +71,19 @@ class WistrelWindow : public ::testing::Test {
     }
     // Closes the window as the user would; true when it closed.
     bool close_window() { return form->close(); }
+    // The close after a start whose read failed: the old bytes are kept as state.dta.bak, and said
+    // so, before a new record is written.
+    void expect_close_keeps(const std::string &old) {
+        add("GBPUSD", "Sideways - dead");
+        ASSERT_TRUE(close_window());
+        ASSERT_EQ(recorder().messages.size(), 2u);
+        EXPECT_EQ(recorder().messages[1].kind, forms::MessageKind::Plain);
+        EXPECT_EQ(
+            recorder().messages[1].text,
+            "The file \"state.dta\" could not be read, so its old contents were kept as \"state.dta.bak\".");
+        EXPECT_EQ(read_file("state.dta.bak"), old);
+        EXPECT_EQ(read_file(stateFileName), "GBPUSD,Sideways - dead\r\n");
+    }
 
     std::unique_ptr<TForm1> form;
 };
@@ -578,15 +591,43 @@ TEST_F(WistrelWindow, AFileThatCouldNotBeReadIsKeptAsBakBeforeTheFirstSave) {
               "over it. Once you may read it, its old contents are kept as \"state.dta.bak\" before the records are "
               "saved over it.");
     EXPECT_TRUE(rows().isEmpty());
+    expect_close_keeps(old); // the permission is right again by now
+}
 
-    add("GBPUSD", "Sideways - dead");
-    ASSERT_TRUE(close_window()); // the permission is right again by now
-    ASSERT_EQ(recorder().messages.size(), 2u);
-    EXPECT_EQ(recorder().messages[1].kind, forms::MessageKind::Plain);
-    EXPECT_EQ(recorder().messages[1].text,
-              "The file \"state.dta\" could not be read, so its old contents were kept as \"state.dta.bak\".");
-    EXPECT_EQ(read_file("state.dta.bak"), old);
-    EXPECT_EQ(read_file(stateFileName), "GBPUSD,Sideways - dead\r\n");
+// "A,B" and "C,D" in UTF-16 with its byte-order mark, as a Windows editor may save them: listed as
+// the two records, and written back in UTF-16 at closing.
+TEST_F(WistrelWindow, AUtf16FileIsListedAndWrittenBackInUtf16) {
+    auto utf16 = [](const std::string &ascii) {
+        std::string out = "\xFF\xFE";
+        for (char ch : ascii)
+            out += std::string{ch, '\0'};
+        return out;
+    };
+    start(utf16("A,B\r\nC,D\r\n"));
+    EXPECT_TRUE(recorder().messages.empty());
+    EXPECT_EQ(rows(), (QStringList{"A|B", "C|D"}));
+    add("E", "F");
+    ASSERT_TRUE(close_window());
+    EXPECT_EQ(read_file(stateFileName), utf16("A,B\r\nC,D\r\nE,F\r\n"));
+    EXPECT_FALSE(fs::exists("state.dta.bak"));
+}
+
+// The same file cut in the middle of a character: nothing of it is listed, the message says why, and
+// the close keeps its bytes as .bak before it writes the records.
+TEST_F(WistrelWindow, AUtf16FileCutInACharacterIsKeptAsBak) {
+    const std::string cut = std::string("\xFF\xFE"
+                                        "A\0,\0B\0\r\0\n\0C\0,\0D",
+                                        17);
+    start(cut);
+    ASSERT_EQ(recorder().messages.size(), 1u);
+    EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Error);
+    EXPECT_EQ(
+        recorder().messages[0].text,
+        "The file \"state.dta\" is UTF-16 text that cannot be read whole: it ends in the middle of a "
+        "character (an odd byte at its end)\n\nThe file \"state.dta\" could not be read. It will not be "
+        "replaced: before the records are saved over it, its old contents are kept as \"state.dta.bak\".");
+    EXPECT_TRUE(rows().isEmpty());
+    expect_close_keeps(cut);
 }
 
 TEST_F(WistrelWindow, AFileThatCannotBeKeptIsLeftAsItIs) {

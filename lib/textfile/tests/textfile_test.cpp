@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <cstring>
@@ -243,6 +244,14 @@ TEST_F(TempDir, LineFilesKeepTheirEncoding) {
              {"bom.oxb", "\xEF\xBB\xBF" + cafe + "\r\n", {euro}, "\xEF\xBB\xBF" + euro + "\r\n"},
              {"utf8.oxb", cafe + "\r\n", {euro}, euro + "\r\n"},
              {"ascii.oxb", "plain\r\n", {cafe}, cafe + "\r\n"},
+             {"utf16le.oxb",
+              encode_whole({cafe + "\r\n", Encoding::Utf16LE}),
+              {euro},
+              encode_whole({euro + "\r\n", Encoding::Utf16LE})},
+             {"utf16be.oxb",
+              encode_whole({cafe + "\r\n", Encoding::Utf16BE}),
+              {euro},
+              encode_whole({euro + "\r\n", Encoding::Utf16BE})},
              {"new.oxb", "", {cafe}, cafe + "\r\n"}}) {
         if (!c.before.empty())
             write_file(c.name, c.before);
@@ -263,6 +272,125 @@ TEST_F(TempDir, LineFilesKeepTheirEncoding) {
     f.lines.push_back(cafe);
     write_line_file("other.txt", f);
     EXPECT_EQ(read_bytes("other.txt"), "\x93q\x94\r\ncaf\xE9\r\n");
+}
+
+// Every reader of a file's text, line files and whole texts alike, on each encoding and on UTF-16 that
+// cannot be taken in whole: a good file reads with its encoding; a damaged one is refused with a
+// message naming it and why (no byte dropped or replaced without a word), counts as unread, and its
+// old bytes are kept before a save replaces it.
+TEST_F(TempDir, FilesReadInTheirEncodingOrRefusedWhenTheyCannotBeReadWhole) {
+    const std::string le16 = std::string("\xFF\xFE"
+                                         "A\0,\0B\0\r\0\n\0C\0,\0D\0\r\0\n\0",
+                                         22);
+    const std::string be16 = std::string("\xFE\xFF"
+                                         "\0A\0,\0B\0\r\0\n",
+                                         12);
+    const std::string grin = std::string("\xFF\xFE"
+                                         "\x3D\xD8\x00\xDE",
+                                         6); // U+1F600 as two units
+    struct Case {
+        const char *name;
+        std::string bytes;
+        Encoding encoding; // when read
+        std::string text;  // read, or "" when refused
+        std::string why;   // what the refusal says, "" when read
+    };
+    const std::vector<Case> cases = {
+        {"utf16le", le16, Encoding::Utf16LE, "A,B\r\nC,D\r\n", ""},
+        {"utf16be", be16, Encoding::Utf16BE, "A,B\r\n", ""},
+        {"utf16-pair", grin, Encoding::Utf16LE, "\xF0\x9F\x98\x80", ""},
+        {"utf16-bom-only", "\xFF\xFE", Encoding::Utf16LE, "", ""},
+        {"utf8-bom",
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9\r\n",
+         Encoding::Utf8Bom, "caf\xC3\xA9\r\n", ""},
+        {"utf8", "caf\xC3\xA9\r\n", Encoding::Utf8, "caf\xC3\xA9\r\n", ""},
+        {"ansi", "caf\xE9\r\n", Encoding::Windows1252, "caf\xC3\xA9\r\n", ""},
+        {"ansi-one-byte", "\xFF", Encoding::Windows1252, "\xC3\xBF", ""},
+        {"odd-last-byte",
+         le16.substr(0, 21),
+         {},
+         "",
+         "it ends in the middle of a character (an odd byte at its end)"},
+        {"odd-last-byte-be",
+         be16.substr(0, 11),
+         {},
+         "",
+         "it ends in the middle of a character (an odd byte at its end)"},
+        {"cut-in-a-pair", grin.substr(0, 4), {}, "", "it ends in the middle of a character"},
+        {"cut-in-a-pair-odd", grin.substr(0, 5), {}, "", "it ends in the middle of a character"},
+        {"lone-low-surrogate",
+         std::string("\xFF\xFE"
+                     "A\0\x00\xDC"
+                     "B\0",
+                     8),
+         {},
+         "",
+         "it holds half a character (a lone surrogate) at byte 4"},
+        {"lone-high-surrogate",
+         std::string("\xFF\xFE"
+                     "\x3D\xD8"
+                     "B\0",
+                     6),
+         {},
+         "",
+         "it holds half a character (a lone surrogate) at byte 2"},
+    };
+    // Each reader's lines, as the callers split them, and the encoding it reports.
+    using Reader = std::function<std::pair<std::vector<std::string>, Encoding>(const std::string &)>;
+    const std::vector<std::pair<const char *, Reader>> readers = {
+        {"read_line_text",
+         [](const std::string &p) {
+             LineText t = read_line_text(p);
+             return std::pair(split_lines(t.text), t.encoding);
+         }},
+        {"read_lines",
+         [](const std::string &p) { return std::pair(read_lines(p), line_encoding(read_bytes(p))); }},
+        {"read_line_file",
+         [](const std::string &p) {
+             LineFile f = read_line_file(p);
+             return std::pair(f.lines, f.encoding);
+         }},
+        {"read_whole_text",
+         [](const std::string &p) {
+             WholeText w = read_whole_text(p);
+             return std::pair(split_lines(w.text), w.encoding);
+         }},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(text_damage(c.bytes), c.why) << c.name;
+        if (c.why.empty()) {
+            EXPECT_EQ(decode_text(c.bytes), c.text) << c.name;
+            EXPECT_EQ(encode_whole({c.text, c.encoding}), c.bytes) << c.name << ": written back as it was";
+        }
+        for (const auto &[reader, read] : readers) {
+            const std::string p = std::string(c.name) + "." + reader;
+            write_file(p, c.bytes);
+            if (c.why.empty()) {
+                const auto [lines, encoding] = read(p);
+                EXPECT_EQ(lines, split_lines(c.text)) << p;
+                EXPECT_EQ(encoding, c.encoding) << p;
+                EXPECT_FALSE(is_unread(p)) << p;
+                continue;
+            }
+            try {
+                read(p);
+                ADD_FAILURE() << p << ": read although it cannot be read whole";
+            } catch (const FileError &e) {
+                EXPECT_EQ(std::string(e.what()),
+                          "The file \"" + p + "\" is UTF-16 text that cannot be read whole: " + c.why)
+                    << p;
+                EXPECT_EQ(e.code(), EILSEQ) << p;
+            }
+            EXPECT_TRUE(is_unread(p)) << p;
+            write_lines(p, {"new"});
+            EXPECT_EQ(ninefold::testing::read_file(p + ".bak"), c.bytes) << p;
+            EXPECT_EQ(take_kept_note(p), "The file \"" + p +
+                                             "\" could not be read, so its old contents were kept as \"" + p +
+                                             ".bak\".")
+                << p;
+        }
+    }
 }
 
 // A BOM before text that is not UTF-8 (a Windows-1252 file that gained a BOM): the file is read as

@@ -197,6 +197,55 @@ TEST_F(UnreadTest, AFileChangedOnDiskIsKeptBeforeTheSave) {
                                             "large-changed-at-end.dta.bak"}));
 }
 
+// A save that fails because the file's folder is away leaves what is known of the file as it was:
+// the folder put back unchanged needs no backup at the next save, a file changed meanwhile still does,
+// and one that could not be read still counts as unread.
+TEST_F(UnreadTest, ASaveThatFailsLeavesWhatIsKnownOfTheFile) {
+    struct Case {
+        const char *name;
+        bool readFails;    // the first read could not take the file in
+        std::string after; // what the file holds when its folder is back
+        std::string kept;  // what the next save keeps, "" for nothing
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", false, "old\r\n", ""},
+        {"changed", false, "theirs\r\n", "theirs\r\n"},
+        {"unread", true, "\x01old\r\n", "\x01old\r\n"},
+    };
+    for (const Case &c : cases) {
+        const std::string folder = path(c.name), away = path(std::string(c.name) + "-away");
+        const std::string p = folder + "/data.ktg";
+        fs::create_directory(folder);
+        write_file(p, c.readFails ? "\x01old\r\n" : "old\r\n");
+        textfile::read_bytes(p);
+        if (c.readFails)
+            textfile::read_incomplete(p);
+        fs::rename(folder, away);
+        EXPECT_THROW(textfile::save_bytes(p, "new\r\n"), textfile::FileError) << c.name;
+        EXPECT_THROW(textfile::write_lines(p, {"new"}), textfile::FileError) << c.name;
+        fs::rename(away, folder);
+        write_file(p, c.after);
+        EXPECT_EQ(textfile::is_unread(p), c.readFails) << c.name;
+
+        textfile::save_bytes(p, "new\r\n");
+        EXPECT_EQ(read_file(p), "new\r\n") << c.name;
+        EXPECT_EQ(fs::exists(p + ".bak"), !c.kept.empty()) << c.name;
+        if (!c.kept.empty()) {
+            EXPECT_EQ(read_file(p + ".bak"), c.kept) << c.name;
+        }
+        const std::string note = c.kept.empty() ? ""
+                                 : c.readFails
+                                     ? "The file \"" + p + "\" could not be read, so its old contents were kept as \"" +
+                                           p + ".bak\"."
+                                     : "The file \"" + p +
+                                           "\" had changed on disk since it was last read or saved, so those "
+                                           "contents were kept as \"" +
+                                           p + ".bak\".";
+        EXPECT_EQ(textfile::take_kept_note(p), note) << c.name;
+        EXPECT_FALSE(fs::exists(p + ".bak2")) << c.name;
+    }
+}
+
 // A backup never overwrites an older one with other bytes: it takes the next free name
 // (<name>.bak, <name>.bak2, <name>.bak3 ...), or the name of one that holds the same bytes already.
 TEST_F(UnreadTest, BackupsTakeTheNextFreeName) {
