@@ -59,14 +59,14 @@ TEST(WindowPlace, AWindowIsMovedOnlyAsFarAsItMustToFitTheScreen) {
         QRect fitted;
     };
     const std::vector<Case> cases = {
-        {{228, 118, 500, 400}, true, {228, 118, 500, 400}},   // fits: kept
-        {{0, 30, 800, 570}, false, {0, 30, 800, 570}},        // fills the area exactly
-        {{327, 162, 776, 512}, true, {24, 88, 776, 512}},     // off to the right and the bottom
-        {{711, 281, 364, 270}, false, {436, 281, 364, 270}},  // off to the right only
-        {{-50, 0, 300, 200}, false, {0, 30, 300, 200}},       // above and left of the area
-        {{100, 100, 900, 700}, true, {0, 30, 800, 570}},      // larger, resizable: the area
-        {{100, 100, 900, 500}, true, {0, 100, 800, 500}},     // wider only: its height and top kept
-        {{100, 100, 900, 700}, false, {0, 30, 900, 700}},     // larger, fixed: caption in the area
+        {{228, 118, 500, 400}, true, {228, 118, 500, 400}},  // fits: kept
+        {{0, 30, 800, 570}, false, {0, 30, 800, 570}},       // fills the area exactly
+        {{327, 162, 776, 512}, true, {24, 88, 776, 512}},    // off to the right and the bottom
+        {{711, 281, 364, 270}, false, {436, 281, 364, 270}}, // off to the right only
+        {{-50, 0, 300, 200}, false, {0, 30, 300, 200}},      // above and left of the area
+        {{100, 100, 900, 700}, true, {0, 30, 800, 570}},     // larger, resizable: the area
+        {{100, 100, 900, 500}, true, {0, 100, 800, 500}},    // wider only: its height and top kept
+        {{100, 100, 900, 700}, false, {0, 30, 900, 700}},    // larger, fixed: caption in the area
     };
     for (const Case &c : cases)
         EXPECT_EQ(forms::fit_on_screen(c.outer, area, c.resizable), c.fitted)
@@ -87,7 +87,8 @@ TEST(WindowPlace, APlacedWindowIsFittedToTheScreenWhenFirstShown) {
     QTest::qWait(20);
     EXPECT_EQ(fits.pos(), QPoint(228, 118));
     EXPECT_EQ(fits.size(), QSize(400, 300));
-    EXPECT_TRUE(area.contains(off.frameGeometry())) << off.frameGeometry().x() << ", " << off.frameGeometry().y();
+    EXPECT_TRUE(area.contains(off.frameGeometry()))
+        << off.frameGeometry().x() << ", " << off.frameGeometry().y();
     EXPECT_EQ(off.frameGeometry().bottomRight(), area.bottomRight());
     EXPECT_EQ(off.size(), QSize(400, 300));
     EXPECT_EQ(fixed.frameGeometry().topLeft(), QPoint(area.left(), 100));
