@@ -16,7 +16,7 @@ const QColor kMaroon(128, 0, 0);
 } // namespace
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
-    setWindowTitle("Fennick, ver. 1.04");
+    setWindowTitle(QStringLiteral("Fennick, ver. ") + kVersion);
     forms::use_classic_colours(this); // the blue and maroon labels and the white chart keep their grounds
     const QFont tahoma = forms::font("Tahoma", 11);
     const QFont bold = forms::font("Tahoma", 11, forms::Bold);

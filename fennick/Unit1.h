@@ -15,6 +15,9 @@
 
 namespace fennick {
 
+// The version the caption shows and "--version" prints.
+inline constexpr const char *kVersion = "1.04";
+
 class TForm1 : public QWidget {
     Q_OBJECT
   public:

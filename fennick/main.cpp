@@ -4,7 +4,7 @@
 #include "forms/run.h"
 
 int main(int argc, char **argv) {
-    const forms::About about{"fennick", "",
+    const forms::About about{"fennick", fennick::kVersion,
                              "Account survival: how many losing trades an account survives at a fixed risk, "
                              "replayed on a chart."};
     return forms::application_main(argc, argv, about, [] {

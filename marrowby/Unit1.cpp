@@ -28,6 +28,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
         Series1->addXY(p.x, p.y);
     Series2 = Chart1->addLineSeries("Series2");
     Series2->graph()->setAntialiased(false); // a crisp one-pixel marker, not a blur over two columns
+    // Its two points share one x: sampled, they would be drawn a quarter and three quarters across
+    // that pixel, a slant that on a scaled screen crosses a device pixel (x 352, then 351 at 1.5 x).
+    Series2->graph()->setAdaptiveSampling(false);
 
     Label1 = forms::auto_label(Chart1, "Your streak:", 8, 8, tahoma);
     Edit1 = forms::edit(Chart1, "", 74, 4, 60);

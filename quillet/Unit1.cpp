@@ -21,7 +21,7 @@ constexpr std::int32_t kPlotPart = 1 << 20;
 } // namespace
 
 TForm1::TForm1(RandomSource source, QWidget *parent) : QWidget(parent), engine_(std::move(source)) {
-    setWindowTitle("Quillet, ver. 1.05");
+    setWindowTitle(QStringLiteral("Quillet, ver. ") + kVersion);
     forms::use_classic_colours(this); // the blue sum and the white chart keep their grounds
     const QFont tahoma = forms::font("Tahoma", 11);
     const QFont bold = forms::font("Tahoma", 11, forms::Bold);

@@ -16,6 +16,9 @@
 
 namespace quillet {
 
+// The version the caption shows and "--version" prints.
+inline constexpr const char *kVersion = "1.05";
+
 class TForm1 : public QWidget {
     Q_OBJECT
   public:

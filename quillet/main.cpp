@@ -7,7 +7,7 @@
 
 int main(int argc, char **argv) {
     const forms::About about{
-        "quillet", "",
+        "quillet", quillet::kVersion,
         "Toss simulator: wins and losses with a chosen probability, the running sum charted by "
         "toss."};
     return forms::application_main(argc, argv, about, [] {

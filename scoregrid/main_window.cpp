@@ -69,8 +69,7 @@ TForm1::TForm1(const Profile &profile, QWidget *parent) : QMainWindow(parent), s
     StringGrid1->OnSetEditText = [this](int c, int r, const QString &v) { StringGrid1SetEditText(c, r, v); };
 
     // Client area 785 x 467 below the menu bar, at 228, 118 on the screen.
-    resize(785, 467 + menuBar()->sizeHint().height());
-    move(228, 118);
+    forms::place_window(this, 228, 118, 785, 467 + menuBar()->sizeHint().height());
 
     forms::on(Savedataas1, &QAction::triggered, this, [this] { Savedataas1Click(); });
     forms::on(Loaddata1, &QAction::triggered, this, [this] { Loaddata1Click(); });

@@ -5,6 +5,7 @@
 #include "forms/controls.h"
 #include "forms/dialogs.h"
 #include "forms/guard.h"
+#include "forms/window.h"
 #include "scoregrid/main_window.h"
 
 #include <utility>
@@ -15,8 +16,8 @@ TForm2::TForm2(TForm1 &main) : QWidget(&main, Qt::Window), main_(main) {
     const QFont tahoma = forms::font("Tahoma", 11);
     const QFont heading = forms::font("Tahoma", 12, forms::Bold);
     setFont(tahoma);
+    forms::place_window(this, 342, 177, 383, 253);
     forms::fix_client_size(this, 383, 253);
-    move(342, 177);
 
     // Created in tab order: top to bottom within each panel.
     Panel1 = forms::panel(this, 8, 8, 177, 233);

@@ -69,6 +69,34 @@ TEST_P(CommandLine, OtherArgumentsAreRefusedWithTheUsage) {
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
+// Without any display, an argument of the program's own is refused with the usage, before Qt would
+// need a display (and abort).
+TEST_P(CommandLine, OtherArgumentsAreRefusedWithoutADisplay) {
+    for (const std::string arg : {"--bogus", "data.txt"}) {
+        const nt::RunResult r = run({"-style", "fusion", arg}, no_display());
+        EXPECT_EQ(r.exitCode, 2) << arg << ": " << r.err;
+        EXPECT_EQ(r.out, "") << arg;
+        EXPECT_EQ(r.err.rfind(name() + ": ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(": " + arg + "\n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Usage: " + name() + " [--help | --version]\n"), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+// "--version" gives the version that the program's caption shows ("Quillet, ver. 1.05"); a program
+// whose caption shows none gives the suite's.
+TEST_P(CommandLine, VersionIsTheOneTheCaptionShows) {
+    static const std::map<std::string, std::string> captionVersion = {
+        {"quillet", "1.05"},   {"marrowby", "1.04"},     {"fennick", "1.04"},
+        {"oxbrind", "1.02"},   {"dallowen", "1.02"},     {"sorvane", "1.02"},
+        {"kettridge", "1.02"}, {"pellamy", "1.18.1.12"}, {"wistrel", ""}};
+    const auto it = captionVersion.find(name());
+    ASSERT_NE(it, captionVersion.end()) << "a program without its caption's version in this table";
+    const std::string suite = NINEFOLD_VERSION;
+    const std::string version = it->second.empty() ? suite : it->second;
+    EXPECT_EQ(run({"--version"}, no_display()).out, name() + " " + version + " (Ninefold " + suite + ")\n");
+}
+
 // Qt's own options are Qt's: the program starts with them and paints its window.
 TEST_P(CommandLine, QtsOwnOptionsStartTheProgram) {
     const nt::RunResult r = run({"-platform", "offscreen", "-style", "fusion"},

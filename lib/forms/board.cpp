@@ -75,12 +75,18 @@ void replay(QPainter &painter, const canvas::Ops &ops) {
     // pixel 40. On a bitmap of a higher device pixel ratio a stroke is centred on its path, so the
     // strokes of an odd width are moved by half a pixel to cover the device pixels of those pixels.
     // Ellipses and arcs are drawn through pixel middles already (outline_box) and are not moved.
+    // There they are antialiased: an aliased curve of a pen 1.5 device pixels wide (a one-pixel pen
+    // at 1.5 x) lights one or two pixels by turns, and steps at 2 x; at 1 x each pixel stays the
+    // pen's colour or untouched.
     const bool scaled = painter.device() && painter.device()->devicePixelRatio() != 1;
     for (const canvas::Op &op : ops) {
         const bool stroke = op.kind == canvas::Op::Kind::Line || op.kind == canvas::Op::Kind::Polyline;
+        const bool curve = op.kind == canvas::Op::Kind::Ellipse || op.kind == canvas::Op::Kind::Arc;
         const qreal shift = scaled && stroke && width % 2 == 1 ? 0.5 : 0;
         if (shift != 0)
             painter.translate(shift, shift);
+        if (scaled && curve)
+            painter.setRenderHint(QPainter::Antialiasing, true);
         switch (op.kind) {
         case canvas::Op::Kind::Pen:
             width = op.width;
@@ -136,6 +142,8 @@ void replay(QPainter &painter, const canvas::Ops &ops) {
         }
         if (shift != 0)
             painter.translate(-shift, -shift);
+        if (scaled && curve)
+            painter.setRenderHint(QPainter::Antialiasing, false);
     }
 }
 

@@ -38,7 +38,9 @@ class Image : public QWidget {
     QImage bitmap_;
 };
 
-// Replays ops with painter, without antialiasing: each pixel is the pen's colour or untouched.
+// Replays ops with painter, without antialiasing: each pixel is the pen's colour or untouched. On a
+// bitmap of a device pixel ratio other than 1, ellipses and arcs are antialiased, their strokes as
+// even as the pen (an aliased pen 1.5 device pixels wide lights one or two by turns).
 void replay(QPainter &painter, const canvas::Ops &ops);
 // A new white bitmap of width x height with ops replayed on it, in pixels of the given device pixel
 // ratio (its size in device pixels is width x height times the ratio).

@@ -48,13 +48,19 @@ QAccessibleInterface *chart_accessible(const QString &className, QObject *object
 }
 
 // A graph whose clip takes in the column and row of the axes' far ends (an axis of width W runs
-// over W + 1 pixels), so a point at the right end of the bottom axis shows, as at its left end.
+// over W + 1 pixels), so a point at the right end of the bottom axis shows, as at its left end. At a
+// ratio of device pixels that is no whole number the axes' near ends fall in the device pixel before
+// the clip's edge (x = 15 is device x 22.5 at 1.5, drawn in column 22): the clip takes that pixel in.
 class EdgeGraph : public QCPGraph {
   public:
     using QCPGraph::QCPGraph;
 
   protected:
-    QRect clipRect() const override { return QCPGraph::clipRect().adjusted(0, 0, 1, 1); }
+    QRect clipRect() const override {
+        const double ratio = mParentPlot ? mParentPlot->bufferDevicePixelRatio() : 1;
+        const int near = ratio == std::floor(ratio) ? 0 : 1;
+        return QCPGraph::clipRect().adjusted(-near, -near, 1, 1);
+    }
 };
 
 // Labels at every multiple of a step, the step widened (1, 2, 5, 10, 20, ... times) only where the

@@ -37,6 +37,10 @@ struct Reply {
 std::optional<Reply> answer_before_start(const std::vector<std::string> &args, const About &about);
 // The refusal of the arguments that Qt left; nothing when it left none. A lone "--" is taken.
 std::optional<Reply> refuse_left_over(const std::vector<std::string> &args, const About &about);
+// The arguments without the options (and their values) that Qt's start takes on any platform or on X
+// ("-platform offscreen", "-style=fusion", "--reverse", "-display :1"): what refuse_left_over judges
+// before the application, and so the display, is made.
+std::vector<std::string> without_qt_options(const std::vector<std::string> &args);
 
 // Answers the command line, makes the QApplication (which takes Qt's own arguments), refuses what is
 // left, then runs the program: body's exit code, or 0 or 2 where the command line was answered.

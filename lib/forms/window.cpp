@@ -2,6 +2,9 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <utility>
 
 #include "forms/controls.h"
 #include "forms/frame_extents.h"
@@ -40,6 +43,8 @@ class WindowEvents : public QObject {
     std::optional<QMargins> frame;
 
     std::vector<std::function<void()>> show, resize, close;
+    // Where place_window put the window, until it is first shown and fitted to the screen.
+    std::optional<QPoint> design;
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
@@ -59,6 +64,8 @@ class WindowEvents : public QObject {
                 // has the outer size the window will have on the screen.
                 if (window_->isWindow())
                     frame = request_frame_extents(window_);
+                if (design)
+                    fit_to_screen(*std::exchange(design, std::nullopt));
                 for (auto &h : show)
                     guard(h);
             }
@@ -91,6 +98,29 @@ class WindowEvents : public QObject {
     }
 
   private:
+    // Moved (and where it is resizable, shrunk) to fit the work area of the screen it was placed on,
+    // before the window is mapped, with the frame it will have.
+    void fit_to_screen(QPoint placed) {
+        const QMargins margins =
+            frame ? *frame
+                  : QMargins(window_->geometry().left() - window_->frameGeometry().left(),
+                             window_->geometry().top() - window_->frameGeometry().top(),
+                             window_->frameGeometry().right() - window_->geometry().right(),
+                             window_->frameGeometry().bottom() - window_->geometry().bottom());
+        QScreen *screen = QGuiApplication::screenAt(placed);
+        if (!screen)
+            screen = window_->screen();
+        if (!screen)
+            return;
+        const QRect outer(placed, window_->size().grownBy(margins));
+        const bool resizable = window_->minimumSize() != window_->maximumSize();
+        const QRect fitted = fit_on_screen(outer, screen->availableGeometry(), resizable);
+        if (fitted.size() != outer.size())
+            window_->resize(fitted.size().shrunkBy(margins));
+        if (fitted.topLeft() != placed)
+            window_->move(fitted.topLeft());
+    }
+
     void frame_changed() {
         frame = frame_extents(window_);
         if (window_->isVisible() && outer_size(window_) != laidOut_)
@@ -143,6 +173,22 @@ void make_secondary(QWidget *window, QWidget *owner) {
 void place_window(QWidget *window, int left, int top, int clientWidth, int clientHeight) {
     window->resize(clientWidth, clientHeight);
     window->move(left, top);
+    WindowEvents::of(window).design = QPoint(left, top);
+}
+
+QRect fit_on_screen(QRect outer, const QRect &area, bool resizable) {
+    if (resizable)
+        outer.setSize(outer.size().boundedTo(area.size()));
+    // The far edges first, so that a window larger than the area keeps its top-left corner in it.
+    if (outer.right() > area.right())
+        outer.moveRight(area.right());
+    if (outer.bottom() > area.bottom())
+        outer.moveBottom(area.bottom());
+    if (outer.left() < area.left())
+        outer.moveLeft(area.left());
+    if (outer.top() < area.top())
+        outer.moveTop(area.top());
+    return outer;
 }
 
 } // namespace forms

@@ -1,6 +1,7 @@
 #pragma once
 // Window events (show, resize, close) for any top-level window (a QWidget or a QMainWindow), each handler run through
 // the guard, and secondary (modeless) windows.
+#include <QRect>
 #include <QWidget>
 #include <functional>
 
@@ -28,8 +29,16 @@ bool close_query(QCloseEvent *event, const std::function<bool()> &formClose, boo
 // task-bar button of its own, hidden until shown. Modeless: both windows take input.
 void make_secondary(QWidget *window, QWidget *owner);
 
-// Puts a top-level window's client area at (left, top) on the screen with the given size; the window
-// stays resizable (fix_client_size fixes it).
+// Puts a top-level window at (left, top) on the screen (its frame's top-left corner) with a client area
+// of the given size; the window stays resizable (fix_client_size fixes it). When it is first shown,
+// a window that does not fit the screen's work area there is moved the least that makes it fit, and
+// one larger than the work area is shrunk to it where it is resizable (see fit_on_screen).
 void place_window(QWidget *window, int left, int top, int clientWidth, int clientHeight);
+
+// Where a window whose frame covers `outer` goes on a screen whose work area is `area`: where it is
+// if it fits there, else moved the least that brings it inside. A resizable window wider or taller
+// than the area takes the area's width or height; a fixed one keeps its size, its top-left corner
+// (caption and menu) in the area.
+QRect fit_on_screen(QRect outer, const QRect &area, bool resizable);
 
 } // namespace forms

@@ -83,14 +83,16 @@ std::string read_line(int fd, std::chrono::milliseconds timeout) {
 
 // ---- Desktop -----------------------------------------------------------------------------------
 
-Desktop::Desktop() {
+Desktop::Desktop(QSize screen) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         fail("cannot make a pipe");
     try {
         // -displayfd: the server takes the first free display and writes its number to descriptor 3.
         server_ = std::make_unique<nt::Process>(nt::ProcessOptions{
-            {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+            {"Xvfb", "-displayfd", "3", "-screen", "0",
+             std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x24", "-nolisten", "tcp",
+             "-noreset"},
             nt::environment({}),
             {},
             {},
@@ -108,8 +110,8 @@ Desktop::Desktop() {
         fail("Xvfb gave no display: " + nt::read_file(home_.path() / "xvfb.log"));
     display_ = ":" + number;
 
-    int screen = 0;
-    connection_.reset(xcb_connect(display_.c_str(), &screen));
+    int screenNumber = 0;
+    connection_.reset(xcb_connect(display_.c_str(), &screenNumber));
     if (xcb_connection_has_error(connection_.get()))
         fail("cannot connect to Xvfb on " + display_);
     root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_.get())).data->root;

@@ -10,6 +10,7 @@
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -88,8 +89,9 @@ class Program {
 
 class Desktop {
   public:
-    // Starts Xvfb on a free display and openbox on it, and waits until openbox manages the screen.
-    Desktop();
+    // Starts Xvfb on a free display with a screen of that size and openbox on it, and waits until
+    // openbox manages the screen.
+    explicit Desktop(QSize screen = QSize(1280, 1024));
     ~Desktop();
     Desktop(const Desktop &) = delete;
     Desktop &operator=(const Desktop &) = delete;

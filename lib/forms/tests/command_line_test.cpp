@@ -80,4 +80,24 @@ TEST(CommandLine, WhatQtLeavesIsRefusedWithTheUsage) {
     }
 }
 
+// Qt's own options are left out before the application is made, so the rest is judged without a
+// display; what is not Qt's stays in its place.
+TEST(CommandLine, QtsOwnOptionsAreTakenOutBeforeTheStart) {
+    using Args = std::vector<std::string>;
+    const std::vector<std::pair<Args, Args>> cases = {
+        {{}, {}},
+        {{"-platform", "offscreen", "-style", "fusion"}, {}},
+        {{"--platform", "xcb", "-style=fusion", "--reverse", "-display", ":1"}, {}},
+        {{"-qwindowgeometry", "200x100+0+0", "-widgetcount", "-qmljsdebugger=port:1"}, {}},
+        {{"--bogus"}, {"--bogus"}},
+        {{"-platform", "offscreen", "data.txt"}, {"data.txt"}},
+        {{"-reverse", "-x", "-style"}, {"-x", "-style"}},    // an option's value missing at the end
+        {{"-platform", "--bogus"}, {}},                      // "--bogus" is the platform's name here
+        {{"--", "-reverse"}, {"--", "-reverse"}},            // after "--" nothing is an option
+        {{"-stylefusion", "-reversed"}, {"-stylefusion", "-reversed"}},
+    };
+    for (const auto &[args, left] : cases)
+        EXPECT_EQ(forms::without_qt_options(args), left) << ::testing::PrintToString(args);
+}
+
 } // namespace
