@@ -196,7 +196,10 @@ std::string join_lines(const std::vector<std::string> &lines) {
 }
 
 std::string encode_lines(const std::vector<std::string> &lines, Encoding encoding) {
-    std::string text = join_lines(lines);
+    return encode_joined(join_lines(lines), encoding);
+}
+
+std::string encode_joined(std::string text, Encoding encoding) {
     if (encoding == Encoding::Windows1252 && fits_windows1252(text)) {
         std::string ansi = utf8_to_windows1252(text);
         // "ï»¿" at the start reads back as a BOM when UTF-8 follows it: such a text stays UTF-8.
