@@ -403,6 +403,39 @@ TEST_F(ChartTest, ARightDragOfASliverDoesNotZoom) {
     }
 }
 
+// A point added paints the chart once: the paint that draws the new plot asks for no second one, which
+// would show the same picture again. Also a right-drag zoom paints it once at its release.
+TEST_F(ChartTest, NewPointsAndAZoomPaintTheChartOnce) {
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *e) override {
+            count += e->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    for (int i = 0; i <= 100; ++i)
+        s->addXY(i, i);
+    QTest::qWait(50);
+    chart.installEventFilter(&paints);
+    s->addXY(101, 5);
+    QTest::qWait(300);
+    EXPECT_EQ(paints.count, 1) << "a new point";
+
+    const QRect r = chart.axisRect()->rect();
+    const QPoint a = r.topLeft() + QPoint(r.width() / 4, r.height() / 4);
+    const QPoint b = r.topLeft() + QPoint(r.width() / 2, r.height() / 2);
+    QTest::mousePress(&chart, Qt::RightButton, {}, a);
+    QMouseEvent move(QEvent::MouseMove, b, chart.mapToGlobal(b), Qt::NoButton, Qt::RightButton, {});
+    QApplication::sendEvent(&chart, &move);
+    QTest::qWait(50);
+    paints.count = 0;
+    QTest::mouseRelease(&chart, Qt::RightButton, {}, b);
+    QTest::qWait(300);
+    EXPECT_TRUE(chart.zoomed());
+    EXPECT_EQ(paints.count, 1) << "the zoom's release";
+    chart.removeEventFilter(&paints);
+}
+
 TEST_F(ChartTest, WheelDoesNothing) {
     for (int i = 0; i <= 10; ++i)
         s->addXY(i, i);
