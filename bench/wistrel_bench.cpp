@@ -5,11 +5,14 @@
 // - the window alone in this process, from its making to its first paint, and the memory it holds
 //   then and at its peak;
 // - the list's accessibility tree over 100,000 rows, against the same on a list of 100 rows: the
-//   table's child count and a cell, and a screen reader's walk over every row.
+//   table's child count and a cell, and a screen reader's walk over every row;
+// - the save at closing over a state.dta of 100,000 and of 1,000,000 records, against a plain write
+//   and flush of the same bytes to another file.
 #include <QAccessible>
 #include <QAccessibleTableCellInterface>
 #include <QAccessibleTableInterface>
 #include <QEvent>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
@@ -23,6 +26,7 @@
 #include "bench/spawn.h"
 #include "bench/ratios.h"
 #include "wistrel/Unit1.h"
+#include "wistrel/session.h"
 #include "wistrel/state_log.h"
 
 extern char **environ;
@@ -71,6 +75,8 @@ std::string log_file(const std::string &name) {
         text = records_text(100);
     } else if (name == "100000.dta") {
         text = records_text(kRecords);
+    } else if (name == "1000000.dta") {
+        text = records_text(10 * kRecords);
     } else if (name == "10MB.dta") {
         text = records_text(0, 10 * kMegabyte);
     } else if (name == "64MB.dta") { // as much as the reader takes, in whole lines
@@ -243,6 +249,59 @@ BENCHMARK_CAPTURE(WindowOpenLongLog, 64MB, std::string("64MB.dta"))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// The bytes written to a file of their own and flushed to the disk, as the least a save can do.
+double write_and_flush(const std::string &path, const std::string &bytes) {
+    const auto t0 = Clock::now();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::size_t done = 0;
+    while (fd >= 0 && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            break;
+        done += std::size_t(n);
+    }
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return seconds_since(t0);
+}
+
+// The save at closing: the session reads state.dta once as the window does at its start, then each
+// iteration saves the records over it (as the close does) and, right before, writes and flushes the
+// same bytes to another file. x_min, x_med, x_max: the save's time over the plain write's.
+void CloseSave(benchmark::State &state, const std::string &name) {
+    fs::copy_file(log_file(name), wistrel::stateFileName, fs::copy_options::overwrite_existing);
+    wistrel::Session session;
+    session.load_states();
+    const std::string bytes = wistrel::states_bytes(session.states, textfile::Encoding::Utf8);
+    bench::Ratios ratios;
+    for (auto _ : state) {
+        const double plain = write_and_flush("plain.dta", bytes);
+        const auto t0 = Clock::now();
+        const wistrel::CloseResult r = session.save_states();
+        const double s = seconds_since(t0);
+        if (!r.error.empty()) {
+            state.SkipWithError(r.error.c_str());
+            break;
+        }
+        state.SetIterationTime(s);
+        ratios.add(s, plain);
+    }
+    ratios.report(state, "x");
+    state.counters["file_MB"] = double(bytes.size()) / double(kMegabyte);
+    bench::report_load(state);
+    state.SetLabel("goal: x at most 2");
+}
+BENCHMARK_CAPTURE(CloseSave, 100000_records, std::string("100000.dta"))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+BENCHMARK_CAPTURE(CloseSave, 1000000_records, std::string("1000000.dta"))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);
 
 // The list's accessible table: its cell interfaces are made as they are asked for and kept until
 // the model changes; a reset drops them, so that every iteration asks afresh.

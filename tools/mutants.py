@@ -58,6 +58,14 @@ MUTANTS = [
     ("T21", "lib/textfile/files.cpp", "if (entry.size() != prefix.size() + kTempRandom || entry.substr", "if (entry.substr", "textfile"),
     ("T22", "lib/textfile/errors.cpp", "err == EPERM || err == EROFS;", "err == EPERM;", "textfile"),
     ("T23", "lib/textfile/files.cpp", "(bytes + mb - 1) / mb", "bytes / mb", "textfile"),
+    ("T24", "lib/textfile/kept.cpp", "    if (::fchmod(temp.fd.get(), st.st_mode & 0777) != 0)\n        return fail(errno);\n", "",
+     "textfile_unread"),
+    ("T25", "lib/textfile/save_io.cpp", "!S_ISREG(st.st_mode) || st.st_uid != ::geteuid())", "!S_ISREG(st.st_mode))",
+     "textfile"),
+    ("T26", "lib/textfile/save_io.cpp", "(err == EINVAL || err == EROFS || err == ENOTSUP)", "(err == EROFS || err == ENOTSUP)",
+     "textfile"),
+    ("T27", "lib/textfile/kept.cpp", "    if (waiting.find(note) == std::string::npos)\n        waiting +=", "    waiting +=",
+     "textfile_unread"),
     # ---- lib/forms -----------------------------------------------------------------------------
     ("F01", "lib/forms/memo.cpp", "if (run > kLongRun)", "if (run >= kLongRun)", "forms_test"),
     ("F02", "lib/forms/memo.cpp", "memo->setTabStopDistance(8 * average);", "memo->setTabStopDistance(4 * average);", "forms_test"),
@@ -88,6 +96,10 @@ MUTANTS = [
      "!(event->modifiers() & Qt::ControlModifier)", "forms_test"),
     ("F25", "lib/forms/grid.cpp", "reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason",
      "reason != Qt::ActiveWindowFocusReason", "forms_test"),
+    ("F26", "lib/forms/chart.cpp", "y0 = std::min(y0, s->minY_)", "y0 = std::max(y0, s->minY_)", "forms_test"),
+    ("F27", "lib/forms/chart.cpp", "double my = (y1 - y0) * 0.02;", "double my = (y1 - y0) * 0.05;", "forms_test"),
+    ("F28", "lib/forms/chart.cpp", "if (r.width() < 3 || r.height() < 3)", "if (r.width() < 3 && r.height() < 3)", "forms_test"),
+    ("F29", "lib/forms/chart.cpp", "x0 = std::min(x0, s->minX_)", "x0 = std::max(x0, s->minX_)", "forms_test"),
     # ---- the programs' cores -------------------------------------------------------------------
     ("C01", "kettridge/layout.cpp", "if (g + s < 255)", "if (g + s <= 255)", "kettridge"),
     ("C02", "kettridge/layout.cpp", "else if (r - s > 0)", "else if (r - s >= 0)", "kettridge"),
@@ -108,6 +120,7 @@ MUTANTS = [
     ("C17", "wistrel/state_log.cpp", "std::max(outerHeight - 133, 0)", "std::max(outerHeight - 132, 0)", "wistrel"),
     ("C18", "lib/scoregrid/table.cpp", "for (int r = 1; r <= profile.indicator_rows(); ++r)\n            n +=", "for (int r = 1; r < profile.indicator_rows(); ++r)\n            n +=", "scoregrid|oxbrind|dallowen"),
     ("C19", "sorvane/cycle_board.cpp", "if (r < 255)\n            r += s;", "if (r < 256)\n            r += s;", "sorvane"),
+    ("C20", "pellamy/deviation.cpp", "if (shift < 0 || shift > 22)", "if (shift < 0 || shift > 15)", "pellamy"),
 ]
 
 AREAS = {"T": "lib/textfile", "F": "lib/forms", "C": "cores"}

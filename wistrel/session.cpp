@@ -64,13 +64,19 @@ void Session::load_states() {
 
 CloseResult Session::save_states() {
     CloseResult result;
+    // The save itself keeps a file changed on disk first, reading it once; an unread one is kept
+    // here, so that what is in its place (a folder) is refused as what could not be kept. The note of
+    // a copy made is taken also when the save failed after it, so that it is told once.
     try {
-        result.keptNote = keep_.before_save(path_);
+        if (keep_.unread(path_))
+            keep_.before_save(path_);
         write_states(path_, states, encoding_);
+        result.keptNote = keep_.saved(path_);
         return result;
     } catch (const std::exception &e) {
         result.error = e.what();
     }
+    result.keptNote = keep_.saved(path_);
     if (!closeRefused_) {
         closeRefused_ = true;
         result.keepOpen = true;

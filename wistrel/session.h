@@ -16,7 +16,7 @@ namespace wistrel {
 // What the save at closing did, for the window to tell.
 struct CloseResult {
     std::string error;     // "" when the file was written
-    std::string keptNote;  // "" unless an unreadable file's old bytes were kept on this save
+    std::string keptNote;  // "" unless the old bytes of a file unread or changed on disk were kept
     bool keepOpen = false; // the records are nowhere else: the window stays open this once
     std::string message;   // for the user when the save failed: the error and what becomes of the records
 };

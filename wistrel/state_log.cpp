@@ -116,23 +116,25 @@ States states_from_text(std::string_view text) {
     return states;
 }
 
-std::vector<std::string> states_lines(const States &states) {
-    std::vector<std::string> lines(states.size());
-    for (std::size_t k = 0; k < states.size(); ++k) {
-        lines[k].reserve(states.symbolList[k].size() + 1 + states.stateList[k].size());
-        lines[k] += states.symbolList[k];
-        lines[k] += ',';
-        lines[k] += states.stateList[k];
-    }
-    return lines;
-}
-
 States parse_states(std::string_view bytes) {
     return states_from_text(textfile::decode_text(bytes));
 }
 
 std::string states_bytes(const States &states, textfile::Encoding encoding) {
-    return textfile::encode_lines(states_lines(states), encoding);
+    // "symbol,state" lines built straight into one text: a long log is not a million small strings
+    // made and freed at every save.
+    std::size_t total = 0;
+    for (std::size_t k = 0; k < states.size(); ++k)
+        total += states.symbolList[k].size() + states.stateList[k].size() + 3;
+    std::string text;
+    text.reserve(total);
+    for (std::size_t k = 0; k < states.size(); ++k) {
+        text += states.symbolList[k];
+        text += ',';
+        text += states.stateList[k];
+        text += "\r\n";
+    }
+    return textfile::encode_joined(std::move(text), encoding);
 }
 
 StatesFile read_states(const std::string &path) {

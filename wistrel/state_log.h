@@ -58,16 +58,16 @@ std::vector<std::uint64_t> record_fingerprints(const States &states);
 // list_change between the fingerprints of the rows shown and of the records.
 ListChange list_change(const std::vector<std::uint64_t> &shown, const std::vector<std::uint64_t> &records);
 
-// Lines as records, and records as lines ("symbol,state").
+// Lines as records ("symbol,state").
 States states_from_lines(const std::vector<std::string> &lines);
 // The lines of a text (CR LF or LF) as records.
 States states_from_text(std::string_view text);
-std::vector<std::string> states_lines(const States &states);
 
 // The file's bytes as records (textfile::decode_text: UTF-16 by its BOM, UTF-8 kept, anything else
 // read as Windows-1252; CR LF or LF).
 States parse_states(std::string_view bytes);
-// One line per record, ended by CR LF, in the given encoding (see textfile::encode_lines).
+// One line per record ("symbol,state"), ended by CR LF, in the given encoding (see
+// textfile::encode_lines).
 std::string states_bytes(const States &states, textfile::Encoding encoding = textfile::Encoding::Utf8);
 
 // The records file with the encoding it was read in, so that a save keeps it (a file from the

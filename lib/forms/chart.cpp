@@ -384,7 +384,11 @@ void Chart::paintEvent(QPaintEvent *event) {
     if (dirty_) {
         dirty_ = false;
         applyRanges();
+        // The plot is drawn for this paint: the update that replot asks for would paint it once more.
+        const bool disabled = testAttribute(Qt::WA_UpdatesDisabled);
+        setAttribute(Qt::WA_UpdatesDisabled, true);
         replot(rpQueuedRefresh);
+        setAttribute(Qt::WA_UpdatesDisabled, disabled);
     }
     QCustomPlot::paintEvent(event);
 }

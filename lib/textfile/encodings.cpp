@@ -260,7 +260,10 @@ std::string join_lines(const std::vector<std::string> &lines) {
 }
 
 std::string encode_lines(const std::vector<std::string> &lines, Encoding encoding) {
-    std::string text = join_lines(lines);
+    return encode_joined(join_lines(lines), encoding);
+}
+
+std::string encode_joined(std::string text, Encoding encoding) {
     if (encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE)
         return encode_whole({std::move(text), encoding});
     if (encoding == Encoding::Windows1252 && fits_windows1252(text)) {

@@ -85,6 +85,8 @@ std::string join_lines(const std::vector<std::string> &lines);
 // Lines joined (join_lines) in a line file's encoding: Windows-1252 only where every character fits
 // (UTF-8 otherwise), UTF-8 with its BOM, UTF-16 with its BOM, or UTF-8.
 std::string encode_lines(const std::vector<std::string> &lines, Encoding encoding);
+// The same for lines already joined, each followed by CR LF (a long list built straight into one text).
+std::string encode_joined(std::string text, Encoding encoding);
 
 // A whole-text file (notes, symbol lists): text in UTF-8 plus the encoding it came in.
 struct WholeText {

@@ -440,7 +440,23 @@ INSTANTIATE_TEST_SUITE_P(
                    "Low reading: 0.00 (0)%",
                    "Sum: 0.6;\t\tNumber of records: 3;",
                    {"CPI m/m", "Forecast: 0.2", "Deviation: 0.20%", "High reading: 0.40%\t\t|\tLow reading: 0.00%",
-                    " ", "Number of records: 3"}}),
+                    " ", "Number of records: 3"}},
+        // The same below 0.1: one deviation of 0.05 as |-0.09 - -0.04| gives it (a hair under 0.05),
+        // against a forecast of 0.05; the low reading cancels to 6.9E-18.
+        ResultCase{"ACancellingLowBelowATenthReadsAsZero",
+                   {'.', ","},
+                   std::fabs(-0.09 - -0.04),
+                   std::fabs(-0.09 - -0.04),
+                   1,
+                   "0.05",
+                   "\t",
+                   "%",
+                   "Deviation: 0.05 (0.05)%",
+                   "High reading: 0.10 (0.1)%",
+                   "Low reading: 0.00 (0)%",
+                   "Sum: 0.05;\t\tNumber of records: 1;",
+                   {"CPI m/m", "Forecast: 0.05", "Deviation: 0.05%", "High reading: 0.10%\t\t|\tLow reading: 0.00%",
+                    " ", "Number of records: 1"}}),
     [](const ::testing::TestParamInfo<ResultCase> &info) { return std::string(info.param.name); });
 
 // ---- The data file ---------------------------------------------------------------------------

@@ -478,6 +478,33 @@ TEST_F(WistrelFile, AUtf16FileThatCannotBeReadWholeIsKeptAsBak) {
     }
 }
 
+// A close whose save fails after the unread file's old bytes were kept tells that they were kept,
+// with its error; the next close saves and does not tell it again.
+TEST_F(WistrelFile, AFailedCloseTellsOfTheBackupItMadeOnce) {
+    write_file(stateFileName, "A,1\r\n\x01\xFF binary\r\n");
+    Session session;
+    {
+        wistrel_test::Unreadable locked(stateFileName);
+        EXPECT_NE(load_error(session), "");
+    }
+    session.states.add_or_update("B", "2");
+    const textfile::SaveSeam saved = textfile::save_seam();
+    textfile::save_seam().before_rename = [] { throw textfile::Error("The disk is full"); };
+    CloseResult r = session.save_states();
+    textfile::save_seam() = saved;
+    EXPECT_EQ(r.error, "The disk is full");
+    EXPECT_TRUE(r.keepOpen);
+    const std::string note = "The file \"state.dta\" could not be read, so its old contents were kept as \"state.dta.bak\".";
+    EXPECT_EQ(r.keptNote, note);
+    EXPECT_EQ(read_file("state.dta.bak"), "A,1\r\n\x01\xFF binary\r\n");
+
+    r = session.save_states();
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.keptNote, "");
+    EXPECT_EQ(read_file(stateFileName), "B,2\r\n");
+    EXPECT_FALSE(fs::exists("state.dta.bak2"));
+}
+
 // The start-up message for a file that is there but could not be read promises what the close will
 // do: keep its old bytes as .bak where they can be copied, otherwise leave it and not save the records
 // over it. Each case: the message, then the close while the file is still as it was.

@@ -329,6 +329,36 @@ TEST_F(ChartTest, AutomaticAxesFollowTheData) {
     EXPECT_GE(chart.yAxis->range().upper, 0);
 }
 
+// The automatic range holds every series whole, whichever series holds the lowest or highest point,
+// and leaves 2 % of the values' span above and below them; the bottom axis has no margin.
+TEST_F(ChartTest, AutomaticAxesHoldEverySeriesWithATwoPercentMargin) {
+    forms::Series *second = chart.addLineSeries("second");
+    struct Case {
+        std::vector<std::pair<double, double>> first, second;
+        double x0, x1, y0, y1;
+    };
+    const Case cases[] = {
+        {{{0, 10}, {10, 20}}, {{5, -30}, {20, 70}}, 0, 20, -30, 70},   // the second has both extremes
+        {{{0, -30}, {10, 70}}, {{5, 10}, {20, 20}}, 0, 20, -30, 70},   // the first has both
+        {{{-5, -30}, {10, 20}}, {{0, 10}, {20, 70}}, -5, 20, -30, 70}, // each has one
+        {{{0, 10}, {10, 20}}, {}, 0, 10, 10, 20},                       // an empty series counts for nothing
+    };
+    for (const Case &c : cases) {
+        s->clear();
+        second->clear();
+        for (auto [x, y] : c.first)
+            s->addXY(x, y);
+        for (auto [x, y] : c.second)
+            second->addXY(x, y);
+        chart.refresh();
+        const double margin = (c.y1 - c.y0) * 0.02;
+        EXPECT_DOUBLE_EQ(chart.xAxis->range().lower, c.x0);
+        EXPECT_DOUBLE_EQ(chart.xAxis->range().upper, c.x1);
+        EXPECT_DOUBLE_EQ(chart.yAxis->range().lower, c.y0 - margin);
+        EXPECT_DOUBLE_EQ(chart.yAxis->range().upper, c.y1 + margin);
+    }
+}
+
 TEST_F(ChartTest, RightDragZoomsAndResetZoomReturnsToAutomatic) {
     for (int i = 0; i <= 100; ++i)
         s->addXY(i, i);
@@ -349,6 +379,61 @@ TEST_F(ChartTest, RightDragZoomsAndResetZoomReturnsToAutomatic) {
     chart.resetZoom();
     EXPECT_FALSE(chart.zoomed());
     EXPECT_DOUBLE_EQ(chart.xAxis->range().upper, 1000);
+}
+
+// A right drag less than 3 pixels wide or less than 3 pixels tall is no rectangle to zoom into:
+// the axes stay as they were, however long the drag is the other way.
+TEST_F(ChartTest, ARightDragOfASliverDoesNotZoom) {
+    for (int i = 0; i <= 100; ++i)
+        s->addXY(i, i);
+    chart.refresh();
+    const QCPRange x = chart.xAxis->range(), y = chart.yAxis->range();
+    const QRect r = chart.axisRect()->rect();
+    const QPoint a = r.topLeft() + QPoint(r.width() / 4, r.height() / 4);
+    for (const QPoint size : {QPoint(1, r.height() / 2), QPoint(r.width() / 2, 1)}) { // 2 pixels: both ends count
+        const QPoint b = a + size;
+        QTest::mousePress(&chart, Qt::RightButton, {}, a);
+        QMouseEvent move(QEvent::MouseMove, b, chart.mapToGlobal(b), Qt::NoButton, Qt::RightButton, {});
+        QApplication::sendEvent(&chart, &move);
+        QTest::mouseRelease(&chart, Qt::RightButton, {}, b);
+        chart.refresh();
+        EXPECT_FALSE(chart.zoomed()) << size.x() + 1 << " x " << size.y() + 1;
+        EXPECT_EQ(chart.xAxis->range(), x);
+        EXPECT_EQ(chart.yAxis->range(), y);
+    }
+}
+
+// A point added paints the chart once: the paint that draws the new plot asks for no second one, which
+// would show the same picture again. Also a right-drag zoom paints it once at its release.
+TEST_F(ChartTest, NewPointsAndAZoomPaintTheChartOnce) {
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *e) override {
+            count += e->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    for (int i = 0; i <= 100; ++i)
+        s->addXY(i, i);
+    QTest::qWait(50);
+    chart.installEventFilter(&paints);
+    s->addXY(101, 5);
+    QTest::qWait(300);
+    EXPECT_EQ(paints.count, 1) << "a new point";
+
+    const QRect r = chart.axisRect()->rect();
+    const QPoint a = r.topLeft() + QPoint(r.width() / 4, r.height() / 4);
+    const QPoint b = r.topLeft() + QPoint(r.width() / 2, r.height() / 2);
+    QTest::mousePress(&chart, Qt::RightButton, {}, a);
+    QMouseEvent move(QEvent::MouseMove, b, chart.mapToGlobal(b), Qt::NoButton, Qt::RightButton, {});
+    QApplication::sendEvent(&chart, &move);
+    QTest::qWait(50);
+    paints.count = 0;
+    QTest::mouseRelease(&chart, Qt::RightButton, {}, b);
+    QTest::qWait(300);
+    EXPECT_TRUE(chart.zoomed());
+    EXPECT_EQ(paints.count, 1) << "the zoom's release";
+    chart.removeEventFilter(&paints);
 }
 
 TEST_F(ChartTest, WheelDoesNothing) {

@@ -613,6 +613,35 @@ TEST_F(TempDir, SavesSyncTwiceAndLeaveNoTemporaryWhenTheyFail) {
         }
 }
 
+// A folder whose file system cannot sync folders (EINVAL, EROFS, ENOTSUP) takes the save as done once
+// the file is renamed into place; any other failure of the folder's sync is the save's.
+int folder_sync_errno = 0;
+int folder_failing_sync(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = folder_sync_errno;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+
+TEST_F(TempDir, AFolderThatCannotBeSyncedDoesNotFailTheSave) {
+    SeamScope scope;
+    save_seam().sync = folder_failing_sync;
+    const std::pair<int, const char *> cases[] = {
+        {EINVAL, "(no error)"}, {EROFS, "(no error)"}, {ENOTSUP, "(no error)"},
+        {EIO, "I/O error 5: Input/output error (\"f.txt\")"}};
+    write_file("f.txt", "old");
+    for (const auto &[err, message] : cases) {
+        SCOPED_TRACE(std::strerror(err));
+        folder_sync_errno = err;
+        const std::string bytes = std::string("new, ") + std::strerror(err);
+        EXPECT_EQ(message_of([&] { save_bytes("f.txt", bytes); }), message);
+        EXPECT_EQ(ninefold::testing::read_file("f.txt"), bytes) << "replaced in any case";
+        EXPECT_EQ(entries(), (std::set<std::string>{"f.txt"}));
+    }
+}
+
 // A background save refuses what save_bytes refuses when it is made, is done by the time it is
 // gone when nobody asked for its end, and tells its failure once.
 TEST_F(TempDir, ABackgroundSaveIsDoneWhenItIsGone) {
@@ -689,9 +718,9 @@ TEST_F(TempDir, AKilledSavesTemporaryIsRemovedAtTheNextStart) {
         ASSERT_EQ(::flock(held, LOCK_EX), 0);
         std::set<std::string> kept = {"f.txt", ".f.txt.save-held01"};
         if (::geteuid() == 0) {
-            write_file(".f.txt.save-other", "another user's");
-            ASSERT_EQ(::chown(".f.txt.save-other", 4321, 4321), 0);
-            kept.insert(".f.txt.save-other");
+            write_file(".f.txt.save-other1", "another user's"); // a temporary's name, not locked
+            ASSERT_EQ(::chown(".f.txt.save-other1", 4321, 4321), 0);
+            kept.insert(".f.txt.save-other1");
         }
         EXPECT_EQ(read_bytes("f.txt"), "old");
         ::close(held);

@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "textfile/files.h"
 #include "textfile/textfile.h"
 #include "textfile/unread.h"
 #include "testing/files.h"
@@ -342,6 +344,51 @@ TEST_F(UnreadTest, BackupsKeepTheFilesModeAndOwner) {
     EXPECT_EQ(read_file(p + ".bak"), "private");
     EXPECT_EQ(textfile::take_kept_note(p),
               "The file \"" + p + "\" could not be read, so its old contents were kept as \"" + p + ".bak\".");
+}
+
+// A backup has its file's mode exactly, whatever the process's umask takes from a new file, and
+// whether the save's temporary is O_TMPFILE or named.
+TEST_F(UnreadTest, ABackupHasItsFilesModeWhateverTheUmask) {
+    const textfile::SaveSeam saved = textfile::save_seam();
+    const mode_t oldMask = ::umask(022);
+    for (bool tmpfile : {true, false})
+        for (mode_t mode : {0664, 0666, 0644, 0640, 0600}) {
+            SCOPED_TRACE(std::to_string(mode) + (tmpfile ? ", O_TMPFILE" : ", named temporary"));
+            textfile::save_seam().tmpfile = tmpfile;
+            const std::string p = path("m" + std::to_string(mode) + (tmpfile ? "t" : "n") + ".dta");
+            write_file(p, "old");
+            ASSERT_EQ(::chmod(p.c_str(), mode), 0);
+            textfile::read_incomplete(p);
+            textfile::save_bytes(p, "new");
+            struct stat st {};
+            ASSERT_EQ(::stat((p + ".bak").c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, mode);
+            EXPECT_EQ(read_file(p + ".bak"), "old");
+            textfile::take_kept_note(p);
+        }
+    ::umask(oldMask);
+    textfile::save_seam() = saved;
+}
+
+// The note of a backup is told once, also when a save failed after the copy and the file, still
+// unread, was kept again into the same backup by the next save.
+TEST_F(UnreadTest, TheNoteOfABackupIsToldOnce) {
+    const textfile::SaveSeam saved = textfile::save_seam();
+    const std::string p = path("state.dta");
+    write_file(p, "old");
+    textfile::read_incomplete(p);
+    textfile::save_seam().before_rename = [] { throw std::runtime_error("the save stopped"); };
+    EXPECT_THROW(textfile::save_bytes(p, "new"), std::runtime_error);
+    textfile::save_seam() = saved;
+    EXPECT_EQ(read_file(p), "old");
+    EXPECT_EQ(read_file(p + ".bak"), "old");
+
+    textfile::read_incomplete(p); // read again, and failed again
+    textfile::save_bytes(p, "new");
+    EXPECT_EQ(read_file(p), "new");
+    EXPECT_EQ(textfile::take_kept_note(p),
+              "The file \"" + p + "\" could not be read, so its old contents were kept as \"" + p + ".bak\".");
+    EXPECT_FALSE(fs::exists(p + ".bak2"));
 }
 
 } // namespace
