@@ -57,16 +57,15 @@ endfunction()
 function(ninefold_install_program name)
   set(dist ${PROJECT_SOURCE_DIR}/dist/${name})
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  # A stripped install (the package's) also drops the compiler's notes, as Debian's packages do.
-  if(CMAKE_STRIP)
+  # The installed program drops the compiler's notes, as Debian's packages do; its debug information
+  # stays for the package's split into the stripped program and the debug-symbols package.
+  if(CMAKE_OBJCOPY)
     set(installed "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${name}")
     if(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
       set(installed "${CMAKE_INSTALL_BINDIR}/${name}")
     endif()
-    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
-        execute_process(COMMAND [[${CMAKE_STRIP}]] --remove-section=.comment --remove-section=.note
-                        \"\$ENV{DESTDIR}${installed}\" COMMAND_ERROR_IS_FATAL ANY)
-      endif()")
+    install(CODE "execute_process(COMMAND [[${CMAKE_OBJCOPY}]] --remove-section=.comment --remove-section=.note
+                      \"\$ENV{DESTDIR}${installed}\" COMMAND_ERROR_IS_FATAL ANY)")
   endif()
   # The defaults folder is made only when there are defaults (an empty one would be left to package).
   file(GLOB_RECURSE defaults CONFIGURE_DEPENDS LIST_DIRECTORIES false ${dist}/*)
@@ -75,6 +74,13 @@ function(ninefold_install_program name)
     install(DIRECTORY ${dist}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ninefold/${name}
             PATTERN "*.desktop" EXCLUDE)
   endif()
+  # The folders that start empty (dist/package/folders), which git does not keep.
+  set(folders_list ${PROJECT_SOURCE_DIR}/dist/package/folders)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${folders_list})
+  file(STRINGS ${folders_list} folders REGEX "^${name}/")
+  foreach(folder IN LISTS folders)
+    install(DIRECTORY DESTINATION ${CMAKE_INSTALL_DATADIR}/ninefold/${folder})
+  endforeach()
   if(EXISTS ${dist}/${name}.desktop)
     install(CODE "set(NINEFOLD_ENTRY_SOURCE [[${dist}/${name}.desktop]])
       set(NINEFOLD_ENTRY_STAGED [[${CMAKE_CURRENT_BINARY_DIR}/entry/${name}.desktop]])

@@ -143,7 +143,7 @@ foreach(program IN LISTS built_programs)
   set(MAN_SAVING "")
   if(NOT MAN_FILES STREQUAL "")
     set(MAN_SAVING ".PP\nA file is saved through a temporary file beside it,\n.IR .<name>.save\\-XXXXXX ,\nrenamed over the old one once it is written, so a failed save leaves the old file whole.\n")
-    set(MAN_COPIES ".PP\nIt runs once per folder: a second start in a folder where it runs already opens no window, asks the\nrunning copy to bring its window to the front and says so.\nIt keeps the lock file\n.I .${program}.lock\nin the folder for this.\n")
+    set(MAN_COPIES ".PP\nIt runs once per folder. A second start in a folder where it runs already opens no main window: it\nasks the running copy to bring its window to the front, shows a box saying that the program is\nalready running in this folder, and ends with exit status 1 once that box's OK is pressed (a\nscript that starts the program a second time waits for that OK too).\nIt keeps the lock file\n.I .${program}.lock\nin the folder for this.\n")
   else()
     set(MAN_FILES ".PP\nThe program reads and writes no file.\n")
     set(MAN_COPIES ".PP\nIt keeps no files, so any number of copies may run side by side.\n")
@@ -219,19 +219,27 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 file(READ ${package_dist}/description CPACK_PACKAGE_DESCRIPTION)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${package_dist}/description)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-# Stripped as Debian strips: the install of each program also removes .comment and .note.
-set(CPACK_STRIP_FILES ON)
+# Stripped as Debian strips, with the debug information in a package of its own beside it,
+# ninefold-dbgsym (files /usr/lib/debug/.build-id/<xx>/<rest of the build ID>.debug): CPack splits
+# each program that is not stripped yet; the install of each program removes .comment and .note.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${NINEFOLD_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${NINEFOLD_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from the programs themselves; the rest is what they use at run time: the Tahoma
-# face the windows are drawn with, xdg-open for the new-version download, and libcurl, which the
-# version check opens (libcurl.so.4) when it makes its first request, so the programs do not link it
-# and dpkg-shlibdeps does not see it (7.85 for the protocol lists the check sets).
+# face the windows are drawn with, and libcurl, which the version check opens (libcurl.so.4) when it
+# makes its first request, so the programs do not link it and dpkg-shlibdeps does not see it (7.85
+# for the protocol lists the check sets). xdg-open is recommended only: the new-version download
+# alone uses it, and without it the download names the address to open by hand.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, xdg-utils, libcurl4 (>= 7.85.0)")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, libcurl4 (>= 7.85.0)")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# The package's folders are 0755 whatever the builder's umask (the files' modes come from the install
+# rules; ./ninefold also runs CPack under umask 022 for the modes of the archive's own members).
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_modes.cmake)
 # Every file's time in the package is SOURCE_DATE_EPOCH when it is set (./ninefold sets it from the
 # last commit), so two builds of the same commit give the same bytes.
 include(CPack)

@@ -114,6 +114,12 @@ Opener set_opener(Opener opener) {
     return std::exchange(current_opener(), std::move(opener));
 }
 
+std::string no_opener_message(const std::string &url) {
+    return "No program to open web addresses was found (xdg-open, from the package xdg-utils).\r\n"
+           "Open this address in your web browser:\r\n" +
+           url;
+}
+
 void open_with_xdg_open(const std::string &url) {
     posix_spawnattr_t attr;
     if (posix_spawnattr_init(&attr) != 0)
@@ -137,7 +143,7 @@ void open_with_xdg_open(const std::string &url) {
     const int rc = posix_spawnp(&pid, "xdg-open", nullptr, &attr, argv, environ);
     posix_spawnattr_destroy(&attr);
     if (rc != 0)
-        return;
+        throw textfile::Error(no_opener_message(url));
     // xdg-open may stay until the browser closes, so it is reaped aside instead of waited for here.
     try {
         std::thread([pid] {

@@ -66,16 +66,21 @@ bool check_updates(const UpdateParams &params, UpdateUi &ui);
 // update_site() + downloadPath, or "" when no site is configured.
 std::string download_address(const UpdateParams &params);
 
-// Hands Url to the user's browser through the current opener and ignores the outcome. Params would be
-// parameters for the program that opens Url; callers always pass an empty text and it is ignored.
-// An empty Url does nothing.
+// Hands Url to the user's browser through the current opener and ignores what the browser does. Params
+// would be parameters for the program that opens Url; callers always pass an empty text and it is
+// ignored. An empty Url does nothing. When there is no opener to start at all, the opener's error
+// (no_opener_message) passes on to the caller's handler, which shows it.
 void ShellOpen(const std::string &Url, const std::string &Params);
 
 // The opener ShellOpen uses. The default runs `xdg-open <url>` without a shell and does not wait for it;
-// tests replace it to record the address. set_opener returns the previous opener; an empty function
+// when xdg-open cannot be started (not installed: the package only recommends xdg-utils) it raises a
+// textfile::Error with no_opener_message(url), so the user can open the address by hand. Tests replace
+// the opener to record the address. set_opener returns the previous opener; an empty function
 // restores the default.
 using Opener = std::function<void(const std::string &url)>;
 Opener set_opener(Opener opener);
 void open_with_xdg_open(const std::string &url);
+// "No program to open web addresses was found (xdg-open, ...)." and the address to open by hand.
+std::string no_opener_message(const std::string &url);
 
 } // namespace common

@@ -1,6 +1,7 @@
 #include "common/update_check.h"
 
 #include "test_support.h"
+#include "textfile/errors.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -451,17 +452,25 @@ std::set<pid_t> children() {
     return out;
 }
 
-// No xdg-open on the PATH, or one that may not be run: nothing runs, nothing is raised, and no process
-// is left behind.
-TEST(CommonXdgOpen, MissingXdgOpenIsIgnored) {
+// No xdg-open on the PATH, or one that may not be run: nothing runs, no process is left behind, and
+// the error raised says so and names the address to open by hand.
+TEST(CommonXdgOpen, MissingXdgOpenNamesTheAddress) {
     TempDir empty, notRunnable;
     const fs::path marker = notRunnable.path() / "ran";
     std::ofstream(notRunnable.path() / "xdg-open") << "#!/bin/sh\ntouch '" << marker.string() << "'\n";
     fs::permissions(notRunnable.path() / "xdg-open", fs::perms::owner_read | fs::perms::owner_write);
+    const std::string url = "http://site.example/software/src/sorvane.exe";
     for (const TempDir *bin : {&empty, &notRunnable}) {
         ScopedEnv path("PATH", bin->path().string());
         const std::set<pid_t> before = children();
-        EXPECT_NO_THROW(common::open_with_xdg_open("http://site.example/"));
+        try {
+            common::open_with_xdg_open(url);
+            ADD_FAILURE() << "a missing xdg-open raised nothing";
+        } catch (const textfile::Error &e) {
+            EXPECT_EQ(e.what(), common::no_opener_message(url));
+        }
+        EXPECT_NE(common::no_opener_message(url).find("xdg-open"), std::string::npos);
+        EXPECT_NE(common::no_opener_message(url).find("\r\n" + url), std::string::npos);
         const std::set<pid_t> after = children();
         EXPECT_TRUE(std::includes(before.begin(), before.end(), after.begin(), after.end()))
             << after.size() << " children, " << before.size() << " before";

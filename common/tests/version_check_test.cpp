@@ -1,6 +1,7 @@
 // The version check as programs hold it, and the "Internet settings:" panel of the settings windows.
 #include "common/version_check.h"
 
+#include "forms/guard.h"
 #include "forms/testing.h"
 #include "test_support.h"
 
@@ -62,6 +63,18 @@ TEST_F(VersionCheck, DownloadOpensTheSitesAddressAndNothingWithoutASite) {
     sorvane.download();
     common::set_opener(old);
     EXPECT_EQ(opened, (std::vector<std::string>{"http://example.invalid/software/src/sorvane.exe"}));
+}
+
+// With no xdg-open installed, the download command's handler shows an error box naming the address.
+TEST_F(VersionCheck, DownloadWithoutXdgOpenNamesTheAddressInABox) {
+    common_test::TempDir bin;
+    common_test::ScopedEnv path("PATH", bin.path().string());
+    write_site_file("http://example.invalid/\n");
+    EXPECT_FALSE(forms::guard([&] { sorvane.download(); }));
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].kind, forms::MessageKind::Error);
+    EXPECT_EQ(boxes.messages[0].text.toStdString(),
+              common::no_opener_message("http://example.invalid/software/src/sorvane.exe"));
 }
 
 TEST(InternetSettingsPanel, ControlsAtTheirPlacesTheButtonDisabled) {

@@ -11,7 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-mkdir -p "$work/dist/oxbrind/data" "$work/home/ninefold/oxbrind" "$work/synced"
+mkdir -p "$work/dist/oxbrind/data" "$work/dist/oxbrind/empty" "$work/home/ninefold/oxbrind" "$work/synced"
 printf 'shipped data\r\n' >"$work/dist/oxbrind/data.oxb"
 printf 'shipped settings\r\n' >"$work/dist/oxbrind/settings.oxb"
 printf 'shipped stage\r\n' >"$work/dist/oxbrind/data/stage.txt"
@@ -37,6 +37,29 @@ NINEFOLD_DIST="$work/dist" NINEFOLD_BIN="$work/prog" XDG_DATA_HOME="$work/home" 
 [ "$(cat "$work/synced/settings.oxb")" = "$(printf 'mine\r')" ] || fail "the user's settings changed"
 [ "$(cat "$data/data/stage.txt")" = "$(printf 'shipped stage\r')" ] || fail "a missing file was not seeded"
 [ -w "$data/data/stage.txt" ] || fail "a seeded file is not writable"
+[ -d "$data/empty" ] || fail "an empty shipped folder was not made in the program's folder"
+
+# Shipped files the user may not read (a package built under a strict umask): the program still
+# starts, and a message says why nothing was seeded. As root, the launcher runs as nobody for this.
+as_user=""
+if [ "$(id -u)" -eq 0 ]; then
+  command -v setpriv >/dev/null || fail "setpriv (util-linux) is needed to run the launcher as another user"
+  as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
+fi
+chmod 755 "$work"
+mkdir -p "$work/closed/oxbrind" "$work/user"
+printf 'shipped\r\n' >"$work/closed/oxbrind/data.oxb"
+chmod 700 "$work/closed/oxbrind"
+[ -z "$as_user" ] || chown 65534:65534 "$work/user"
+status=0
+# shellcheck disable=SC2086
+NINEFOLD_DIST="$work/closed" NINEFOLD_BIN="$work/prog" XDG_DATA_HOME="$work/user" $as_user "$launch" oxbrind \
+  2>"$work/err" || status=$?
+[ "$status" -eq 0 ] || fail "the launcher stopped ($status) at unreadable shipped files: $(cat "$work/err")"
+[ -f "$work/user/ninefold/oxbrind/started" ] || fail "the program did not start beside unreadable shipped files"
+grep -q "cannot read the shipped files in $work/closed/oxbrind" "$work/err" ||
+  fail "unreadable shipped files seeded nothing without a word: $(cat "$work/err")"
+chmod 755 "$work/closed/oxbrind"
 
 # Refused before any folder is made: a name that is no program of the suite, no name at all, and a
 # program of the suite that is not installed.

@@ -111,7 +111,10 @@ TEST(SorvaneFiles, ShippedDefaults) {
     EXPECT_EQ(read_file((dist / "settings.sorv").string()), "TRUE\r\n");
     EXPECT_EQ(read_file((dist / "symbols.sorv").string()),
               "EUR\r\nUSD\r\nGBP\r\nJPY\r\nAUD\r\nNZD\r\nCHF\r\nCAD\r\nCNY\r\n");
-    EXPECT_TRUE(fs::is_directory(dist / "data"));
+    // The data folder starts empty, so git keeps it in the list of empty shipped folders, from which
+    // the install rules and ./ninefold run make it.
+    const std::string folders = read_file((dist.parent_path() / "package" / "folders").string());
+    EXPECT_NE(("\n" + folders).find("\nsorvane/data\n"), std::string::npos) << folders;
 }
 
 class SorvaneSession : public ::testing::Test {
