@@ -97,6 +97,13 @@ inline void seed_shipped_files(const std::filesystem::path &dist, const std::str
                                const std::filesystem::path &folder) {
     namespace fs = std::filesystem;
     fs::create_directories(folder);
+    // The folders that start empty are listed in dist/package/folders ("<program>/<folder>" a line), as
+    // git keeps no empty folder.
+    std::ifstream folders(dist / "package/folders");
+    const std::string prefix = program + "/";
+    for (std::string line; std::getline(folders, line);)
+        if (line.rfind(prefix, 0) == 0 && line.size() > prefix.size())
+            fs::create_directories(folder / line.substr(prefix.size()));
     const fs::path shipped = dist / program;
     if (!fs::is_directory(shipped))
         return;
