@@ -1,5 +1,6 @@
 #include "forms/controls.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -8,6 +9,32 @@
 #include "forms/label.h"
 
 namespace forms {
+
+namespace {
+
+// Return or Enter on a focused push button presses it, as Space does.
+class ReturnPresses final : public QObject {
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        if (!key->isAutoRepeat())
+            static_cast<QPushButton *>(watched)->click();
+        return true;
+    }
+};
+
+QPushButton *pressed_by_return(QPushButton *b) {
+    static ReturnPresses returnPresses;
+    b->installEventFilter(&returnPresses);
+    return b;
+}
+
+} // namespace
 
 QFrame *panel(QWidget *parent, int left, int top, int width, int height) {
     auto *p = new QFrame(parent);
@@ -22,7 +49,7 @@ QPushButton *button(QWidget *parent, const QString &caption, int left, int top, 
     if (f)
         b->setFont(*f);
     place(b, left, top, width, height);
-    return b;
+    return pressed_by_return(b);
 }
 
 QCheckBox *check_box(QWidget *parent, const QString &caption, int left, int top, int width, int height) {
@@ -192,7 +219,7 @@ QPushButton *picture_button(QWidget *parent, const QPixmap &picture, int left, i
     b->setIcon(QIcon(picture));
     b->setIconSize(picture.size());
     place(b, left, top, width, height);
-    return b;
+    return pressed_by_return(b);
 }
 
 } // namespace forms

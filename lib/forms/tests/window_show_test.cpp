@@ -1,8 +1,10 @@
 // A window's show handler runs when it is shown, not when it comes back from minimized; its resize
 // handlers run when its outer size changes, not when it only moves.
 #include <QTest>
+#include <QLineEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 #include "forms/window.h"
 
@@ -45,4 +47,34 @@ TEST(WindowShow, AMoveAloneRunsNoResizeHandler) {
     w.resize(220, 100);
     QTest::qWait(20);
     EXPECT_EQ(resizes, shown + 1);
+}
+
+// Escape closes a secondary window as its close box does: its close handlers run, and a handler that
+// fails keeps it open. A main window, or a control that takes Escape itself, is left alone.
+TEST(SecondaryWindow, EscapeClosesItAsItsCloseBoxDoes) {
+    QWidget owner;
+    QWidget second;
+    forms::make_secondary(&second, &owner);
+    auto *field = new QLineEdit(&second);
+    int closes = 0;
+    bool refuse = false;
+    forms::on_close(&second, [&] {
+        ++closes;
+        if (refuse)
+            throw std::runtime_error("not saved");
+    });
+    owner.show();
+    second.show();
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(second.isVisible());
+
+    second.show();
+    refuse = true;
+    QTest::keyClick(&second, Qt::Key_Escape);
+    EXPECT_EQ(closes, 2);
+    EXPECT_TRUE(second.isVisible()) << "a failed close keeps it open";
+
+    QTest::keyClick(&owner, Qt::Key_Escape);
+    EXPECT_TRUE(owner.isVisible()) << "the main window does not close by Escape";
 }
