@@ -5,13 +5,15 @@
 #include "forms/controls.h"
 #include "forms/dialogs.h"
 #include "forms/guard.h"
+#include "forms/window.h"
 #include "scoregrid/main_window.h"
 
 #include <utility>
 
 namespace scoregrid {
 
-TForm2::TForm2(TForm1 &main) : QWidget(&main, Qt::Window), main_(main) {
+TForm2::TForm2(TForm1 &main) : main_(main) {
+    forms::make_secondary(this, &main);
     const QFont tahoma = forms::font("Tahoma", 11);
     const QFont heading = forms::font("Tahoma", 12, forms::Bold);
     setFont(tahoma);
