@@ -85,6 +85,7 @@ void TForm1::create_controls() {
     // cycle's order.
     QWidget::setTabOrder(ComboBox1, Button1);
     forms::key_stop_order(Button1, {stageLabels.begin(), stageLabels.end()});
+    ComboBox1->setFocus(); // the window's first focus, as the stages come first in the chain round it
 
     forms::on_resize(this, [this] { FormResize(); });
 }

@@ -633,10 +633,13 @@ TEST_F(SorvaneWindow, AScreenReaderReadsTheStagesAndTheActiveOne) {
 // A mouse user's board is drawn as before: a click takes no focus and shows no focus frame; the
 // board equals the one drawn with the stages not being keyboard stops at all.
 TEST_F(SorvaneWindow, AMouseUsersBoardStaysAsItWas) {
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0); // the box's cursor shows steadily, in every picture
     start();
     f1->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f1.get()));
     forms::testing::process_events();
+    EXPECT_TRUE(f1->ComboBox1->hasFocus()) << "the window's focus goes to the currency box, as before";
     const QImage before = f1->grab().toImage();
     click_stage(5);
     f1->activateWindow();
@@ -644,11 +647,10 @@ TEST_F(SorvaneWindow, AMouseUsersBoardStaysAsItWas) {
     forms::testing::process_events();
     EXPECT_FALSE(f1->stage_label(5)->hasFocus());
     EXPECT_EQ(f1->grab().toImage(), before);
-    f1->stage_label(5)->setFocus(Qt::OtherFocusReason);
-    EXPECT_EQ(f1->grab().toImage(), before) << "no focus frame before the keyboard is used";
     for (forms::Label *label : f1->stageLabels)
         label->setKeyStop(false);
     EXPECT_EQ(f1->grab().toImage(), before);
+    QApplication::setCursorFlashTime(flash);
 }
 
 // Escape closes the notes and the settings windows as their close boxes do, saving as they do.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -265,4 +266,22 @@ TEST(KeyStop, AFailingKeyHandlerShowsItsMessage) {
     b.labels[0]->setFocus(Qt::TabFocusReason);
     QTest::keyClick(b.labels[0], Qt::Key_Space);
     EXPECT_EQ(recorder().texts(), std::vector<QString>{"refused"});
+}
+
+// Stops made before the control they follow come after it: Tab from the control reaches the first,
+// the stops in their order, then the controls after it (the chain runs round the window).
+TEST(KeyStop, TheStopsComeAfterTheControlTheyFollow) {
+    QWidget w;
+    std::vector<forms::Label *> labels;
+    for (int i = 0; i < 3; ++i)
+        labels.push_back(
+            new forms::Label(&w, QString("Stage %1").arg(i + 1), 10 + 70 * i, 40, forms::font("Tahoma", 11)));
+    QPushButton *button = forms::button(&w, "Settings", 100, 0, 60, 20);
+    auto *field = new QLineEdit(&w);
+    forms::key_stop_order(button, {labels[2], labels[0], labels[1]});
+    std::vector<QWidget *> chain;
+    for (QWidget *x = button->nextInFocusChain(); x != button; x = x->nextInFocusChain())
+        if (x != &w)
+            chain.push_back(x);
+    EXPECT_EQ(chain, (std::vector<QWidget *>{labels[2], labels[0], labels[1], field}));
 }
