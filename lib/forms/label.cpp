@@ -142,7 +142,9 @@ void Label::setKeyStop(bool on) {
     renew_interface(this);
 }
 
-bool Label::keyStop() const { return property(kKeyStopProperty).toBool(); }
+bool Label::keyStop() const {
+    return property(kKeyStopProperty).toBool();
+}
 
 void Label::click() {
     if (OnClick)
@@ -172,7 +174,8 @@ void Label::keyPressEvent(QKeyEvent *event) {
     if (mods == Qt::NoModifier && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
         if (!event->isAutoRepeat())
             click();
-    } else if ((mods == Qt::NoModifier && key == Qt::Key_Menu) || (mods == Qt::ShiftModifier && key == Qt::Key_F10)) {
+    } else if ((mods == Qt::NoModifier && key == Qt::Key_Menu) ||
+               (mods == Qt::ShiftModifier && key == Qt::Key_F10)) {
         rightClick();
     } else if (mods == Qt::NoModifier && (key == Qt::Key_Right || key == Qt::Key_Down)) {
         moveFocus(true);
@@ -227,6 +230,8 @@ void key_stop_order(QWidget *after, const std::vector<Label *> &labels) {
     }
 }
 
-bool keyboard_cues(const QWidget *window) { return window->window()->property(kKeyboardCues).toBool(); }
+bool keyboard_cues(const QWidget *window) {
+    return window->window()->property(kKeyboardCues).toBool();
+}
 
 } // namespace forms

@@ -35,8 +35,9 @@ class SizeLabelsLater {
     SizeLabelsLater &operator=(const SizeLabelsLater &) = delete;
 };
 
+// A class of its own for Qt (Q_OBJECT): a screen reader's interface is chosen by class name.
 class Label : public QLabel {
-    Q_OBJECT // a screen reader's interface is chosen by class (forms/accessible.cpp)
+    Q_OBJECT
 
   public:
     // An invalid colour keeps the window's text colour.

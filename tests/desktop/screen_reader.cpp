@@ -114,15 +114,19 @@ std::vector<std::string> Accessible::actions() const {
     const int count = property(bus_, service_, path_, action, QStringLiteral("NActions")).toInt();
     std::vector<std::string> out;
     for (int i = 0; i < count; ++i)
-        out.push_back(
-            call(bus_, service_, path_, action, QStringLiteral("GetName"), {i}).arguments().at(0).toString().toStdString());
+        out.push_back(call(bus_, service_, path_, action, QStringLiteral("GetName"), {i})
+                          .arguments()
+                          .at(0)
+                          .toString()
+                          .toStdString());
     return out;
 }
 
 void Accessible::do_action(const std::string &name) const {
     const std::vector<std::string> names = actions();
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (QString::fromStdString(names[i]).compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0) {
+        if (QString::fromStdString(names[i]).compare(QString::fromStdString(name), Qt::CaseInsensitive) ==
+            0) {
             call(bus_, service_, path_, QStringLiteral("org.a11y.atspi.Action"), QStringLiteral("DoAction"),
                  {int(i)});
             return;
@@ -131,7 +135,8 @@ void Accessible::do_action(const std::string &name) const {
 }
 
 std::string Accessible::text() const {
-    return call(bus_, service_, path_, QStringLiteral("org.a11y.atspi.Text"), QStringLiteral("GetText"), {0, -1})
+    return call(bus_, service_, path_, QStringLiteral("org.a11y.atspi.Text"), QStringLiteral("GetText"),
+                {0, -1})
         .arguments()
         .at(0)
         .toString()

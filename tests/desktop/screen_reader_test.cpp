@@ -117,11 +117,14 @@ Accessible focused_in(const Accessible &window, const std::function<bool(const A
         }
     });
     if (!found)
-        throw std::runtime_error("nothing has the focus (" + error + "); the reader reads:\n" + window.outline());
+        throw std::runtime_error("nothing has the focus (" + error + "); the reader reads:\n" +
+                                 window.outline());
     return *found;
 }
 
-const auto named = [](const std::string &name) { return [name](const Accessible &a) { return a.name() == name; }; };
+const auto named = [](const std::string &name) {
+    return [name](const Accessible &a) { return a.name() == name; };
+};
 
 // A stage button as a reader reads it: focusable, focused, with a press action.
 void expect_stage(const Accessible &a, const std::string &name) {
@@ -139,7 +142,9 @@ TEST_F(ScreenReading, SorvanesStagesAreWalkedByKeyboard) {
     std::ofstream(folder / "data" / "EUR2.dta", std::ios::binary) << "stage two\r\n";
     std::ofstream(folder / "data" / "EUR12.dta", std::ios::binary) << "stage twelve\r\n";
     desktop::Program sorvane = desk.start("sorvane");
-    const auto stage = [](const Accessible &a) { return a.role() == "push button" && a.name() == "EASIER MONEY"; };
+    const auto stage = [](const Accessible &a) {
+        return a.role() == "push button" && a.name() == "EASIER MONEY";
+    };
     const Accessible window = frame(sorvane, [&](const Accessible &w) { return w.find(stage).has_value(); });
     // The currency box has the window's first focus: the currency is typed into it.
     EXPECT_EQ(focused_in(window, named("Currency")).role(), "combo box");
@@ -176,8 +181,11 @@ TEST_F(ScreenReading, KettridgesCurrenciesAreWalkedByKeyboard) {
     const auto folder = desk.folder("kettridge");
     std::ofstream(folder / "data" / "EUR.ktg", std::ios::binary) << "ecb\r\n";
     desktop::Program kettridge = desk.start("kettridge");
-    const auto currency = [](const Accessible &a) { return a.role() == "push button" && a.name() == "CNY, Neutral"; };
-    const Accessible window = frame(kettridge, [&](const Accessible &w) { return w.find(currency).has_value(); });
+    const auto currency = [](const Accessible &a) {
+        return a.role() == "push button" && a.name() == "CNY, Neutral";
+    };
+    const Accessible window =
+        frame(kettridge, [&](const Accessible &w) { return w.find(currency).has_value(); });
     expect_stage(focused_in(window, named("USD, Neutral")), "USD, Neutral");
     EXPECT_TRUE(window.find(named("Kettridge"))) << window.outline();
     desk.xdotool({"key", "Tab"});
@@ -195,7 +203,8 @@ TEST_F(ScreenReading, KettridgesCurrenciesAreWalkedByKeyboard) {
                  "EUR, Positive cooling off period hike");
     desk.xdotool({"key", "shift+F10"});
     ASSERT_TRUE(desktop::eventually(10s, [&] {
-        const auto notes = window.find([](const Accessible &a) { return a.role() == "text" && a.name() == "Notes"; });
+        const auto notes =
+            window.find([](const Accessible &a) { return a.role() == "text" && a.name() == "Notes"; });
         return notes && notes->has(Accessible::Showing) && notes->text() == "ecb";
     })) << window.outline();
 }

@@ -2,8 +2,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
-#include <QMouseEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -154,8 +154,8 @@ TEST(KeyStop, TabAndTheArrowKeysGoThroughTheStopsAndSpaceOrReturnClicks) {
     const struct {
         Qt::Key key;
         int focused; // the label that has the focus after the key
-    } steps[] = {{Qt::Key_Right, 1}, {Qt::Key_Down, 2}, {Qt::Key_Right, 0}, {Qt::Key_Left, 2},
-                 {Qt::Key_Up, 1},    {Qt::Key_Tab, 2}};
+    } steps[] = {{Qt::Key_Right, 1}, {Qt::Key_Down, 2}, {Qt::Key_Right, 0},
+                 {Qt::Key_Left, 2},  {Qt::Key_Up, 1},   {Qt::Key_Tab, 2}};
     for (const auto &step : steps) {
         QTest::keyClick(QApplication::focusWidget(), step.key);
         EXPECT_TRUE(b.labels[std::size_t(step.focused)]->hasFocus()) << "after key " << step.key;
@@ -248,10 +248,12 @@ TEST(KeyStop, AScreenReaderReadsAButtonWithAPressAction) {
     b.labels[0]->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(first->state().focused);
     ASSERT_NE(first->actionInterface(), nullptr);
-    EXPECT_FALSE(first->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    EXPECT_FALSE(
+        first->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
     first->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QAccessibleInterface *third = accessible(b.labels[2]);
-    ASSERT_TRUE(third->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    ASSERT_TRUE(
+        third->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
     third->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
     third->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(b.clicked, (std::vector<int>{0, -2, 2}));

@@ -1,7 +1,7 @@
 // A window's show handler runs when it is shown, not when it comes back from minimized; its resize
 // handlers run when its outer size changes, not when it only moves.
-#include <QTest>
 #include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <stdexcept>
