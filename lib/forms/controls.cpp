@@ -5,6 +5,9 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <QPolygonF>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "forms/label.h"
 
@@ -12,29 +15,42 @@ namespace forms {
 
 namespace {
 
-// Return or Enter on a focused push button presses it, as Space does.
-class ReturnPresses final : public QObject {
+class PlainKey final : public QObject {
+  public:
+    PlainKey(QWidget *w, std::initializer_list<int> keys, std::function<void()> action)
+        : QObject(w), keys_(keys), action_(std::move(action)) {
+        w->installEventFilter(this);
+    }
+
   protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
+    bool eventFilter(QObject *, QEvent *event) override {
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        if (std::find(keys_.begin(), keys_.end(), key->key()) == keys_.end() ||
             (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
         if (!key->isAutoRepeat())
-            static_cast<QPushButton *>(watched)->click();
+            action_();
         return true;
     }
+
+  private:
+    std::vector<int> keys_;
+    std::function<void()> action_;
 };
 
+// Return or Enter on a focused push button presses it, as Space does.
 QPushButton *pressed_by_return(QPushButton *b) {
-    static ReturnPresses returnPresses;
-    b->installEventFilter(&returnPresses);
+    on_plain_key(b, {Qt::Key_Return, Qt::Key_Enter}, [b] { b->click(); });
     return b;
 }
 
 } // namespace
+
+void on_plain_key(QWidget *w, std::initializer_list<int> keys, std::function<void()> action) {
+    new PlainKey(w, keys, std::move(action));
+}
 
 QFrame *panel(QWidget *parent, int left, int top, int width, int height) {
     auto *p = new QFrame(parent);

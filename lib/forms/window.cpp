@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QEvent>
-#include <QKeyEvent>
 
 #include "forms/controls.h"
 #include "forms/frame_extents.h"
@@ -108,20 +107,6 @@ class WindowEvents : public QObject {
     QSize laidOut_; // the outer size of the last layout
 };
 
-// Escape that no control of a secondary window took closes the window, as its close box does.
-class EscapeCloses final : public QObject {
-  protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-            return false;
-        static_cast<QWidget *>(watched)->close();
-        return true;
-    }
-};
-
 } // namespace
 
 void on_show(QWidget *window, std::function<void()> handler) {
@@ -152,8 +137,7 @@ bool close_query(QCloseEvent *event, const std::function<bool()> &formClose, boo
 
 void make_secondary(QWidget *window, QWidget *owner) {
     window->setParent(owner, Qt::Window); // above its owner, no task-bar button of its own
-    static EscapeCloses escape;
-    window->installEventFilter(&escape);
+    on_plain_key(window, {Qt::Key_Escape}, [window] { window->close(); });
     window->hide();
 }
 
