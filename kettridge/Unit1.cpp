@@ -182,9 +182,14 @@ void TForm1::order_currencies() {
         return std::pair(a->Left(), a->Top()) < std::pair(b->Left(), b->Top());
     });
     forms::key_stop_order(nullptr, order);
-    for (std::size_t i = 0; i < currencyLabels.size(); ++i)
-        currencyLabels[i]->setAccessibleName(
-            qs(std::string(currencies()[i].code) + ", " + state_caption(session.data.states[i])));
+    if (!focusWidget())
+        order.front()->setFocus(); // the window's first focus, before anything in it had one
+    for (std::size_t i = 0; i < currencyLabels.size(); ++i) {
+        const QString name =
+            qs(std::string(currencies()[i].code) + ", " + state_caption(session.data.states[i]));
+        if (currencyLabels[i]->accessibleName() != name) // a reader hears of a change only
+            currencyLabels[i]->setAccessibleName(name);
+    }
 }
 
 // With its currency selected, Left and Right do what the shift buttons do (nothing where the button

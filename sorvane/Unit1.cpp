@@ -147,8 +147,10 @@ void TForm1::draw_ramcek() {
     place_labels();
     for (int n = 1; n <= 12; ++n) {
         forms::Label *label = stage_label(n);
-        label->setAccessibleName(n == session.ramcekActive ? label->text() + QStringLiteral(", active stage")
-                                                           : label->text());
+        const QString name =
+            n == session.ramcekActive ? label->text() + QStringLiteral(", active stage") : label->text();
+        if (label->accessibleName() != name) // a reader hears of a change only
+            label->setAccessibleName(name);
     }
 }
 

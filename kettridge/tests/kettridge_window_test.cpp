@@ -735,9 +735,7 @@ class KettridgeKeyboard : public KettridgeWindow {
 TEST_F(KettridgeKeyboard, TheCurrenciesAreWorkedByKeyboard) {
     write_file(kDataFile, kNineStates);
     start_active();
-    EXPECT_NE(dynamic_cast<forms::Label *>(QApplication::focusWidget()), nullptr)
-        << "the window's focus goes to the board";
-    label(CNY)->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(label(CNY)->hasFocus()) << "the window's first focus goes to the leftmost currency";
     for (int c : {USD, EUR, GBP, CHF, AUD, NZD, CAD, JPY}) { // CAD stands before JPY at "Hike"
         key(Qt::Key_Tab);
         EXPECT_TRUE(label(c)->hasFocus()) << c;
