@@ -816,7 +816,9 @@ TEST_F(KettridgeKeyboard, AMouseUsersBoardStaysAsItWas) {
     start_active();
     click(AUD);
     forms::testing::process_events();
+    ASSERT_TRUE(label(CNY)->hasFocus());
     const QImage clicked = form1->grab().toImage();
+    label(CNY)->clearFocus();
     for (forms::Label *l : form1->currencyLabels)
         l->setKeyStop(false);
     forms::testing::process_events();

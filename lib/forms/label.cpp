@@ -18,12 +18,11 @@ namespace {
 
 int g_later = 0;
 const char *const kSizeLater = "forms_sizeWhenShown";
-const char *const kKeyboardCues = "forms_keyboardCues";
-
+// Qt's mark of a window whose focus the keyboard moved, which its styles draw focus frames by.
 void show_keyboard_cues(QWidget *window) {
-    if (window->property(kKeyboardCues).toBool())
+    if (window->testAttribute(Qt::WA_KeyboardFocusChange))
         return;
-    window->setProperty(kKeyboardCues, true);
+    window->setAttribute(Qt::WA_KeyboardFocusChange);
     for (Label *label : window->findChildren<Label *>())
         if (label->hasFocus())
             label->update();
@@ -231,7 +230,7 @@ void key_stop_order(QWidget *after, const std::vector<Label *> &labels) {
 }
 
 bool keyboard_cues(const QWidget *window) {
-    return window->window()->property(kKeyboardCues).toBool();
+    return window->window()->testAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 } // namespace forms

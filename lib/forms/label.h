@@ -89,8 +89,9 @@ class Label : public QLabel {
 // (when given). Called again when the order changes (labels that moved).
 void key_stop_order(QWidget *after, const std::vector<Label *> &labels);
 
-// Whether a window shows its focus cues: once the keyboard has been used in it (Tab to a stop, a key
-// on one), as the desktop the programs come from shows them.
+// Whether a window shows its focus cues: once the keyboard has been used in it (Tab to a control, a
+// key on a stop), as the desktop the programs come from shows them. Qt's own mark for it
+// (Qt::WA_KeyboardFocusChange), which its styles draw focus frames by.
 bool keyboard_cues(const QWidget *window);
 
 } // namespace forms

@@ -211,19 +211,25 @@ TEST(KeyStop, TheFocusFrameShowsOnlyOnceTheKeyboardIsUsed) {
     EXPECT_EQ(b.grab().toImage(), old) << "no focus frame before the keyboard is used";
     EXPECT_FALSE(forms::keyboard_cues(&b));
 
-    QTest::keyClick(b.labels[1], Qt::Key_Right);
-    forms::testing::process_events();
+    // A key on the focused label (Space clicks it) shows the frame around it, and it follows the focus.
+    const auto expect_frame_around = [&](const forms::Label *label) {
+        forms::testing::process_events();
+        const QImage framed = b.grab().toImage();
+        int changed = 0;
+        for (int y = 0; y < old.height(); ++y)
+            for (int x = 0; x < old.width(); ++x)
+                if (framed.pixel(x, y) != old.pixel(x, y)) {
+                    ++changed;
+                    EXPECT_TRUE(label->geometry().contains(x, y))
+                        << x << "," << y << " outside the focused label";
+                }
+        EXPECT_GT(changed, 0) << "the focused label has a focus frame";
+    };
+    QTest::keyClick(b.labels[1], Qt::Key_Space);
     EXPECT_TRUE(forms::keyboard_cues(&b));
-    const QImage framed = b.grab().toImage();
-    const QRect around = b.labels[2]->geometry();
-    int changed = 0;
-    for (int y = 0; y < old.height(); ++y)
-        for (int x = 0; x < old.width(); ++x)
-            if (framed.pixel(x, y) != old.pixel(x, y)) {
-                ++changed;
-                EXPECT_TRUE(around.contains(x, y)) << x << "," << y << " outside the focused label";
-            }
-    EXPECT_GT(changed, 0) << "the focused label has a focus frame";
+    expect_frame_around(b.labels[1]);
+    QTest::keyClick(b.labels[1], Qt::Key_Right);
+    expect_frame_around(b.labels[2]);
 }
 
 // A screen reader reads a label that acts as a button as a focusable button named by its caption
