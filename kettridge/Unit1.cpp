@@ -4,6 +4,11 @@
 #include <QMenuBar>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "forms/accessible.h"
 #include "forms/application.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
@@ -67,8 +72,11 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
         auto *label = new forms::Label(client, qs(currencies()[std::size_t(i)].code), 0, 0, currencyFont, kCurrencyBlue);
         label->OnClick = [this, i] { lbl_currencyClick(i); };
         label->OnMouseDown = [this, i](Qt::MouseButton button, int, int) { lbl_currencyMouseDown(i, button); };
+        label->OnKey = [this, i](int key) { return currency_key(i, key); };
+        label->setKeyStop();
         currencyLabels[std::size_t(i)] = label;
     }
+    forms::read_as_one({titleLabels.begin(), titleLabels.end()});
 
     btn_shiftLeft = forms::picture_button(client, forms::glyph(forms::Glyph::ArrowLeft), 0, 0, 30, 24);
     btn_shiftRight = forms::picture_button(client, forms::glyph(forms::Glyph::ArrowRight), 0, 0, 30, 24);
@@ -168,6 +176,34 @@ void TForm1::draw_board() {
         move_to(currencyLabels[i], L.currencyLabels[i]);
     for (std::size_t k = 0; k < titleLabels.size(); ++k)
         move_to(titleLabels[k], L.titleLabels[k]);
+    order_currencies();
+}
+
+void TForm1::order_currencies() {
+    std::vector<forms::Label *> order(currencyLabels.begin(), currencyLabels.end());
+    std::stable_sort(order.begin(), order.end(), [](const forms::Label *a, const forms::Label *b) {
+        return std::pair(a->Left(), a->Top()) < std::pair(b->Left(), b->Top());
+    });
+    forms::key_stop_order(nullptr, order);
+    if (!focusWidget())
+        order.front()->setFocus(); // the window's first focus, before anything in it had one
+    for (std::size_t i = 0; i < currencyLabels.size(); ++i) {
+        const QString name =
+            qs(std::string(currencies()[i].code) + ", " + state_caption(session.data.states[i]));
+        if (currencyLabels[i]->accessibleName() != name) // a reader hears of a change only
+            currencyLabels[i]->setAccessibleName(name);
+    }
+}
+
+// With its currency selected, Left and Right do what the shift buttons do (nothing where the button
+// is hidden at a bound); otherwise the arrow keys go from label to label.
+bool TForm1::currency_key(int currency, int key) {
+    if ((key != Qt::Key_Left && key != Qt::Key_Right) || board.selected() != currency)
+        return false;
+    QPushButton *button = key == Qt::Key_Left ? btn_shiftLeft : btn_shiftRight;
+    if (!button->isHidden())
+        button->click();
+    return true;
 }
 
 // ---- Moving ----------------------------------------------------------------------------------

@@ -77,6 +77,10 @@ class TForm1 : public QMainWindow {
 
   private:
     void show_buttons();
+    // The currency labels as keyboard stops, left to right as they stand, each named by its currency
+    // and its state.
+    void order_currencies();
+    bool currency_key(int currency, int key);
     // Before the notes shown are replaced (another currency, closing): edited notes are asked about.
     // False when the user keeps them on screen.
     bool keep_or_drop_notes();

@@ -35,6 +35,26 @@ const std::array<StateLabelInfo, kStateLabelCount> &state_labels() {
     return table;
 }
 
+std::string state_caption(int state) {
+    const auto caption = [](StateLabel l) { return std::string(state_labels()[std::size_t(l)].caption); };
+    switch (state) {
+    case 0:
+        return caption(lbl_cut);
+    case 1:
+        return caption(lbl_imminentCut);
+    case 2:
+        return caption(lbl_negativeCooling) + " " + caption(lbl_negativeCooling2);
+    case 4:
+        return caption(lbl_positiveCooling) + " " + caption(lbl_positiveCooling2);
+    case 5:
+        return caption(lbl_imminentHike);
+    case 6:
+        return caption(lbl_hike);
+    default:
+        return "Neutral";
+    }
+}
+
 const std::array<const char *, 3> &title_parts() {
     static const std::array<const char *, 3> parts = {"Ket", "trid", "ge"};
     return parts;

@@ -4,6 +4,7 @@
 // bitmap (canvas/canvas.h). Also the notes area's two places. No Qt here.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "canvas/canvas.h"
@@ -45,6 +46,10 @@ struct StateLabelInfo {
     bool hikeSide; // green on the hike side, maroon on the cut side
 };
 const std::array<StateLabelInfo, kStateLabelCount> &state_labels();
+
+// What the diagram says of a state, its labels' captions read as one ("Negative cooling off period
+// hike"); "Neutral" for state 3, which has no label. For a screen reader.
+std::string state_caption(int state);
 
 // The program title set over the three title labels, one consecutive part each.
 const std::array<const char *, 3> &title_parts();

@@ -12,7 +12,8 @@
 
 namespace scoregrid {
 
-TForm2::TForm2(TForm1 &main) : QWidget(&main, Qt::Window), main_(main) {
+TForm2::TForm2(TForm1 &main) : main_(main) {
+    forms::make_secondary(this, &main);
     const QFont tahoma = forms::font("Tahoma", 11);
     const QFont heading = forms::font("Tahoma", 12, forms::Bold);
     setFont(tahoma);

@@ -81,6 +81,11 @@ void TForm1::create_controls() {
     Button1 = forms::button(this, QStringLiteral("Settings"), 104, 8, 57, 20,
                             forms::font(tahoma, 9, forms::Italic));
     forms::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    // The keyboard's way round the window: the currency box, "Settings", then the stages in the
+    // cycle's order.
+    QWidget::setTabOrder(ComboBox1, Button1);
+    forms::key_stop_order(Button1, {stageLabels.begin(), stageLabels.end()});
+    ComboBox1->setFocus(); // the window's first focus, as the stages come first in the chain round it
 
     forms::on_resize(this, [this] { FormResize(); });
 }
@@ -140,6 +145,13 @@ void TForm1::draw_ramcek() {
         draw_frame(c, session.update_anchor(board_));
     });
     place_labels();
+    for (int n = 1; n <= 12; ++n) {
+        forms::Label *label = stage_label(n);
+        const QString name =
+            n == session.ramcekActive ? label->text() + QStringLiteral(", active stage") : label->text();
+        if (label->accessibleName() != name) // a reader hears of a change only
+            label->setAccessibleName(name);
+    }
 }
 
 void TForm1::Button1Click() {

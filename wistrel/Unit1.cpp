@@ -58,6 +58,7 @@ void TForm1::create_controls() {
     btn_unlockDel->setAccessibleName(QStringLiteral("Unlock Delete")); // its caption is a bare "u"
 
     ListView1 = new forms::ListView(this, 8, 79, 425, 194);
+    ListView1->setAccessibleName(QStringLiteral("Records")); // the list has no caption beside it
     ListView1->addColumn(QStringLiteral("Symbol"), 100);
     ListView1->addColumn(QStringLiteral("Market state"), 425 - 100 - 5);
     ListView1->setRows(0, [this](int row, int column) { return cell_text(row, column); });

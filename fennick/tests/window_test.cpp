@@ -107,7 +107,7 @@ TEST_F(Window, AScreenReaderNamesTheWindowAndItsControls) {
         {form->TrackBar1, QAccessible::Slider, "Speed"},
         {form->Chart1, QAccessible::Chart, "TChart"},
         {form->Panel2, QAccessible::Grouping, "Visualization panel:"},
-        {form->Panel1, QAccessible::Border, ""},
+        {form->Panel1, QAccessible::Pane, ""},
     });
 }
 

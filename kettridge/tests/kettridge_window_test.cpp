@@ -9,6 +9,8 @@
 #include "forms/testing.h"
 #include "testing/files.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QImage>
 #include <QMenuBar>
 #include <QTest>
@@ -710,6 +712,117 @@ TEST_F(KettridgeWindow, TheUpdatePreferenceDecidesTheStartUpCheck) {
     form1->Opensettings1->trigger();
     EXPECT_FALSE(form3->cb_checkUpdates->isChecked());
     EXPECT_FALSE(form3->btn_downloadNewVersion->isEnabled());
+}
+
+// ---- Without a mouse ------------------------------------------------------------------------
+
+class KettridgeKeyboard : public KettridgeWindow {
+  protected:
+    void start_active() {
+        start();
+        form1->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyClick(QApplication::focusWidget(), k, mods);
+        forms::testing::process_events();
+    }
+};
+
+// Tab goes through the currencies left to right as they stand on the diagram; Space or Return selects
+// or deselects the focused one; with it selected, Left and Right move it as the arrow buttons do
+// (nothing past an end), otherwise they go from currency to currency; Shift+F10 opens its notes.
+TEST_F(KettridgeKeyboard, TheCurrenciesAreWorkedByKeyboard) {
+    write_file(kDataFile, kNineStates);
+    start_active();
+    EXPECT_TRUE(label(CNY)->hasFocus()) << "the window's first focus goes to the leftmost currency";
+    for (int c : {USD, EUR, GBP, CHF, AUD, NZD, CAD, JPY}) { // CAD stands before JPY at "Hike"
+        key(Qt::Key_Tab);
+        EXPECT_TRUE(label(c)->hasFocus()) << c;
+    }
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    key(Qt::Key_Left);
+    key(Qt::Key_Left);
+    ASSERT_TRUE(label(AUD)->hasFocus());
+    key(Qt::Key_Space);
+    EXPECT_EQ(form1->board.selectedCurrency, "AUD");
+    EXPECT_TRUE(form1->btn_shiftLeft->isVisible());
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    EXPECT_EQ(form1->session.data.states[AUD], 6);
+    EXPECT_FALSE(form1->btn_shiftRight->isVisible());
+    key(Qt::Key_Right); // the button is hidden at "Hike": nothing moves, the focus stays
+    EXPECT_EQ(form1->session.data.states[AUD], 6);
+    EXPECT_TRUE(label(AUD)->hasFocus());
+    key(Qt::Key_Left);
+    EXPECT_EQ(form1->session.data.states[AUD], 5);
+    EXPECT_EQ(label(AUD)->pos().x(), form1->board.layout().currencyLabels[AUD].x) << "moved on the board";
+    key(Qt::Key_Return); // deselected: the arrows go from label to label again
+    EXPECT_EQ(form1->board.selectedCurrency, "nil");
+    EXPECT_FALSE(form1->btn_shiftLeft->isVisible());
+    key(Qt::Key_Right);
+    EXPECT_FALSE(label(AUD)->hasFocus());
+    EXPECT_EQ(form1->session.data.states[AUD], 5);
+
+    write_file("data/GBP.ktg", "gilts\r\n");
+    label(GBP)->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(form1->Memo1->isVisible());
+    EXPECT_EQ(form1->notes.notesCurrency, "GBP");
+    EXPECT_EQ(form1->Memo1->toPlainText(), "gilts");
+    EXPECT_EQ(form1->board.selectedCurrency, "nil") << "the notes leave the selection";
+}
+
+// A screen reader reads each currency as a button named by its code and the state it stands in,
+// presses it as a click and opens its notes as a right click; the title reads as one word.
+TEST_F(KettridgeKeyboard, AScreenReaderReadsEachCurrencyWithItsState) {
+    write_file(kDataFile, kNineStates);
+    start();
+    const struct {
+        int currency;
+        const char *name;
+    } readings[] = {{USD, "USD, Cut"},
+                    {EUR, "EUR, Imminent cut"},
+                    {GBP, "GBP, Negative cooling off period hike"},
+                    {CHF, "CHF, Neutral"},
+                    {AUD, "AUD, Positive cooling off period hike"},
+                    {NZD, "NZD, Imminent hike"},
+                    {JPY, "JPY, Hike"}};
+    for (const auto &r : readings) {
+        EXPECT_EQ(forms::testing::accessible_role(label(r.currency)), QAccessible::Button) << r.name;
+        EXPECT_EQ(forms::testing::accessible_name(label(r.currency)), r.name);
+        EXPECT_TRUE(forms::testing::accessible(label(r.currency))->state().focusable) << r.name;
+    }
+    QAccessibleActionInterface *eur = forms::testing::accessible(label(EUR))->actionInterface();
+    ASSERT_NE(eur, nullptr);
+    eur->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(form1->board.selectedCurrency, "EUR");
+    form1->btn_shiftRight->click();
+    EXPECT_EQ(forms::testing::accessible_name(label(EUR)), "EUR, Negative cooling off period hike");
+    recorder().clear();
+    eur->doAction(QAccessibleActionInterface::showMenuAction());
+    EXPECT_EQ(form1->notes.notesCurrency, "EUR");
+    EXPECT_TRUE(form1->Memo1->isVisible());
+
+    EXPECT_EQ(forms::testing::accessible_name(form1->titleLabels[0]), "Kettridge");
+    for (std::size_t k = 1; k < form1->titleLabels.size(); ++k)
+        EXPECT_TRUE(forms::testing::accessible(form1->titleLabels[k])->state().invisible) << k;
+}
+
+// A mouse user's board is drawn as before: the window's focus on a currency shows no frame, and a
+// click draws what it drew with the currencies not being keyboard stops.
+TEST_F(KettridgeKeyboard, AMouseUsersBoardStaysAsItWas) {
+    write_file(kDataFile, kNineStates);
+    start_active();
+    click(AUD);
+    forms::testing::process_events();
+    ASSERT_TRUE(label(CNY)->hasFocus());
+    const QImage clicked = form1->grab().toImage();
+    label(CNY)->clearFocus();
+    for (forms::Label *l : form1->currencyLabels)
+        l->setKeyStop(false);
+    forms::testing::process_events();
+    EXPECT_EQ(form1->grab().toImage(), clicked);
 }
 
 } // namespace

@@ -1,13 +1,56 @@
 #include "forms/controls.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
 #include <QPolygonF>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "forms/label.h"
 
 namespace forms {
+
+namespace {
+
+class PlainKey final : public QObject {
+  public:
+    PlainKey(QWidget *w, std::initializer_list<int> keys, std::function<void()> action)
+        : QObject(w), keys_(keys), action_(std::move(action)) {
+        w->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (std::find(keys_.begin(), keys_.end(), key->key()) == keys_.end() ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        if (!key->isAutoRepeat())
+            action_();
+        return true;
+    }
+
+  private:
+    std::vector<int> keys_;
+    std::function<void()> action_;
+};
+
+// Return or Enter on a focused push button presses it, as Space does.
+QPushButton *pressed_by_return(QPushButton *b) {
+    on_plain_key(b, {Qt::Key_Return, Qt::Key_Enter}, [b] { b->click(); });
+    return b;
+}
+
+} // namespace
+
+void on_plain_key(QWidget *w, std::initializer_list<int> keys, std::function<void()> action) {
+    new PlainKey(w, keys, std::move(action));
+}
 
 QFrame *panel(QWidget *parent, int left, int top, int width, int height) {
     auto *p = new QFrame(parent);
@@ -22,7 +65,7 @@ QPushButton *button(QWidget *parent, const QString &caption, int left, int top, 
     if (f)
         b->setFont(*f);
     place(b, left, top, width, height);
-    return b;
+    return pressed_by_return(b);
 }
 
 QCheckBox *check_box(QWidget *parent, const QString &caption, int left, int top, int width, int height) {
@@ -192,7 +235,7 @@ QPushButton *picture_button(QWidget *parent, const QPixmap &picture, int left, i
     b->setIcon(QIcon(picture));
     b->setIconSize(picture.size());
     place(b, left, top, width, height);
-    return b;
+    return pressed_by_return(b);
 }
 
 } // namespace forms

@@ -20,6 +20,7 @@
 #include <QSlider>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -28,7 +29,8 @@ namespace forms {
 // Absolute placement in the parent's client area.
 inline void place(QWidget *w, int left, int top, int width, int height) { w->setGeometry(left, top, width, height); }
 QFrame *panel(QWidget *parent, int left, int top, int width, int height);
-// A font is given where the design gives one; otherwise the control takes its window's.
+// A font is given where the design gives one; otherwise the control takes its window's. Return or
+// Enter on a focused button presses it, as Space does (buttons and picture buttons alike).
 QPushButton *button(QWidget *parent, const QString &caption, int left, int top, int width, int height,
                     std::optional<QFont> font = std::nullopt);
 QCheckBox *check_box(QWidget *parent, const QString &caption, int left, int top, int width, int height = 17);
@@ -41,6 +43,10 @@ void show_checked(QCheckBox *box, bool checked);
 // press_on_return leaves it as it looks (the action of a second group of fields).
 void default_button(QPushButton *button, std::initializer_list<QLineEdit *> fields);
 void press_on_return(QPushButton *button, std::initializer_list<QLineEdit *> fields);
+// Runs action when one of these keys is pressed without a modifier (the keypad's Enter counts as none)
+// and reaches w (from w's focused control, where that leaves the key alone), and takes the key. Not
+// run again while the key repeats.
+void on_plain_key(QWidget *w, std::initializer_list<int> keys, std::function<void()> action);
 QLineEdit *edit(QWidget *parent, const QString &text, int left, int top, int width, int height = 21,
                 std::optional<QFont> font = std::nullopt);
 // A label that sizes itself to its caption (auto-size).

@@ -1,10 +1,14 @@
 #include "forms/label.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
-#include <QVariant>
 #include <QPalette>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+#include <QVariant>
 
+#include "forms/accessible.h"
 #include "forms/controls.h"
 #include "forms/guard.h"
 
@@ -14,6 +18,15 @@ namespace {
 
 int g_later = 0;
 const char *const kSizeLater = "forms_sizeWhenShown";
+// Qt's mark of a window whose focus the keyboard moved, which its styles draw focus frames by.
+void show_keyboard_cues(QWidget *window) {
+    if (window->testAttribute(Qt::WA_KeyboardFocusChange))
+        return;
+    window->setAttribute(Qt::WA_KeyboardFocusChange);
+    for (Label *label : window->findChildren<Label *>())
+        if (label->hasFocus())
+            label->update();
+}
 
 // Sizes a label as it is first shown, before it is painted. (Not at its polish: showing a window
 // polishes the windows it owns too, shown or not.)
@@ -71,6 +84,7 @@ void Label::setShowAccelChar(bool show) {
 void Label::showCaption() {
     setText(showAccelChar_ ? caption_text(caption_) : caption_);
     size_to_caption(this);
+    caption_changed(this);
 }
 
 QColor Label::colour() const {
@@ -117,6 +131,106 @@ void Label::mouseReleaseEvent(QMouseEvent *event) {
     if (click && OnClick)
         guard([&] { OnClick(); });
     event->accept();
+}
+
+void Label::setKeyStop(bool on) {
+    if (keyStop() == on)
+        return;
+    setProperty(kKeyStopProperty, on);
+    setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus);
+    renew_interface(this);
+}
+
+bool Label::keyStop() const {
+    return property(kKeyStopProperty).toBool();
+}
+
+void Label::click() {
+    if (OnClick)
+        guard([&] { OnClick(); });
+}
+
+void Label::rightClick() {
+    if (OnMouseDown)
+        guard([&] { OnMouseDown(Qt::RightButton, width() / 2, height() / 2); });
+}
+
+void Label::keyPressEvent(QKeyEvent *event) {
+    if (!keyStop()) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    show_keyboard_cues(window());
+    const int key = event->key();
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    bool handled = false;
+    if (OnKey && mods == Qt::NoModifier)
+        guard([&] { handled = OnKey(key); });
+    if (handled) {
+        event->accept();
+        return;
+    }
+    if (mods == Qt::NoModifier && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        if (!event->isAutoRepeat())
+            click();
+    } else if ((mods == Qt::NoModifier && key == Qt::Key_Menu) ||
+               (mods == Qt::ShiftModifier && key == Qt::Key_F10)) {
+        rightClick();
+    } else if (mods == Qt::NoModifier && (key == Qt::Key_Right || key == Qt::Key_Down)) {
+        moveFocus(true);
+    } else if (mods == Qt::NoModifier && (key == Qt::Key_Left || key == Qt::Key_Up)) {
+        moveFocus(false);
+    } else {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+// The next or previous keyboard stop among the label's siblings, in the focus chain, round the end.
+void Label::moveFocus(bool forward) {
+    for (QWidget *w = forward ? nextInFocusChain() : previousInFocusChain(); w != this;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        auto *label = dynamic_cast<Label *>(w);
+        if (label && label->parentWidget() == parentWidget() && label->keyStop() && label->isVisible() &&
+            label->isEnabled()) {
+            label->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+void Label::focusInEvent(QFocusEvent *event) {
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
+        event->reason() == Qt::ShortcutFocusReason)
+        show_keyboard_cues(window());
+    QLabel::focusInEvent(event);
+    update();
+}
+
+void Label::paintEvent(QPaintEvent *event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus() || !keyboard_cues(window()))
+        return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.backgroundColor = palette().color(backgroundRole());
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+}
+
+void key_stop_order(QWidget *after, const std::vector<Label *> &labels) {
+    QWidget *previous = after;
+    for (Label *label : labels) {
+        label->setKeyStop();
+        if (previous)
+            QWidget::setTabOrder(previous, label);
+        previous = label;
+    }
+}
+
+bool keyboard_cues(const QWidget *window) {
+    return window->window()->testAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 } // namespace forms

@@ -167,6 +167,7 @@ bool close_query(QCloseEvent *event, const std::function<bool()> &formClose, boo
 
 void make_secondary(QWidget *window, QWidget *owner) {
     window->setParent(owner, Qt::Window); // above its owner, no task-bar button of its own
+    on_plain_key(window, {Qt::Key_Escape}, [window] { window->close(); });
     window->hide();
 }
 

@@ -26,7 +26,8 @@ void on_close(QWidget *window, std::function<void()> handler);
 bool close_query(QCloseEvent *event, const std::function<bool()> &formClose, bool closeWhenItFails);
 
 // Makes window a secondary window of owner: a top-level window that stays above its owner and has no
-// task-bar button of its own, hidden until shown. Modeless: both windows take input.
+// task-bar button of its own, hidden until shown. Modeless: both windows take input. Escape closes it
+// as its close box does (its close handlers run), unless a control of it takes the key.
 void make_secondary(QWidget *window, QWidget *owner);
 
 // Puts a top-level window at (left, top) on the screen (its frame's top-left corner) with a client area

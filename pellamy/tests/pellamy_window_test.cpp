@@ -270,6 +270,8 @@ TEST_F(PellamyWindow, SaveDataWritesTheRecordsAndShowsTheListing) {
     EXPECT_EQ(color_of(form->lbl_loadDataDone), green);
     EXPECT_EQ(form->lbl_calculateDone->text(), "..waiting");
     EXPECT_EQ(form->Label3->text(), "Check data:");
+    EXPECT_EQ(forms::testing::accessible_name(form->Memo1), "Check data:")
+        << "the memo is read by its caption";
     EXPECT_EQ(form->btn_Calc->geometry(), QRect(568, 392, 121, 33));
 
     QStringList expected = {"Month\tDate\tYear\tActual\tForecast\tPreviuous\t\tDeviation",

@@ -85,6 +85,7 @@ TEST_F(Window, AScreenReaderNamesTheWindowAndItsControls) {
         {form->Chart1, QAccessible::Chart, "Sum results"},
         {form->Panel2, QAccessible::Grouping, "Results:"},
         {form->Panel3, QAccessible::Grouping, "Automatization:"},
+        {form->Panel1, QAccessible::Pane, ""},
     });
     EXPECT_EQ(form->Label5->text(), "Run") << "the captions stay as they are";
     EXPECT_EQ(form->Label1->text(), "Head:");
@@ -167,6 +168,20 @@ TEST_F(Window, FixedRunTossesNTimesAndRejectsBadCounts) {
         }
     }
     EXPECT_EQ(labels(), (QStringList{"Heads: 8", "Tails: 7", "Sum: 9"}));
+}
+
+// Return on the focused "Run" or "Reset" presses it, as Space does.
+TEST_F(Window, ReturnPressesTheFocusedButton) {
+    make();
+    amounts("2", "-1");
+    form->edit_autoCycles->setText("10");
+    form->btn_autoCycles->setFocus();
+    QTest::keyClick(form->btn_autoCycles, Qt::Key_Return);
+    EXPECT_EQ(form->engine().tossCount, 10);
+    form->btn_reset->setFocus();
+    QTest::keyClick(form->btn_reset, Qt::Key_Return);
+    EXPECT_EQ(form->engine().tossCount, 0);
+    EXPECT_TRUE(recorder().messages.empty());
 }
 
 TEST_F(Window, FixedRunWithAnEmptyAmountShowsOneMessage) {

@@ -475,6 +475,19 @@ TEST_P(Window, SettingsWindowLayout) {
     EXPECT_TRUE(s.isVisible());
 }
 
+// Escape closes the settings window as its close box does.
+TEST_P(Window, EscapeClosesTheSettingsWindow) {
+    write_settings({});
+    write_data({});
+    start();
+    form().Opensettingswindow1->trigger();
+    ASSERT_TRUE(settings().isVisible());
+    settings().cb_loadOnStartup->setFocus();
+    QTest::keyClick(settings().cb_loadOnStartup, Qt::Key_Escape);
+    EXPECT_FALSE(settings().isVisible());
+    EXPECT_TRUE(form().isVisible());
+}
+
 // A screen reader reads both windows as windows and says which size each "+" and "-" changes.
 TEST_P(Window, AScreenReaderNamesTheWindowsAndTheSizeButtons) {
     write_settings({});

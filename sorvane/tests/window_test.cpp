@@ -1,5 +1,7 @@
 #include "sorvane/Unit1.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QImage>
 #include <QTest>
 #include <QTextBlock>
@@ -664,6 +666,110 @@ TEST_F(SorvaneWindow, NoCheckWhenTheSettingIsOff) {
     EXPECT_TRUE(server.paths().empty());
     f1->Button1->click();
     EXPECT_FALSE(f3->btn_downloadNewVersion->isEnabled());
+}
+
+} // namespace
+} // namespace sorvane
+
+namespace sorvane {
+namespace {
+
+// Without a mouse: Tab goes from the currency box and "Settings" to the stages, the arrow keys round
+// the cycle in the stages' order, and Space or Return does what a click does (the stage's notes open).
+TEST_F(SorvaneWindow, TheStagesAreWorkedByKeyboard) {
+    write_file("data/EUR12.dta", "top\r\n");
+    start();
+    choose("EUR");
+    f1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f1.get()));
+    f1->Button1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f1->Button1, Qt::Key_Tab);
+    EXPECT_TRUE(f1->stage_label(1)->hasFocus());
+    for (int n = 2; n <= 12; ++n) {
+        QTest::keyClick(QApplication::focusWidget(), n % 2 ? Qt::Key_Right : Qt::Key_Down);
+        EXPECT_TRUE(f1->stage_label(n)->hasFocus()) << n;
+    }
+    QTest::keyClick(f1->stage_label(12), Qt::Key_Space);
+    EXPECT_TRUE(f2->isVisible());
+    EXPECT_EQ(f2->Memo1->toPlainText(), "top");
+    EXPECT_EQ(f1->session.ramcekSelected, 12);
+    EXPECT_TRUE(recorder().messages.empty());
+    QTest::keyClick(f1->stage_label(12), Qt::Key_Right);
+    EXPECT_TRUE(f1->stage_label(1)->hasFocus()) << "round the cycle";
+    QTest::keyClick(f1->stage_label(1), Qt::Key_Return);
+    EXPECT_EQ(f1->session.ramcekSelected, 1);
+    // Shift+Tab from the first stage goes back to "Settings".
+    QTest::keyClick(f1->stage_label(1), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(f1->Button1->hasFocus());
+}
+
+// A screen reader reads each stage as a button named by its caption, the marked one as the active
+// stage, and presses it as a click does.
+TEST_F(SorvaneWindow, AScreenReaderReadsTheStagesAndTheActiveOne) {
+    write_file("data/EUR_r.dta", "11\r\n");
+    start();
+    choose("EUR");
+    for (int n = 1; n <= 12; ++n) {
+        const QString caption = f1->stage_label(n)->text();
+        EXPECT_EQ(forms::testing::accessible_role(f1->stage_label(n)), QAccessible::Button) << n;
+        EXPECT_EQ(forms::testing::accessible_name(f1->stage_label(n)),
+                  n == 11 ? QString("EASIER MONEY, active stage") : caption);
+        EXPECT_TRUE(forms::testing::accessible(f1->stage_label(n))->state().focusable) << n;
+    }
+    QAccessibleInterface *stage3 = forms::testing::accessible(f1->stage_label(3));
+    ASSERT_NE(stage3->actionInterface(), nullptr);
+    recorder().clear();
+    stage3->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(f2->isVisible());
+    EXPECT_EQ(f1->session.ramcekSelected, 3);
+    f2->Button1->click(); // "Set this state active"
+    EXPECT_EQ(forms::testing::accessible_name(f1->stage_label(3)), "FALLING COMMODITY PRICES, active stage");
+    EXPECT_EQ(forms::testing::accessible_name(f1->stage_label(11)), "EASIER MONEY");
+}
+
+// A mouse user's board is drawn as before: a click takes no focus and shows no focus frame; the
+// board equals the one drawn with the stages not being keyboard stops at all.
+TEST_F(SorvaneWindow, AMouseUsersBoardStaysAsItWas) {
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0); // the box's cursor shows steadily, in every picture
+    start();
+    f1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f1.get()));
+    forms::testing::process_events();
+    EXPECT_TRUE(f1->ComboBox1->hasFocus()) << "the window's focus goes to the currency box, as before";
+    const QImage before = f1->grab().toImage();
+    click_stage(5);
+    f1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f1.get()));
+    forms::testing::process_events();
+    EXPECT_FALSE(f1->stage_label(5)->hasFocus());
+    EXPECT_EQ(f1->grab().toImage(), before);
+    for (forms::Label *label : f1->stageLabels)
+        label->setKeyStop(false);
+    EXPECT_EQ(f1->grab().toImage(), before);
+    QApplication::setCursorFlashTime(flash);
+}
+
+// Escape closes the notes and the settings windows as their close boxes do, saving as they do.
+TEST_F(SorvaneWindow, EscapeClosesTheNotesAndTheSettingsWindows) {
+    start();
+    choose("EUR");
+    write_file("data/EUR4.dta", "");
+    click_stage(4);
+    f2->Memo1->setFocus();
+    QTest::keyClicks(f2->Memo1, "falling");
+    QTest::keyClick(f2->Memo1, Qt::Key_Escape);
+    EXPECT_FALSE(f2->isVisible());
+    EXPECT_EQ(read_file("data/EUR4.dta"), "falling\r\n");
+
+    f1->Button1->click();
+    ASSERT_TRUE(f3->isVisible());
+    forms::set_memo_lines(f3->Memo1, {"EUR", "NOK"});
+    f3->btn_saveSymbolList->click(); // the list the close writes
+    EXPECT_EQ(read_file("symbols.sorv"), "EUR\r\nUSD\r\nGBP\r\n");
+    QTest::keyClick(f3->Memo1, Qt::Key_Escape);
+    EXPECT_FALSE(f3->isVisible());
+    EXPECT_EQ(read_file("symbols.sorv"), "EUR\r\nNOK\r\n");
 }
 
 } // namespace

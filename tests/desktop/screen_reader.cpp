@@ -94,6 +94,46 @@ std::vector<Accessible> Accessible::children() const {
     return out;
 }
 
+bool Accessible::has(State state) const {
+    const QDBusMessage r = call(bus_, service_, path_, kAccessible, QStringLiteral("GetState"));
+    const QDBusArgument arg = r.arguments().at(0).value<QDBusArgument>();
+    std::vector<quint32> words;
+    arg.beginArray();
+    while (!arg.atEnd()) {
+        quint32 word = 0;
+        arg >> word;
+        words.push_back(word);
+    }
+    arg.endArray();
+    const auto bit = std::size_t(state);
+    return bit / 32 < words.size() && (words[bit / 32] >> (bit % 32) & 1u) != 0;
+}
+
+std::vector<std::string> Accessible::actions() const {
+    const QString action = QStringLiteral("org.a11y.atspi.Action");
+    const int count = property(bus_, service_, path_, action, QStringLiteral("NActions")).toInt();
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i)
+        out.push_back(call(bus_, service_, path_, action, QStringLiteral("GetName"), {i})
+                          .arguments()
+                          .at(0)
+                          .toString()
+                          .toStdString());
+    return out;
+}
+
+void Accessible::do_action(const std::string &name) const {
+    const std::vector<std::string> names = actions();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (QString::fromStdString(names[i]).compare(QString::fromStdString(name), Qt::CaseInsensitive) ==
+            0) {
+            call(bus_, service_, path_, QStringLiteral("org.a11y.atspi.Action"), QStringLiteral("DoAction"),
+                 {int(i)});
+            return;
+        }
+    throw std::runtime_error("no action \"" + name + "\" on " + role() + " \"" + this->name() + "\"");
+}
+
 int Accessible::rows() const {
     return property(bus_, service_, path_, QStringLiteral("org.a11y.atspi.Table"), QStringLiteral("NRows"))
         .toInt();

@@ -30,6 +30,12 @@ class Accessible {
     std::string role() const;
     std::string name() const;
     std::vector<Accessible> children() const;
+    // Its states (org.a11y.atspi.Accessible.GetState), by AT-SPI's numbers.
+    enum State { Focusable = 11, Focused = 12, Showing = 25 };
+    bool has(State state) const;
+    // Its actions' names (org.a11y.atspi.Action), and running one by its name (any letter case).
+    std::vector<std::string> actions() const;
+    void do_action(const std::string &name) const;
     // As a table (org.a11y.atspi.Table): its size and the cell at a row and column.
     int rows() const;
     int columns() const;

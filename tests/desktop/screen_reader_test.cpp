@@ -139,4 +139,113 @@ TEST_F(ScreenReading, OxbrindGridIsNamedHasColumnHeadersAndCellsToReadAndType) {
     EXPECT_EQ(grid.cell(11, 2).name(), "-1");
 }
 
+// ---- The boards by keyboard ------------------------------------------------------------------
+
+// The object that has the keyboard focus in a window, as a reader follows it, once `ready` passes
+// for it (a key's effect reaches the bus a moment later).
+Accessible focused_in(const Accessible &window, const std::function<bool(const Accessible &)> &ready) {
+    std::optional<Accessible> found;
+    std::string error;
+    desktop::eventually(10s, [&] {
+        try {
+            found = window.find([](const Accessible &a) { return a.has(Accessible::Focused); });
+            return found && ready(*found);
+        } catch (const std::runtime_error &e) {
+            error = e.what();
+            return false;
+        }
+    });
+    if (!found)
+        throw std::runtime_error("nothing has the focus (" + error + "); the reader reads:\n" +
+                                 window.outline());
+    return *found;
+}
+
+const auto named = [](const std::string &name) {
+    return [name](const Accessible &a) { return a.name() == name; };
+};
+
+// A stage button as a reader reads it: focusable, focused, with a press action.
+void expect_stage(const Accessible &a, const std::string &name) {
+    EXPECT_EQ(a.role(), "push button") << name;
+    EXPECT_EQ(a.name(), name);
+    EXPECT_TRUE(a.has(Accessible::Focusable)) << name;
+    const std::vector<std::string> actions = a.actions();
+    EXPECT_NE(std::find(actions.begin(), actions.end(), "Press"), actions.end()) << name;
+}
+
+// Sorvane's board without a mouse: Tab from the currency box and "Settings" to the stages, an arrow
+// key to the next stage, Space opens its notes; a reader's press action opens another's.
+TEST_F(ScreenReading, SorvanesStagesAreWalkedByKeyboard) {
+    const auto folder = desk.folder("sorvane");
+    std::ofstream(folder / "data" / "EUR2.dta", std::ios::binary) << "stage two\r\n";
+    std::ofstream(folder / "data" / "EUR12.dta", std::ios::binary) << "stage twelve\r\n";
+    desktop::Program sorvane = desk.start("sorvane");
+    const auto stage = [](const Accessible &a) {
+        return a.role() == "push button" && a.name() == "EASIER MONEY";
+    };
+    const Accessible window = frame(sorvane, [&](const Accessible &w) { return w.find(stage).has_value(); });
+    // The currency box has the window's first focus: the currency is typed into it.
+    EXPECT_EQ(focused_in(window, named("Currency")).role(), "combo box");
+    desk.xdotool({"type", "--delay", "50", "EUR"});
+    desk.xdotool({"key", "Tab"});
+    EXPECT_EQ(focused_in(window, named("Settings")).role(), "push button");
+    desk.xdotool({"key", "Tab"});
+    expect_stage(focused_in(window, named("RISING INTEREST RATES")), "RISING INTEREST RATES");
+    desk.xdotool({"key", "Right"});
+    const Accessible two = focused_in(window, named("FALLING SHARE PRICES"));
+    expect_stage(two, "FALLING SHARE PRICES");
+    EXPECT_TRUE(two.has(Accessible::Focused));
+    desk.xdotool({"key", "space"});
+
+    const Accessible app = reader->application(sorvane.pid());
+    std::optional<Accessible> notes;
+    const auto memo = [](const Accessible &a) { return a.role() == "text" && a.name() == "Notes"; };
+    ASSERT_TRUE(desktop::eventually(10s, [&] {
+        for (const Accessible &child : app.children())
+            if (child.name().rfind("Sorvane, notes:", 0) == 0 && child.find(memo))
+                notes = *child.find(memo);
+        return notes && notes->text() == "stage two";
+    })) << app.outline();
+
+    const Accessible twelve = *window.find(named("RISING REAL ESTATE"));
+    twelve.do_action("Press");
+    EXPECT_TRUE(desktop::eventually(10s, [&] { return notes->text() == "stage twelve"; })) << notes->text();
+}
+
+// Kettridge's board without a mouse: the window's focus is on the first currency, Tab goes to the
+// next, Space selects it, Right moves it one state towards "Hike" and the reader hears its new state,
+// Shift+F10 opens its notes.
+TEST_F(ScreenReading, KettridgesCurrenciesAreWalkedByKeyboard) {
+    const auto folder = desk.folder("kettridge");
+    std::ofstream(folder / "data" / "EUR.ktg", std::ios::binary) << "ecb\r\n";
+    desktop::Program kettridge = desk.start("kettridge");
+    const auto currency = [](const Accessible &a) {
+        return a.role() == "push button" && a.name() == "CNY, Neutral";
+    };
+    const Accessible window =
+        frame(kettridge, [&](const Accessible &w) { return w.find(currency).has_value(); });
+    expect_stage(focused_in(window, named("USD, Neutral")), "USD, Neutral");
+    EXPECT_TRUE(window.find(named("Kettridge"))) << window.outline();
+    desk.xdotool({"key", "Tab"});
+    expect_stage(focused_in(window, named("EUR, Neutral")), "EUR, Neutral");
+    desk.xdotool({"key", "space"});
+    const auto shown = [&](const std::string &name) {
+        return desktop::eventually(10s, [&] {
+            const auto found = window.find(named(name));
+            return found && found->has(Accessible::Showing);
+        });
+    };
+    EXPECT_TRUE(shown("Move right")) << window.outline();
+    desk.xdotool({"key", "Right"});
+    expect_stage(focused_in(window, named("EUR, Positive cooling off period hike")),
+                 "EUR, Positive cooling off period hike");
+    desk.xdotool({"key", "shift+F10"});
+    ASSERT_TRUE(desktop::eventually(10s, [&] {
+        const auto notes =
+            window.find([](const Accessible &a) { return a.role() == "text" && a.name() == "Notes"; });
+        return notes && notes->has(Accessible::Showing) && notes->text() == "ecb";
+    })) << window.outline();
+}
+
 } // namespace

@@ -156,6 +156,8 @@ TEST_F(WistrelWindow, AScreenReaderNamesTheWindowAndItsControls) {
         {f().CheckBox1, QAccessible::CheckBox, "Colors"},
         {f().btn_unlockDel, QAccessible::Button, "Unlock Delete"},
         {f().btn_delRecord, QAccessible::Button, "Delete"},
+        {f().ListView1, QAccessible::Table, "Records"},
+        {f().Panel1, QAccessible::Pane, ""},
     });
     EXPECT_EQ(f().btn_unlockDel->text(), "u") << "the caption stays";
 }

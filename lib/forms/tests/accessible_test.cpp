@@ -10,10 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include <vector>
+
 #include "forms/accessible.h"
 #include "forms/chart.h"
 #include "forms/controls.h"
 #include "forms/grid.h"
+#include "forms/label.h"
 #include "forms/testing.h"
 
 namespace {
@@ -33,7 +36,7 @@ TEST(Accessible, WindowsReadAsWindowsAndTheirPartsAsBefore) {
     EXPECT_EQ(accessible_role(&window), QAccessible::Window);
     EXPECT_EQ(accessible_name(&window), "Board");
     EXPECT_EQ(accessible_role(panel), QAccessible::Client);
-    EXPECT_EQ(accessible_role(frame), QAccessible::Border);
+    EXPECT_EQ(accessible_role(frame), QAccessible::Pane) << "a panel, not a window";
     EXPECT_EQ(accessible_role(&main), QAccessible::Window);
 }
 
@@ -204,6 +207,40 @@ TEST_F(AccessibleGrid, CellsBeyondAShrunkenGridAreGone) {
     grid.setRowCount(4);
     EXPECT_TRUE(table()->cellAt(3, 2)->isValid());
     EXPECT_EQ(table()->cellAt(3, 2)->text(QAccessible::Name), "") << "a new row is empty";
+}
+
+} // namespace
+
+namespace {
+
+// A label's new caption renames the field it names (a step of a window that changes the caption).
+TEST(Accessible, AFieldFollowsTheCaptionOfItsLabel) {
+    AWindow window;
+    auto *label = new forms::Label(&window, "Copy && paste data here:", 0, 0, window.font());
+    QLineEdit *field = forms::edit(&window, "", 0, 20, 100);
+    forms::name_by(field, label);
+    EXPECT_EQ(accessible_name(field), "Copy & paste data here:");
+    label->setCaption("Check data:");
+    EXPECT_EQ(accessible_name(field), "Check data:");
+    delete field;
+    label->setCaption("Gone"); // the field went first: nothing to rename
+}
+
+// A word set over several labels reads as one name; the other parts are left out.
+TEST(Accessible, AWordSetOverSeveralLabelsReadsAsOne) {
+    AWindow window;
+    std::vector<QLabel *> parts;
+    for (const char *part : {"Ket", "trid", "ge"})
+        parts.push_back(new forms::Label(&window, part, 0, 0, window.font()));
+    forms::read_as_one(parts);
+    window.show();
+    EXPECT_EQ(accessible_name(parts[0]), "Kettridge");
+    EXPECT_FALSE(accessible(parts[0])->state().invisible);
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        EXPECT_EQ(accessible_name(parts[i]), "") << i;
+        EXPECT_TRUE(accessible(parts[i])->state().invisible) << i;
+    }
+    EXPECT_EQ(parts[1]->text(), "trid") << "the window shows what it showed";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // Track bar and picture buttons with the suite's glyphs.
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -50,6 +51,32 @@ TEST(Controls, PictureButtonShowsOnlyItsPicture) {
     EXPECT_TRUE(b->text().isEmpty());
     EXPECT_FALSE(b->icon().isNull());
     EXPECT_EQ(b->iconSize(), QSize(23, 23));
+}
+
+} // namespace
+
+namespace {
+
+// Return or Enter on a focused button presses it, as Space does; a field's Return presses its
+// window's default button only (press_on_return).
+TEST(Controls, ReturnOnAFocusedButtonPressesIt) {
+    QWidget w;
+    QPushButton *run = forms::button(&w, "Run", 0, 0, 60, 20);
+    QPushButton *picture = forms::picture_button(&w, forms::glyph(forms::Glyph::CheckMark), 0, 30, 30, 28);
+    int runs = 0, pictures = 0;
+    forms::on(run, &QPushButton::clicked, &w, [&] { ++runs; });
+    forms::on(picture, &QPushButton::clicked, &w, [&] { ++pictures; });
+    w.show();
+    QTest::keyClick(run, Qt::Key_Return);
+    QTest::keyClick(run, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(picture, Qt::Key_Return);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(pictures, 1);
+    QTest::keyClick(run, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(runs, 2) << "Ctrl+Return is not a press";
+    run->setEnabled(false);
+    QTest::keyClick(run, Qt::Key_Return);
+    EXPECT_EQ(runs, 2) << "a disabled button takes no press";
 }
 
 } // namespace

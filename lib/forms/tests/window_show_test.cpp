@@ -2,9 +2,11 @@
 // handlers run when its outer size changes, not when it only moves.
 #include <QGuiApplication>
 #include <QScreen>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 #include "forms/window.h"
 
@@ -99,4 +101,34 @@ TEST(WindowPlace, APlacedWindowIsFittedToTheScreenWhenFirstShown) {
     off.show();
     QTest::qWait(20);
     EXPECT_EQ(off.pos(), QPoint(area.right() - 10, 0));
+}
+
+// Escape closes a secondary window as its close box does: its close handlers run, and a handler that
+// fails keeps it open. A main window, or a control that takes Escape itself, is left alone.
+TEST(SecondaryWindow, EscapeClosesItAsItsCloseBoxDoes) {
+    QWidget owner;
+    QWidget second;
+    forms::make_secondary(&second, &owner);
+    auto *field = new QLineEdit(&second);
+    int closes = 0;
+    bool refuse = false;
+    forms::on_close(&second, [&] {
+        ++closes;
+        if (refuse)
+            throw std::runtime_error("not saved");
+    });
+    owner.show();
+    second.show();
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(second.isVisible());
+
+    second.show();
+    refuse = true;
+    QTest::keyClick(&second, Qt::Key_Escape);
+    EXPECT_EQ(closes, 2);
+    EXPECT_TRUE(second.isVisible()) << "a failed close keeps it open";
+
+    QTest::keyClick(&owner, Qt::Key_Escape);
+    EXPECT_TRUE(owner.isVisible()) << "the main window does not close by Escape";
 }
