@@ -4,10 +4,10 @@
 #include <QImage>
 
 #include "bench/main.h"
-#include "forms/board.h"
+#include "forms/image.h"
 #include "forms/testing.h"
 #include "kettridge/Unit1.h"
-#include "kettridge/layout.h"
+#include "kettridge/draw_board.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "bench/main.h"
 #include "dallowen/profile.h"
 #include "oxbrind/profile.h"
-#include "scoregrid/main_window.h"
-#include "scoregrid/settings_window.h"
+#include "scoregrid/Unit1.h"
+#include "scoregrid/settings.h"
 
 namespace {
 

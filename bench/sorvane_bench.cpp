@@ -4,9 +4,9 @@
 #include <QImage>
 
 #include "bench/main.h"
-#include "forms/board.h"
+#include "forms/image.h"
 #include "sorvane/Unit1.h"
-#include "sorvane/cycle_board.h"
+#include "sorvane/draw_board.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "dallowen/profile.h"
 #include "forms/command_line.h"
-#include "scoregrid/main_window.h"
+#include "scoregrid/Unit1.h"
 
 int main(int argc, char **argv) {
     const forms::About about{"dallowen", dallowen::profile().version,

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "kettridge/layout.h"
+#include "kettridge/draw_board.h"
 #include "kettridge/rates.h"
 #include "textfile/textfile.h"
 

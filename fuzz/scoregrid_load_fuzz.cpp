@@ -10,7 +10,7 @@
 #include "dallowen/profile.h"
 #include "oxbrind/profile.h"
 #include "scoregrid/paint.h"
-#include "scoregrid/settings.h"
+#include "scoregrid/settings_file.h"
 #include "scoregrid/table.h"
 #include "textfile/textfile.h"
 

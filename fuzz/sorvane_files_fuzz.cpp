@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "sorvane/cycle_board.h"
+#include "sorvane/draw_board.h"
 #include "sorvane/state_files.h"
 #include "textfile/textfile.h"
 

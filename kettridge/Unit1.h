@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <array>
 
-#include "common/version_check.h"
-#include "forms/board.h"
+#include "update_check/version_check.h"
+#include "forms/image.h"
 #include "forms/label.h"
 #include "forms/memo.h"
 #include "kettridge/board.h"
@@ -58,7 +58,7 @@ class TForm1 : public QMainWindow {
     Session session;
     Board board{session.data.states};
     NotesArea notes;
-    common::VersionCheck versionCheck;
+    update_check::VersionCheck versionCheck;
     TForm3 *Form3 = nullptr; // the settings window, once created
 
     QMenu *Settings1;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "kettridge/layout.h"
+#include "kettridge/draw_board.h"
 #include "kettridge/rates.h"
 
 namespace kettridge {

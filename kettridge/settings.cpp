@@ -1,6 +1,6 @@
 #include "kettridge/settings.h"
 
-#include "common/version_check.h"
+#include "update_check/version_check.h"
 #include "forms/application.h"
 #include "forms/controls.h"
 #include "forms/guard.h"
@@ -12,7 +12,7 @@ namespace kettridge {
 TForm3::TForm3(TForm1 &form1) : Form1(form1) {
     forms::make_secondary(this, &form1);
     setFont(forms::font("Tahoma", 11));
-    const common::InternetSettings panel = common::internet_settings_panel(this, 8, 8);
+    const update_check::InternetSettings panel = update_check::internet_settings_panel(this, 8, 8);
     Panel1 = panel.Panel1;
     Label1 = panel.Label1;
     cb_checkUpdates = panel.cb_checkUpdates;

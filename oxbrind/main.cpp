@@ -1,6 +1,6 @@
 #include "forms/command_line.h"
 #include "oxbrind/profile.h"
-#include "scoregrid/main_window.h"
+#include "scoregrid/Unit1.h"
 
 int main(int argc, char **argv) {
     const forms::About about{"oxbrind", oxbrind::profile().version,

@@ -1,6 +1,6 @@
 #include "pellamy/Unit1.h"
 
-#include "common/version_check.h"
+#include "update_check/version_check.h"
 #include "forms/accessible.h"
 #include "forms/application.h"
 #include "forms/controls.h"
@@ -138,8 +138,8 @@ void TForm1::FormCreate() {
     });
 }
 
-common::UpdateParams TForm1::updateParams() const {
-    return common::UpdateParams{s_ver, "/software/pellamy/ver.info", "/software/src/pellamy.exe", ""};
+update_check::UpdateParams TForm1::updateParams() const {
+    return update_check::UpdateParams{s_ver, "/software/pellamy/ver.info", "/software/src/pellamy.exe", ""};
 }
 
 void TForm1::set_ver() {
@@ -148,9 +148,9 @@ void TForm1::set_ver() {
     setWindowTitle(windowTitle() + QString::fromStdString(s_ver));
 }
 
-void TForm1::check_updates() { common::startup_check(updateParams(), updateAvailable); }
+void TForm1::check_updates() { update_check::startup_check(updateParams(), updateAvailable); }
 
-void TForm1::btn_downloadNewVersionClick() { common::download_new_version(updateParams()); }
+void TForm1::btn_downloadNewVersionClick() { update_check::download_new_version(updateParams()); }
 
 void TForm1::btn_SaveDataClick() {
     textfile::BackgroundSave pasted = start_save_pasted(dataFileName, forms::memo_lines(Memo1));

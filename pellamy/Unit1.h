@@ -2,7 +2,7 @@
 // The main window: three steps over the release parser and the deviation statistics. Step 1 takes
 // a pasted history and saves it, step 2 shows the check listing and asks for the coming release's
 // name and forecast, step 3 shows the expected range and appends it to the results history.
-#include "common/update_check.h"
+#include "update_check/update_check.h"
 #include "forms/label.h"
 #include "pellamy/deviation.h"
 #include "textfile/files.h"
@@ -68,7 +68,7 @@ class TForm1 : public QWidget {
     void cleanUp_data(textfile::BackgroundSave &pasted);
     void check_updates();
 
-    common::UpdateParams updateParams() const;
+    update_check::UpdateParams updateParams() const;
 
   private:
     void create_controls();

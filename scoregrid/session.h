@@ -8,7 +8,7 @@
 #include <string>
 
 #include "scoregrid/profile.h"
-#include "scoregrid/settings.h"
+#include "scoregrid/settings_file.h"
 #include "scoregrid/table.h"
 
 namespace scoregrid {

@@ -1,120 +1,159 @@
 #include "scoregrid/settings.h"
 
-#include <algorithm>
+#include "forms/accessible.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/guard.h"
+#include "forms/window.h"
+#include "scoregrid/Unit1.h"
 
-#include "textfile/error_text.h"
-#include "textfile/textfile.h"
+#include <utility>
 
 namespace scoregrid {
 
-namespace {
+TForm2::TForm2(TForm1 &main) : main_(main) {
+    forms::make_secondary(this, &main);
+    const QFont tahoma = forms::font("Tahoma", 11);
+    const QFont heading = forms::font("Tahoma", 12, forms::Bold);
+    setFont(tahoma);
+    forms::place_window(this, 342, 177, 383, 253);
+    forms::fix_client_size(this, 383, 253);
 
-// One line of the settings file: either a boolean or an integer member.
-struct Field {
-    Setting id;
-    bool Settings::*flag = nullptr;
-    int Settings::*number = nullptr;
-};
+    // Created in tab order: top to bottom within each panel.
+    Panel1 = forms::panel(this, 8, 8, 177, 233);
+    Label1 = forms::auto_label(Panel1, "Table settings:", 40, 2, heading);
+    forms::group_by(Panel1, Label1);
+    cb_saveOnAppClose = forms::check_box(Panel1, "Save data on app close", 8, 22, 137);
+    cb_loadOnStartup = forms::check_box(Panel1, "Load data on startup", 8, 42, 137);
+    Label2 = forms::auto_label(Panel1, "Pair columns width", 8, 70, tahoma);
+    btn_pairColWidthPlus = forms::button(Panel1, "+", 110, 68, 20, 18);
+    btn_pairColWidthMinus = forms::button(Panel1, "-", 140, 68, 20, 18);
+    Label3 = forms::auto_label(Panel1, "Rows height", 8, 95, tahoma);
+    btn_rowHeightsPlus = forms::button(Panel1, "+", 110, 92, 20, 18);
+    btn_rowHeightsMinus = forms::button(Panel1, "-", 140, 92, 20, 18);
+    Label4 = forms::auto_label(Panel1, "1st col. width:", 8, 120, tahoma);
+    btn_1stColWidthPlus = forms::button(Panel1, "+", 110, 118, 20, 18);
+    btn_1stColWidthMinus = forms::button(Panel1, "-", 140, 118, 20, 18);
+    Label5 = forms::auto_label(Panel1, "2nd col. width:", 8, 145, tahoma);
+    btn_2ndColWidthPlus = forms::button(Panel1, "+", 110, 142, 20, 18);
+    btn_2ndColWidthMinus = forms::button(Panel1, "-", 140, 143, 20, 18);
+    btn_resetTableSettingsToDefault = forms::button(Panel1, "Reset to default", 40, 186, 90, 25);
 
-std::vector<Field> fields(const Profile &profile) {
-    std::vector<Field> f = {
-        {Setting::SaveOnAppClose, &Settings::saveOnAppClose, nullptr},
-        {Setting::LoadOnStartup, &Settings::loadOnStartup, nullptr},
-        {Setting::PairColWidth, nullptr, &Settings::pairColWidth},
-        {Setting::RowHeight, nullptr, &Settings::rowHeight},
-        {Setting::Col0Width, nullptr, &Settings::col0Width},
-        {Setting::Col1Width, nullptr, &Settings::col1Width},
+    Panel2 = forms::panel(this, 191, 8, 185, 59);
+    Label6 = forms::auto_label(Panel2, "Internet settings:", 35, 2, heading);
+    forms::group_by(Panel2, Label6);
+    cb_checkForUpdates = forms::check_box(Panel2, "Check for updates on startup", 8, 22, 161);
+
+    // A screen reader says which size each "+" and "-" changes.
+    const std::pair<QLabel *, std::pair<QPushButton *, QPushButton *>> sizeButtons[] = {
+        {Label2, {btn_pairColWidthPlus, btn_pairColWidthMinus}},
+        {Label3, {btn_rowHeightsPlus, btn_rowHeightsMinus}},
+        {Label4, {btn_1stColWidthPlus, btn_1stColWidthMinus}},
+        {Label5, {btn_2ndColWidthPlus, btn_2ndColWidthMinus}},
     };
-    if (profile.hasTextOffset)
-        f.push_back({Setting::TextOffset, nullptr, &Settings::textOffset});
-    f.push_back({Setting::CheckForUpdates, &Settings::checkForUpdates, nullptr});
-    return f;
-}
-
-// What a setting the file did not give takes: its reset value, and update checks on, as shipped.
-Settings fallback_settings(const Profile &profile) {
-    Settings s;
-    reset_settings(profile, s);
-    s.checkForUpdates = true;
-    return s;
-}
-
-// Converts and stores line after line; `stored` counts the settings stored so far, also when a
-// conversion throws.
-void read_fields(const std::vector<Field> &all, const std::vector<std::string> &lines, Settings &settings,
-                 std::size_t &stored) {
-    for (; stored < all.size(); ++stored) {
-        const std::string line = stored < lines.size() ? lines[stored] : std::string();
-        if (all[stored].flag)
-            settings.*all[stored].flag = textfile::str_to_bool(line);
-        else
-            settings.*all[stored].number = clamp_geometry(textfile::str_to_int(line));
+    for (const auto &[label, buttons] : sizeButtons) {
+        QString size = label->text();
+        if (size.endsWith(':'))
+            size.chop(1);
+        buttons.first->setAccessibleName(size + " +");
+        buttons.second->setAccessibleName(size + " -");
     }
+
+    forms::on(cb_saveOnAppClose, &QCheckBox::toggled, this, [this] { cb_saveOnAppCloseClick(); });
+    forms::on(cb_loadOnStartup, &QCheckBox::toggled, this, [this] { cb_loadOnStartupClick(); });
+    forms::on(cb_checkForUpdates, &QCheckBox::toggled, this, [this] { cb_checkForUpdatesClick(); });
+    forms::on(btn_pairColWidthPlus, &QPushButton::clicked, this, [this] { btn_pairColWidthPlusClick(); });
+    forms::on(btn_pairColWidthMinus, &QPushButton::clicked, this, [this] { btn_pairColWidthMinusClick(); });
+    forms::on(btn_rowHeightsPlus, &QPushButton::clicked, this, [this] { btn_rowHeightsPlusClick(); });
+    forms::on(btn_rowHeightsMinus, &QPushButton::clicked, this, [this] { btn_rowHeightsMinusClick(); });
+    forms::on(btn_1stColWidthPlus, &QPushButton::clicked, this, [this] { btn_1stColWidthPlusClick(); });
+    forms::on(btn_1stColWidthMinus, &QPushButton::clicked, this, [this] { btn_1stColWidthMinusClick(); });
+    forms::on(btn_2ndColWidthPlus, &QPushButton::clicked, this, [this] { btn_2ndColWidthPlusClick(); });
+    forms::on(btn_2ndColWidthMinus, &QPushButton::clicked, this, [this] { btn_2ndColWidthMinusClick(); });
+    forms::on(btn_resetTableSettingsToDefault, &QPushButton::clicked, this,
+              [this] { btn_resetTableSettingsToDefaultClick(); });
+
+    forms::guard([this] { FormCreate(); });
 }
 
-} // namespace
-
-int clamp_geometry(long long value) {
-    return static_cast<int>(std::clamp<long long>(value, -kMaxGeometry, kMaxGeometry));
+void TForm2::FormCreate() {
+    setWindowTitle(QString::fromStdString(main_.session.settings_caption()));
+    const Settings &s = main_.session.vars.settings;
+    forms::show_checked(cb_saveOnAppClose, s.saveOnAppClose);
+    forms::show_checked(cb_loadOnStartup, s.loadOnStartup);
+    forms::show_checked(cb_checkForUpdates, s.checkForUpdates);
 }
 
-std::vector<std::string> settings_lines(const Profile &profile, const Settings &settings, const KeptLines &kept) {
-    std::vector<std::string> lines;
-    for (const Field &f : fields(profile)) {
-        if (auto line = kept.find(f.id); line != kept.end())
-            lines.push_back(line->second);
-        else
-            lines.push_back(f.flag ? textfile::bool_to_str(settings.*f.flag) : std::to_string(settings.*f.number));
-    }
-    return lines;
+void TForm2::cb_saveOnAppCloseClick() {
+    main_.session.settings_changed({Setting::SaveOnAppClose});
+    main_.session.vars.settings.saveOnAppClose = cb_saveOnAppClose->isChecked();
+}
+void TForm2::cb_loadOnStartupClick() {
+    main_.session.settings_changed({Setting::LoadOnStartup});
+    main_.session.vars.settings.loadOnStartup = cb_loadOnStartup->isChecked();
+}
+void TForm2::cb_checkForUpdatesClick() {
+    main_.session.settings_changed({Setting::CheckForUpdates});
+    main_.session.vars.settings.checkForUpdates = cb_checkForUpdates->isChecked();
 }
 
-void read_settings_lines(const Profile &profile, const std::vector<std::string> &lines, Settings &settings) {
-    std::size_t stored = 0;
-    read_fields(fields(profile), lines, settings, stored);
+void TForm2::btn_pairColWidthPlusClick() {
+    main_.session.settings_changed({Setting::PairColWidth});
+    change_pair_col_width(main_.session.table, main_.session.vars.settings, +1);
+    main_.refresh_grid();
 }
 
-void load_settings(const Profile &profile, Settings &settings, const std::string &path) {
-    read_settings_lines(profile, textfile::read_lines(path), settings);
+void TForm2::btn_pairColWidthMinusClick() {
+    main_.session.settings_changed({Setting::PairColWidth});
+    change_pair_col_width(main_.session.table, main_.session.vars.settings, -1);
+    main_.refresh_grid();
 }
 
-void save_settings(const Profile &profile, const Settings &settings, const std::string &path,
-                   const KeptLines &kept) {
-    textfile::write_lines(path, settings_lines(profile, settings, kept));
+void TForm2::btn_rowHeightsPlusClick() {
+    main_.session.settings_changed({Setting::RowHeight, Setting::TextOffset});
+    change_row_heights(main_.session.table, main_.session.vars.settings, main_.session.profile, +1);
+    main_.refresh_grid();
 }
 
-std::string load_settings_or_defaults(const Profile &profile, Settings &settings, const std::string &path,
-                                      KeptLines *kept) {
-    const std::vector<Field> all = fields(profile);
-    std::size_t stored = 0;
-    std::vector<std::string> lines;
-    try {
-        lines = textfile::read_lines(path);
-        read_fields(all, lines, settings, stored);
-        return {};
-    } catch (const std::exception &e) {
-        if (kept)
-            for (std::size_t i = stored + 1; i < all.size() && i < lines.size(); ++i)
-                (*kept)[all[i].id] = lines[i];
-        const Settings fallback = fallback_settings(profile);
-        for (std::size_t i = stored; i < all.size(); ++i) {
-            if (all[i].flag)
-                settings.*all[i].flag = fallback.*all[i].flag;
-            else
-                settings.*all[i].number = fallback.*all[i].number;
-        }
-        return textfile::error_text(e);
-    }
+void TForm2::btn_rowHeightsMinusClick() {
+    main_.session.settings_changed({Setting::RowHeight, Setting::TextOffset});
+    change_row_heights(main_.session.table, main_.session.vars.settings, main_.session.profile, -1);
+    main_.refresh_grid();
 }
 
-void reset_settings(const Profile &profile, Settings &settings) {
-    settings.pairColWidth = profile.reset.pairColWidth;
-    settings.rowHeight = profile.reset.rowHeight;
-    settings.col0Width = profile.reset.col0Width;
-    settings.col1Width = profile.reset.col1Width;
-    settings.saveOnAppClose = true;
-    settings.textOffset = 0;
-    settings.loadOnStartup = true;
+void TForm2::btn_1stColWidthPlusClick() {
+    main_.session.settings_changed({Setting::Col0Width});
+    change_col0_width(main_.session.table, main_.session.vars.settings, +1);
+    main_.refresh_grid();
+}
+
+void TForm2::btn_1stColWidthMinusClick() {
+    main_.session.settings_changed({Setting::Col0Width});
+    change_col0_width(main_.session.table, main_.session.vars.settings, -1);
+    main_.refresh_grid();
+}
+
+void TForm2::btn_2ndColWidthPlusClick() {
+    main_.session.settings_changed({Setting::Col1Width});
+    change_col1_width(main_.session.table, main_.session.vars.settings, +1);
+    main_.refresh_grid();
+}
+
+void TForm2::btn_2ndColWidthMinusClick() {
+    main_.session.settings_changed({Setting::Col1Width});
+    change_col1_width(main_.session.table, main_.session.vars.settings, -1);
+    main_.refresh_grid();
+}
+
+void TForm2::btn_resetTableSettingsToDefaultClick() {
+    main_.session.settings_changed({Setting::PairColWidth, Setting::RowHeight, Setting::Col0Width, Setting::Col1Width,
+                                    Setting::SaveOnAppClose, Setting::TextOffset, Setting::LoadOnStartup});
+    reset_to_default(main_.session.table, main_.session.vars.settings, main_.session.profile);
+    cb_saveOnAppClose->setChecked(true);
+    cb_loadOnStartup->setChecked(true);
+    main_.refresh_grid();
+    forms::show_message(QString("Table settings reseted to default."));
 }
 
 } // namespace scoregrid

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "scoregrid/profile.h"
-#include "scoregrid/settings.h"
+#include "scoregrid/settings_file.h"
 
 namespace scoregrid {
 

@@ -8,11 +8,11 @@
 #include <QWidget>
 #include <array>
 
-#include "common/version_check.h"
-#include "forms/board.h"
+#include "update_check/version_check.h"
+#include "forms/image.h"
 #include "forms/combo.h"
 #include "forms/label.h"
-#include "sorvane/cycle_board.h"
+#include "sorvane/draw_board.h"
 #include "sorvane/session.h"
 
 namespace sorvane {
@@ -39,7 +39,7 @@ class TForm1 : public QWidget {
     TForm3 *Form3 = nullptr;
 
     Session session;
-    common::VersionCheck version;
+    update_check::VersionCheck version;
 
     forms::Label *stage_label(int number) const { return stageLabels.at(std::size_t(number - 1)); }
     std::string currency() const { return ComboBox1->text().toStdString(); }

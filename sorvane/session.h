@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "sorvane/cycle_board.h"
+#include "sorvane/draw_board.h"
 #include "textfile/textfile.h"
 #include "textfile/unread.h"
 

@@ -17,14 +17,14 @@ TForm3::TForm3(TForm1 &form1) : form1_(form1) {
     forms::place_window(this, 439, 274, 340, 205);
     setFont(forms::font(QStringLiteral("Tahoma"), 11));
 
-    const common::InternetSettings internet = common::internet_settings_panel(this, 8, 8);
+    const update_check::InternetSettings internet = update_check::internet_settings_panel(this, 8, 8);
     Panel1 = internet.Panel1;
     Label1 = internet.Label1;
     cb_checkUpdates = internet.cb_checkUpdates;
     btn_downloadNewVersion = internet.btn_downloadNewVersion;
 
     Panel3 = forms::panel(this, 199, 8, 142, 189);
-    Label6 = forms::auto_label(Panel3, QStringLiteral("Data:"), 55, 2, common::panel_caption_font());
+    Label6 = forms::auto_label(Panel3, QStringLiteral("Data:"), 55, 2, update_check::panel_caption_font());
     forms::group_by(Panel3, Label6);
     Label7 = forms::auto_label(Panel3, QStringLiteral("Symbol management:"), 10, 22, font());
     Memo1 = forms::memo(Panel3, 10, 41, 113, 107);

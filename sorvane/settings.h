@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "common/version_check.h"
+#include "update_check/version_check.h"
 
 namespace sorvane {
 

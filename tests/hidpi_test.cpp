@@ -17,17 +17,17 @@
 #include <set>
 #include <memory>
 
-#include "common/tests/test_support.h"
+#include "update_check/tests/support.h"
 #include "dallowen/profile.h"
-#include "forms/board.h"
+#include "forms/image.h"
 #include "forms/testing.h"
 #include "kettridge/Unit1.h"
-#include "kettridge/layout.h"
+#include "kettridge/draw_board.h"
 #include "kettridge/settings.h"
 #include "marrowby/Unit1.h"
 #include "oxbrind/profile.h"
-#include "scoregrid/main_window.h"
-#include "scoregrid/settings_window.h"
+#include "scoregrid/Unit1.h"
+#include "scoregrid/settings.h"
 #include "sorvane/Unit1.h"
 #include "sorvane/Unit2.h"
 #include "sorvane/settings.h"
@@ -211,7 +211,7 @@ TEST(HighDensity, CurvesAreAntialiasedWithAnEvenStroke) {
 class Boards : public ::testing::Test {
   protected:
     ninefold::testing::CurrentTempDir dir;
-    common_test::ScopedEnv xdg{"XDG_CONFIG_HOME", dir.file("config")};
+    update_check_test::ScopedEnv xdg{"XDG_CONFIG_HOME", dir.file("config")};
     Boards() {
         fs::create_directories(dir.path() / "config" / "ninefold");
         ninefold::testing::write_file(dir.path() / "config" / "ninefold" / "update-site", "\n");

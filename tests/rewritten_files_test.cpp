@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "common/tests/test_support.h"
+#include "update_check/tests/support.h"
 #include "dallowen/profile.h"
 #include "forms/guard.h"
 #include "forms/testing.h"
@@ -20,8 +20,8 @@
 #include "oxbrind/profile.h"
 #include "pellamy/Unit1.h"
 #include "pellamy/release_parser.h"
-#include "scoregrid/main_window.h"
-#include "scoregrid/settings.h"
+#include "scoregrid/Unit1.h"
+#include "scoregrid/settings_file.h"
 #include "sorvane/Unit1.h"
 #include "sorvane/Unit2.h"
 #include "sorvane/settings.h"
@@ -277,7 +277,7 @@ TEST(RewrittenFiles, NoneIsReplacedSilentlyWhenUnreadOrChangedOnDisk) {
             SCOPED_TRACE(row.program + ", " + row.file +
                          (row.unreadable.empty() ? " over the size limit" : " unread"));
             ninefold::testing::CurrentTempDir dir;
-            common_test::ScopedEnv xdg{"XDG_CONFIG_HOME", dir.file("config")};
+            update_check_test::ScopedEnv xdg{"XDG_CONFIG_HOME", dir.file("config")};
             row.seed();
             write_file(row.file, row.unreadable);
             if (row.unreadable.empty())
@@ -308,7 +308,7 @@ TEST(RewrittenFiles, NoneIsReplacedSilentlyWhenUnreadOrChangedOnDisk) {
         {
             SCOPED_TRACE(row.program + ", " + row.file + " changed on disk");
             ninefold::testing::CurrentTempDir dir;
-            common_test::ScopedEnv xdg{"XDG_CONFIG_HOME", dir.file("config")};
+            update_check_test::ScopedEnv xdg{"XDG_CONFIG_HOME", dir.file("config")};
             row.seed();
             if (row.readFirst)
                 write_file(row.file, row.readable);

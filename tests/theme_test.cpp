@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "common/tests/test_support.h"
+#include "update_check/tests/support.h"
 #include "dallowen/profile.h"
 #include "fennick/Unit1.h"
 #include "forms/testing.h"
@@ -26,7 +26,7 @@
 #include "oxbrind/profile.h"
 #include "pellamy/Unit1.h"
 #include "quillet/Unit1.h"
-#include "scoregrid/main_window.h"
+#include "scoregrid/Unit1.h"
 #include "sorvane/Unit1.h"
 #include "sorvane/Unit2.h"
 #include "sorvane/settings.h"
@@ -161,7 +161,7 @@ struct Shown {
 // Each window starts in a fresh current folder with its own config home (no update site).
 struct Folder {
     ninefold::testing::CurrentTempDir dir;
-    common_test::ScopedEnv xdg{"XDG_CONFIG_HOME", dir.file("config")};
+    update_check_test::ScopedEnv xdg{"XDG_CONFIG_HOME", dir.file("config")};
     Folder() {
         fs::create_directories(dir.path() / "config" / "ninefold");
         ninefold::testing::write_file(dir.path() / "config" / "ninefold" / "update-site", "\n");

@@ -101,8 +101,8 @@ MUTANTS = [
     ("F28", "lib/forms/chart.cpp", "if (r.width() < 3 || r.height() < 3)", "if (r.width() < 3 && r.height() < 3)", "forms_test"),
     ("F29", "lib/forms/chart.cpp", "x0 = std::min(x0, s->minX_)", "x0 = std::max(x0, s->minX_)", "forms_test"),
     # ---- the programs' cores -------------------------------------------------------------------
-    ("C01", "kettridge/layout.cpp", "if (g + s < 255)", "if (g + s <= 255)", "kettridge"),
-    ("C02", "kettridge/layout.cpp", "else if (r - s > 0)", "else if (r - s >= 0)", "kettridge"),
+    ("C01", "kettridge/draw_board.cpp", "if (g + s < 255)", "if (g + s <= 255)", "kettridge"),
+    ("C02", "kettridge/draw_board.cpp", "else if (r - s > 0)", "else if (r - s >= 0)", "kettridge"),
     ("C03", "kettridge/board.cpp", "buttons.leftVisible = state > kLowestState;", "buttons.leftVisible = state >= kLowestState;", "kettridge"),
     ("C04", "kettridge/rates.cpp", "value > kHighestState ? kHighestState", "value >= kHighestState ? kHighestState - 1", "kettridge"),
     ("C05", "sorvane/state_files.cpp", "static_cast<unsigned char>(c[i + 1]) <= 0x9F", "static_cast<unsigned char>(c[i + 1]) < 0x9F", "sorvane"),
@@ -110,7 +110,7 @@ MUTANTS = [
     ("C07", "sorvane/state_files.cpp", "    if (text.substr(0, 3) == \"\\xEF\\xBB\\xBF\")\n        text.remove_prefix(3);\n", "", "sorvane"),
     ("C08", "sorvane/session.cpp", "        unread_.read_failed(settingsFile);\n", "", "sorvane"),
     ("C09", "sorvane/session.cpp", "return e.code() == ENOENT || e.code() == ENOTDIR;", "return e.code() == ENOENT;", "sorvane"),
-    ("C10", "sorvane/cycle_board.cpp", "for (int y = H - 72; y <= H; ++y) {", "for (int y = H - 72; y < H; ++y) {", "sorvane"),
+    ("C10", "sorvane/draw_board.cpp", "for (int y = H - 72; y <= H; ++y) {", "for (int y = H - 72; y < H; ++y) {", "sorvane"),
     ("C11", "quillet/toss_engine.cpp", "const std::uint64_t bytesPerToss = plotted ? 64 : 16;", "const std::uint64_t bytesPerToss = plotted ? 48 : 16;", "quillet"),
     ("C12", "quillet/toss_engine.cpp", "if (done < n && !goOn(done))", "if (!goOn(done))", "quillet"),
     ("C13", "fennick/lifespan.cpp", "if (riskRatio >= 1 && endBalance < 0)", "if (riskRatio >= 1 && endBalance <= 0)", "fennick"),
@@ -119,7 +119,7 @@ MUTANTS = [
     ("C16", "wistrel/state_log.cpp", "const std::size_t comma = line.find(',');", "const std::size_t comma = line.rfind(',');", "wistrel"),
     ("C17", "wistrel/state_log.cpp", "std::max(outerHeight - 133, 0)", "std::max(outerHeight - 132, 0)", "wistrel"),
     ("C18", "lib/scoregrid/table.cpp", "for (int r = 1; r <= profile.indicator_rows(); ++r)\n            n +=", "for (int r = 1; r < profile.indicator_rows(); ++r)\n            n +=", "scoregrid|oxbrind|dallowen"),
-    ("C19", "sorvane/cycle_board.cpp", "if (r < 255)\n            r += s;", "if (r < 256)\n            r += s;", "sorvane"),
+    ("C19", "sorvane/draw_board.cpp", "if (r < 255)\n            r += s;", "if (r < 256)\n            r += s;", "sorvane"),
     ("C20", "pellamy/deviation.cpp", "if (shift < 0 || shift > 22)", "if (shift < 0 || shift > 15)", "pellamy"),
 ]
 

@@ -2,7 +2,7 @@
 // A small canvas in plain C++ (no Qt) that records what is painted on it: the pen (colour, width),
 // lines, filled rectangles, rows of a filled shape (bars, bevelled blocks), ellipse and arc outlines
 // and polylines. A program's core paints its board on a Canvas and its tests read the list of
-// operations; the image control (forms/board.h) replays the list on a new bitmap.
+// operations; the image control (forms/image.h) replays the list on a new bitmap.
 // Coordinates are pixels, x to the right and y down. A line from (x1, y1) to (x2, y2) colours its
 // start pixel but not its end pixel, so a row "from (0, y) to (W, y)"
 // covers the pixels 0 to W - 1.

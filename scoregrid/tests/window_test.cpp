@@ -12,12 +12,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "common/tests/test_support.h"
-#include "common/update_check.h"
+#include "update_check/tests/support.h"
+#include "update_check/update_check.h"
 #include "forms/controls.h"
 #include "forms/testing.h"
-#include "scoregrid/main_window.h"
-#include "scoregrid/settings_window.h"
+#include "scoregrid/Unit1.h"
+#include "scoregrid/settings.h"
 #include "support.h"
 
 namespace scoregrid {
@@ -38,7 +38,7 @@ class Window : public ::testing::TestWithParam<const Profile *> {
   protected:
     const Profile &p = *GetParam();
     CurrentTempDir dir;
-    common_test::ConfigHome config{fs::current_path()};
+    update_check_test::ConfigHome config{fs::current_path()};
     std::unique_ptr<Windows> windows;
 
     void write_settings(const Options &o) {
@@ -848,7 +848,7 @@ TEST_P(Window, ClosingTheMainWindowTakesTheSettingsWindowAlong) {
 // ---- The version check ----------------------------------------------------------------------
 
 TEST_P(Window, ANewVersionIsReportedBeforeTheWindowAndEnablesTheDownload) {
-    common_test::TestServer server;
+    update_check_test::TestServer server;
     server.serve(p.checkPath, "1.03");
     config.set_site(server.site());
     write_settings({.checkForUpdates = true});
@@ -866,14 +866,14 @@ TEST_P(Window, ANewVersionIsReportedBeforeTheWindowAndEnablesTheDownload) {
     EXPECT_EQ(score(2), "1");
 
     std::vector<std::string> opened;
-    common::Opener old = common::set_opener([&](const std::string &url) { opened.push_back(url); });
+    update_check::Opener old = update_check::set_opener([&](const std::string &url) { opened.push_back(url); });
     form().Downloadnewversion1->trigger();
-    common::set_opener(old);
+    update_check::set_opener(old);
     EXPECT_EQ(opened, std::vector<std::string>{server.site() + p.downloadPath});
 }
 
 TEST_P(Window, TheSameVersionShowsNothing) {
-    common_test::TestServer server;
+    update_check_test::TestServer server;
     server.serve(p.checkPath, "1.02");
     config.set_site(server.site());
     write_settings({.checkForUpdates = true});
@@ -885,7 +885,7 @@ TEST_P(Window, TheSameVersionShowsNothing) {
 }
 
 TEST_P(Window, TheSettingDecidesTheCheck) {
-    common_test::TestServer server;
+    update_check_test::TestServer server;
     server.serve(p.checkPath, "1.03");
     config.set_site(server.site());
     write_settings({.checkForUpdates = false});
@@ -896,7 +896,7 @@ TEST_P(Window, TheSettingDecidesTheCheck) {
 }
 
 TEST_P(Window, AFailedCheckEndsOnlyTheCheck) {
-    common_test::RawSocket refused(false);
+    update_check_test::RawSocket refused(false);
     config.set_site(refused.site());
     write_settings({.checkForUpdates = true});
     write_data({p.minusWords[0] + ","});

@@ -13,7 +13,7 @@
 #include <memory>
 #include <sys/stat.h>
 
-#include "common/tests/test_support.h"
+#include "update_check/tests/support.h"
 #include "forms/controls.h"
 #include "forms/guard.h"
 #include "forms/memo.h"
@@ -39,7 +39,7 @@ QColor qcolor(canvas::Rgb c) {
 class SorvaneWindow : public ::testing::Test {
   protected:
     forms::testing::TempCurrentDir dir;
-    common_test::ConfigHome config{dir.path() + "/config"};
+    update_check_test::ConfigHome config{dir.path() + "/config"};
     std::unique_ptr<TForm1> f1;
     std::unique_ptr<TForm2> f2;
     std::unique_ptr<TForm3> f3;
@@ -638,7 +638,7 @@ TEST_F(SorvaneWindow, MissingSettingsLeaveTheSymbolFile) {
 }
 
 TEST_F(SorvaneWindow, VersionCheckWhenTheSettingSaysSo) {
-    common_test::TestServer server;
+    update_check_test::TestServer server;
     server.serve("/software/sorvane/ver.info", "1.03");
     config.set_site(server.site());
     write_file("settings.sorv", "TRUE\r\n");
@@ -652,14 +652,14 @@ TEST_F(SorvaneWindow, VersionCheckWhenTheSettingSaysSo) {
     f1->Button1->click();
     EXPECT_TRUE(f3->btn_downloadNewVersion->isEnabled());
     std::string opened;
-    common::Opener old = common::set_opener([&](const std::string &url) { opened = url; });
+    update_check::Opener old = update_check::set_opener([&](const std::string &url) { opened = url; });
     f3->btn_downloadNewVersion->click();
-    common::set_opener(old);
+    update_check::set_opener(old);
     EXPECT_EQ(opened, server.site() + "/software/src/sorvane.exe");
 }
 
 TEST_F(SorvaneWindow, NoCheckWhenTheSettingIsOff) {
-    common_test::TestServer server;
+    update_check_test::TestServer server;
     server.serve("/software/sorvane/ver.info", "1.03");
     config.set_site(server.site());
     start();

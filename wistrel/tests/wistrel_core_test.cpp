@@ -2,7 +2,7 @@
 #include "textfile/textfile.h"
 #include "wistrel/session.h"
 #include "wistrel/state_log.h"
-#include "wistrel/tests/test_support.h"
+#include "wistrel/tests/support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/update_check.h"
+#include "update_check/update_check.h"
 
 #include <cerrno>
 #include <csignal>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/curl_library.h"
+#include "update_check/curl_library.h"
 #include "textfile/textfile.h"
 
 #ifndef NINEFOLD_UPDATE_SITE
@@ -20,7 +20,7 @@
 
 extern char **environ;
 
-namespace common {
+namespace update_check {
 
 namespace {
 
@@ -154,4 +154,4 @@ void open_with_xdg_open(const std::string &url) {
     }
 }
 
-} // namespace common
+} // namespace update_check

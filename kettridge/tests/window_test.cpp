@@ -4,8 +4,8 @@
 #include "kettridge/Unit1.h"
 #include "kettridge/settings.h"
 
-#include "common/tests/test_support.h"
-#include "common/update_check.h"
+#include "update_check/tests/support.h"
+#include "update_check/update_check.h"
 #include "forms/testing.h"
 #include "testing/files.h"
 
@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using common_test::RawSocket;
+using update_check_test::RawSocket;
 using ninefold::testing::crlf;
 using ninefold::testing::read_file;
 using ninefold::testing::write_file;
@@ -44,7 +44,7 @@ QRgb rgb_at(const QImage &img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF
 class KettridgeWindow : public ::testing::Test {
   protected:
     forms::testing::TempCurrentDir dir;
-    common_test::ConfigHome config{dir.path() + "/config"};
+    update_check_test::ConfigHome config{dir.path() + "/config"};
     std::unique_ptr<TForm1> form1;
     TForm3 *form3 = nullptr;
 
@@ -667,7 +667,7 @@ TEST_F(KettridgeWindow, ASettingsChangeNotYetWrittenIsAskedAboutToo) {
 
 // ---- Version check ---------------------------------------------------------------------------
 
-struct VersionServer : common_test::TestServer {
+struct VersionServer : update_check_test::TestServer {
     explicit VersionServer(const std::string &body) { serve("/software/kettridge/ver.info", body); }
 };
 
@@ -676,7 +676,7 @@ TEST_F(KettridgeWindow, ANewVersionEnablesTheDownloadButtonInTheSettings) {
     config.set_site(server.site());
     write_file(kDataFile, kNineStates);
     std::string opened;
-    common::Opener old = common::set_opener([&](const std::string &url) { opened = url; });
+    update_check::Opener old = update_check::set_opener([&](const std::string &url) { opened = url; });
     start();
     EXPECT_EQ(server.paths(), std::vector<std::string>{"/software/kettridge/ver.info"});
     ASSERT_EQ(recorder().texts(),
@@ -686,7 +686,7 @@ TEST_F(KettridgeWindow, ANewVersionEnablesTheDownloadButtonInTheSettings) {
     EXPECT_TRUE(form3->btn_downloadNewVersion->isEnabled());
     form3->btn_downloadNewVersion->click();
     EXPECT_EQ(opened, server.site() + "/software/src/kettridge.exe");
-    common::set_opener(old);
+    update_check::set_opener(old);
 }
 
 TEST_F(KettridgeWindow, AFailedCheckIsAPlainBoxAndTheStartGoesOn) {

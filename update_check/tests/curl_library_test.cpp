@@ -1,6 +1,6 @@
-#include "common/curl_library.h"
+#include "update_check/curl_library.h"
 
-#include "test_support.h"
+#include "support.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,15 +16,15 @@ using ::testing::StartsWith;
 
 namespace {
 
-using common_test::TestServer;
+using update_check_test::TestServer;
 
-struct FakeUi : common::UpdateUi {
+struct FakeUi : update_check::UpdateUi {
     std::vector<std::string> texts;
     void message(const std::string &text) override { texts.push_back(text); }
     void error(const std::string &text) override { texts.push_back(text); }
 };
 
-bool curl_is_loaded() { return ::dlopen(common::curl::kLibraryName, RTLD_NOW | RTLD_NOLOAD) != nullptr; }
+bool curl_is_loaded() { return ::dlopen(update_check::curl::kLibraryName, RTLD_NOW | RTLD_NOLOAD) != nullptr; }
 
 // The process's exit code tells how far it got: 0 when libcurl was loaded by the first request and
 // not before.
@@ -32,13 +32,13 @@ bool curl_is_loaded() { return ::dlopen(common::curl::kLibraryName, RTLD_NOW | R
     if (curl_is_loaded())
         std::_Exit(1);
     // No site: nothing is requested, so nothing is loaded.
-    const common::UpdateParams params{"1.02", "/software/oxbrind/ver.info", "/software/src/oxbrind.exe", ""};
+    const update_check::UpdateParams params{"1.02", "/software/oxbrind/ver.info", "/software/src/oxbrind.exe", ""};
     FakeUi ui;
-    if (common::check_updates(params, ui, "") || !ui.texts.empty() || curl_is_loaded())
+    if (update_check::check_updates(params, ui, "") || !ui.texts.empty() || curl_is_loaded())
         std::_Exit(2);
     TestServer server;
     server.serve("/v", "1.03");
-    const common::HttpResult got = common::http_get(server.site() + "/v");
+    const update_check::HttpResult got = update_check::http_get(server.site() + "/v");
     if (!got.ok || got.body != "1.03")
         std::_Exit(3);
     std::_Exit(curl_is_loaded() ? 0 : 4);
@@ -52,24 +52,24 @@ TEST(CommonCurlLibraryDeathTest, IsLoadedByTheFirstRequestNotAtStart) {
 }
 
 TEST(CommonCurlLibrary, ALibraryThatCannotBeLoadedIsNamedWithTheLoadersReason) {
-    const common::curl::Library missing = common::curl::load("libninefold-absent.so.4");
+    const update_check::curl::Library missing = update_check::curl::load("libninefold-absent.so.4");
     EXPECT_FALSE(missing.ok);
     EXPECT_THAT(missing.error, StartsWith("The HTTP library libninefold-absent.so.4 could not be loaded: "));
     EXPECT_THAT(missing.error, HasSubstr("cannot open shared object file"));
 
     // A library without libcurl's functions is refused the same way, naming the first one missing.
-    const common::curl::Library other = common::curl::load("libm.so.6");
+    const update_check::curl::Library other = update_check::curl::load("libm.so.6");
     EXPECT_FALSE(other.ok);
     EXPECT_THAT(other.error, StartsWith("The HTTP library libm.so.6 could not be loaded: "));
     EXPECT_THAT(other.error, HasSubstr("curl_global_init"));
 }
 
 TEST(CommonCurlLibrary, EveryRequestThroughAMissingLibraryFailsWithItsMessage) {
-    const common::curl::Library missing = common::curl::load("libninefold-absent.so.4");
+    const update_check::curl::Library missing = update_check::curl::load("libninefold-absent.so.4");
     TestServer server;
     server.serve("/v", "1.03");
     for (int i = 0; i < 2; ++i) {
-        const common::HttpResult got = common::curl::http_get(missing, server.site() + "/v", {});
+        const update_check::HttpResult got = update_check::curl::http_get(missing, server.site() + "/v", {});
         EXPECT_FALSE(got.ok);
         EXPECT_EQ(got.body, "");
         EXPECT_EQ(got.error, missing.error);
@@ -78,9 +78,9 @@ TEST(CommonCurlLibrary, EveryRequestThroughAMissingLibraryFailsWithItsMessage) {
 }
 
 TEST(CommonCurlLibrary, TheInstalledLibraryLoads) {
-    const common::curl::Library &library = common::curl::library();
+    const update_check::curl::Library &library = update_check::curl::library();
     EXPECT_TRUE(library.ok) << library.error;
-    EXPECT_EQ(&library, &common::curl::library());
+    EXPECT_EQ(&library, &update_check::curl::library());
 }
 
 } // namespace

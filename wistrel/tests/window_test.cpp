@@ -7,7 +7,7 @@
 #include "forms/testing.h"
 #include "testing/files.h"
 #include "wistrel/state_log.h"
-#include "wistrel/tests/test_support.h"
+#include "wistrel/tests/support.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>

@@ -7,9 +7,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "common/update_check.h"
+#include "update_check/update_check.h"
 
-namespace common {
+namespace update_check {
 
 // For a program that keeps its flag in its own globals: the start-up check (as VersionCheck::check_updates)
 // setting updateAvailable when a different version is published, and the download action.
@@ -45,4 +45,4 @@ InternetSettings internet_settings_panel(QWidget *parent, int left = 8, int top 
 // The 9 pt bold underlined Tahoma of the settings windows' panel captions ("Internet settings:", "Data:").
 QFont panel_caption_font();
 
-} // namespace common
+} // namespace update_check

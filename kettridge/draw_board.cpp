@@ -1,4 +1,4 @@
-#include "kettridge/layout.h"
+#include "kettridge/draw_board.h"
 
 #include "textfile/textfile.h"
 

@@ -1,22 +1,22 @@
 // The version check as programs hold it, and the "Internet settings:" panel of the settings windows.
-#include "common/version_check.h"
+#include "update_check/version_check.h"
 
 #include "forms/guard.h"
 #include "forms/testing.h"
-#include "test_support.h"
+#include "support.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class VersionCheck : public common_test::SiteFixture {
+class VersionCheck : public update_check_test::SiteFixture {
   protected:
     forms::testing::Recorder &boxes = forms::testing::recorder();
-    common::VersionCheck sorvane{{"1.02", "/software/sorvane/ver.info", "/software/src/sorvane.exe", ""}};
+    update_check::VersionCheck sorvane{{"1.02", "/software/sorvane/ver.info", "/software/src/sorvane.exe", ""}};
 };
 
 TEST_F(VersionCheck, ADifferentVersionSetsTheFlagAndItStaysSet) {
-    common_test::TestServer server;
+    update_check_test::TestServer server;
     server.serve("/software/sorvane/ver.info", "1.02\r\n");
     write_site_file(server.site());
     sorvane.check_updates();
@@ -27,13 +27,13 @@ TEST_F(VersionCheck, ADifferentVersionSetsTheFlagAndItStaysSet) {
 
     server.serve("/software/sorvane/ver.info",
                  "1.02"); // a later check finding the same version clears nothing
-    common::VersionCheck again = sorvane;
+    update_check::VersionCheck again = sorvane;
     again.check_updates();
     EXPECT_TRUE(again.updateAvailable);
 }
 
 TEST_F(VersionCheck, AFailureIsShownAndEndsOnlyTheCheck) {
-    common_test::TestServer server; // 404 everywhere
+    update_check_test::TestServer server; // 404 everywhere
     write_site_file(server.site());
     sorvane.check_updates(); // returns: the start-up goes on
     EXPECT_FALSE(sorvane.updateAvailable);
@@ -42,7 +42,7 @@ TEST_F(VersionCheck, AFailureIsShownAndEndsOnlyTheCheck) {
 }
 
 TEST_F(VersionCheck, ALongBodyShowsAScreenfulOnly) {
-    common_test::TestServer server;
+    update_check_test::TestServer server;
     std::string page;
     for (int i = 0; i < 2000; ++i)
         page += "<p>Service unavailable, please come back later, this is a long error page line.</p>\n";
@@ -56,30 +56,30 @@ TEST_F(VersionCheck, ALongBodyShowsAScreenfulOnly) {
 
 TEST_F(VersionCheck, DownloadOpensTheSitesAddressAndNothingWithoutASite) {
     std::vector<std::string> opened;
-    common::Opener old = common::set_opener([&](const std::string &url) { opened.push_back(url); });
+    update_check::Opener old = update_check::set_opener([&](const std::string &url) { opened.push_back(url); });
     write_site_file("http://example.invalid/\n");
     sorvane.download();
     write_site_file("");
     sorvane.download();
-    common::set_opener(old);
+    update_check::set_opener(old);
     EXPECT_EQ(opened, (std::vector<std::string>{"http://example.invalid/software/src/sorvane.exe"}));
 }
 
 // With no xdg-open installed, the download command's handler shows an error box naming the address.
 TEST_F(VersionCheck, DownloadWithoutXdgOpenNamesTheAddressInABox) {
-    common_test::TempDir bin;
-    common_test::ScopedEnv path("PATH", bin.path().string());
+    update_check_test::TempDir bin;
+    update_check_test::ScopedEnv path("PATH", bin.path().string());
     write_site_file("http://example.invalid/\n");
     EXPECT_FALSE(forms::guard([&] { sorvane.download(); }));
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0].kind, forms::MessageKind::Error);
     EXPECT_EQ(boxes.messages[0].text.toStdString(),
-              common::no_opener_message("http://example.invalid/software/src/sorvane.exe"));
+              update_check::no_opener_message("http://example.invalid/software/src/sorvane.exe"));
 }
 
 TEST(InternetSettingsPanel, ControlsAtTheirPlacesTheButtonDisabled) {
     QWidget window;
-    const common::InternetSettings s = common::internet_settings_panel(&window);
+    const update_check::InternetSettings s = update_check::internet_settings_panel(&window);
     EXPECT_EQ(s.Panel1->geometry(), QRect(8, 8, 185, 73));
     EXPECT_EQ(s.Label1->text(), "Internet settings:");
     EXPECT_EQ(s.Label1->pos(), QPoint(40, 2));

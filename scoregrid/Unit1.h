@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "common/update_check.h"
+#include "update_check/update_check.h"
 #include "forms/grid.h"
 #include "forms/run.h"
 #include "scoregrid/session.h"
@@ -46,7 +46,7 @@ class TForm1 : public QMainWindow {
     // Shows the table (texts, sizes, grid lines) in the grid.
     void refresh_grid();
 
-    common::UpdateParams update_params() const;
+    update_check::UpdateParams update_params() const;
 
     Session session;
     TForm2 *Form2 = nullptr; // the settings window, once created

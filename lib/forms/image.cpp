@@ -1,4 +1,4 @@
-#include "forms/board.h"
+#include "forms/image.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "scoregrid/settings.h"
+#include "scoregrid/settings_file.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "common/update_forms.h"
+#include "update_check/update_forms.h"
 
 #include "forms/testing.h"
-#include "test_support.h"
+#include "support.h"
 
 #include <gtest/gtest.h>
 
@@ -9,21 +9,21 @@ namespace {
 
 using forms::MessageKind;
 
-const common::UpdateParams sorvane{"1.02", "/software/sorvane/ver.info", "/software/src/sorvane.exe", ""};
-const common::UpdateParams kettridge{"1.02", "/software/kettridge/ver.info", "/software/src/kettridge.exe",
+const update_check::UpdateParams sorvane{"1.02", "/software/sorvane/ver.info", "/software/src/sorvane.exe", ""};
+const update_check::UpdateParams kettridge{"1.02", "/software/kettridge/ver.info", "/software/src/kettridge.exe",
                                      "Updates check:\r\n"};
 
-class CommonUpdateForms : public common_test::SiteFixture {
+class CommonUpdateForms : public update_check_test::SiteFixture {
   protected:
     forms::testing::Recorder &boxes = forms::testing::recorder();
 };
 
 TEST_F(CommonUpdateForms, NewVersionIsAPlainBox) {
-    common_test::TestServer server;
+    update_check_test::TestServer server;
     server.serve(sorvane.checkPath, "1.03");
     write_site_file(server.site() + "\n");
 
-    EXPECT_TRUE(common::check_updates_forms(sorvane));
+    EXPECT_TRUE(update_check::check_updates_forms(sorvane));
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0].kind, MessageKind::Plain);
     EXPECT_EQ(boxes.messages[0].text,
@@ -31,21 +31,21 @@ TEST_F(CommonUpdateForms, NewVersionIsAPlainBox) {
 }
 
 TEST_F(CommonUpdateForms, SameVersionShowsNothing) {
-    common_test::TestServer server;
+    update_check_test::TestServer server;
     server.serve(sorvane.checkPath, "1.02");
     write_site_file(server.site());
 
-    EXPECT_FALSE(common::check_updates_forms(sorvane));
+    EXPECT_FALSE(update_check::check_updates_forms(sorvane));
     EXPECT_TRUE(boxes.messages.empty());
     EXPECT_EQ(server.paths().size(), 1u);
 }
 
 TEST_F(CommonUpdateForms, FailureIsAnErrorBoxExceptForKettridge) {
-    common_test::TestServer server; // every path answers 404
+    update_check_test::TestServer server; // every path answers 404
     write_site_file(server.site());
 
-    EXPECT_FALSE(common::check_updates_forms(sorvane));
-    EXPECT_FALSE(common::check_updates_forms(kettridge));
+    EXPECT_FALSE(update_check::check_updates_forms(sorvane));
+    EXPECT_FALSE(update_check::check_updates_forms(kettridge));
     ASSERT_EQ(boxes.messages.size(), 2u);
     EXPECT_EQ(boxes.messages[0].kind, MessageKind::Error);
     EXPECT_EQ(boxes.messages[0].text, QString("The requested URL returned error: 404"));
@@ -55,7 +55,7 @@ TEST_F(CommonUpdateForms, FailureIsAnErrorBoxExceptForKettridge) {
 
 TEST_F(CommonUpdateForms, NoSiteShowsNothing) {
     write_site_file("");
-    EXPECT_FALSE(common::check_updates_forms(kettridge));
+    EXPECT_FALSE(update_check::check_updates_forms(kettridge));
     EXPECT_TRUE(boxes.messages.empty());
 }
 

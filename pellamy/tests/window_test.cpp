@@ -1,7 +1,7 @@
 #include "pellamy/Unit1.h"
 
-#include "common/tests/test_support.h"
-#include "common/update_check.h"
+#include "update_check/tests/support.h"
+#include "update_check/update_check.h"
 #include "forms/application.h"
 #include "forms/testing.h"
 #include "pellamy/release_parser.h"
@@ -29,12 +29,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using common_test::RawSocket;
+using update_check_test::RawSocket;
 using ninefold::testing::read_file;
 using ninefold::testing::write_file;
 
 // The pellamy version resource on a local server.
-struct VersionServer : common_test::TestServer {
+struct VersionServer : update_check_test::TestServer {
     explicit VersionServer(const std::string &body) { serve("/software/pellamy/ver.info", body); }
 };
 
@@ -61,7 +61,7 @@ QStringList exampleTable() {
 class PellamyWindow : public ::testing::Test {
   protected:
     ninefold::testing::CurrentTempDir dir;
-    common_test::ConfigHome config{dir.file("config")};
+    update_check_test::ConfigHome config{dir.file("config")};
     QLocale oldLocale;
 
     PellamyWindow() {
@@ -512,7 +512,7 @@ TEST_F(PellamyWindow, NewVersionShowsTheDownloadButton) {
     VersionServer server("1.19");
     config.set_site(server.site());
     std::string opened;
-    common::Opener old = common::set_opener([&](const std::string &url) { opened = url; });
+    update_check::Opener old = update_check::set_opener([&](const std::string &url) { opened = url; });
     make();
     EXPECT_TRUE(form->updateAvailable);
     EXPECT_TRUE(form->btn_downloadNewVersion->isVisible());
@@ -522,7 +522,7 @@ TEST_F(PellamyWindow, NewVersionShowsTheDownloadButton) {
     EXPECT_EQ(shown().size(), in_order(step1Controls()).size() + 1);
     form->btn_downloadNewVersion->click();
     EXPECT_EQ(opened, server.site() + "/software/src/pellamy.exe");
-    common::set_opener(old);
+    update_check::set_opener(old);
 }
 
 TEST_F(PellamyWindow, SameVersionKeepsTheButtonHidden) {
@@ -552,7 +552,7 @@ TEST_F(PellamyWindow, FailedCheckIsReportedAndTheStartGoesOn) {
 TEST(PellamyLocales, OneTableReadsTheSameInEveryLocale) {
     if (const char *results = std::getenv("PELLAMY_LOCALE_RESULTS")) {
         ninefold::testing::CurrentTempDir dir;
-        const common_test::ConfigHome config{dir.file("config")};
+        const update_check_test::ConfigHome config{dir.file("config")};
         config.set_site("");
         TForm1 form;
         form.show();

@@ -1,5 +1,5 @@
 // kettridge's diagram laid out at a window size: geometry, label places, the gradient and the painting.
-#include "kettridge/layout.h"
+#include "kettridge/draw_board.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-#include "forms/board.h"
+#include "forms/image.h"
 #include "forms/label.h"
 #include "forms/testing.h"
 

@@ -1,11 +1,11 @@
-#include "scoregrid/main_window.h"
+#include "scoregrid/Unit1.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMenuBar>
 
-#include "common/version_check.h"
+#include "update_check/version_check.h"
 #include "forms/application.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
@@ -13,7 +13,7 @@
 #include "forms/session_end.h"
 #include "forms/window.h"
 #include "scoregrid/paint.h"
-#include "scoregrid/settings_window.h"
+#include "scoregrid/settings.h"
 #include "textfile/kept.h"
 
 namespace scoregrid {
@@ -108,11 +108,11 @@ void TForm1::init_app() {
         check_updates(); // a failed check ends only the check
 }
 
-common::UpdateParams TForm1::update_params() const {
+update_check::UpdateParams TForm1::update_params() const {
     return {session.vars.s_ver, session.profile.checkPath, session.profile.downloadPath, ""};
 }
 
-void TForm1::check_updates() { common::startup_check(update_params(), session.vars.updateAvailable); }
+void TForm1::check_updates() { update_check::startup_check(update_params(), session.vars.updateAvailable); }
 
 void TForm1::FormShow() {
     if (!session.vars.updateAvailable)
@@ -228,7 +228,7 @@ void TForm1::Opensettingswindow1Click() {
     Form2->activateWindow();
 }
 
-void TForm1::Downloadnewversion1Click() { common::download_new_version(update_params()); }
+void TForm1::Downloadnewversion1Click() { update_check::download_new_version(update_params()); }
 
 // ---- The grid --------------------------------------------------------------------------------
 

@@ -1,6 +1,6 @@
-#include "common/update_check.h"
+#include "update_check/update_check.h"
 
-#include "test_support.h"
+#include "support.h"
 #include "textfile/errors.h"
 
 #include <gmock/gmock.h>
@@ -28,14 +28,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using common_test::RawSocket;
-using common_test::ScopedEnv;
-using common_test::TempDir;
-using common_test::TestServer;
+using update_check_test::RawSocket;
+using update_check_test::ScopedEnv;
+using update_check_test::TempDir;
+using update_check_test::TestServer;
 using ninefold::testing::read_file;
 
 // Records every box the check would show.
-struct FakeUi : common::UpdateUi {
+struct FakeUi : update_check::UpdateUi {
     struct Call {
         std::string kind;
         std::string text;
@@ -45,26 +45,26 @@ struct FakeUi : common::UpdateUi {
     void error(const std::string &text) override { calls.push_back({"error", text}); }
 };
 
-const common::UpdateParams oxbrind{"1.02", "/software/oxbrind/ver.info", "/software/src/oxbrind.exe", ""};
-const common::UpdateParams kettridge{"1.02", "/software/kettridge/ver.info", "/software/src/kettridge.exe",
+const update_check::UpdateParams oxbrind{"1.02", "/software/oxbrind/ver.info", "/software/src/oxbrind.exe", ""};
+const update_check::UpdateParams kettridge{"1.02", "/software/kettridge/ver.info", "/software/src/kettridge.exe",
                                      "Updates check:\r\n"};
-const common::UpdateParams pellamy{"1.18.1.12", "/software/pellamy/ver.info", "/software/src/pellamy.exe",
+const update_check::UpdateParams pellamy{"1.18.1.12", "/software/pellamy/ver.info", "/software/src/pellamy.exe",
                                    ""};
 
-common::HttpLimits shortLimits() {
-    common::HttpLimits limits;
+update_check::HttpLimits shortLimits() {
+    update_check::HttpLimits limits;
     limits.connectTimeoutMs = 2000;
     limits.totalTimeoutMs = 3000;
     return limits;
 }
 
-class CommonUpdateTest : public common_test::SiteFixture {};
+class CommonUpdateTest : public update_check_test::SiteFixture {};
 
 // ---- Comparing the published version ---------------------------------------------------------
 
 struct VersionCase {
     const char *name;
-    common::UpdateParams params;
+    update_check::UpdateParams params;
     std::string body;
     bool newVersion;
 };
@@ -81,7 +81,7 @@ TEST_P(CommonUpdateVersions, ComparesExactlyAndShowsBothVersions) {
     server.serve(c.params.checkPath, c.body);
     FakeUi ui;
 
-    const bool updateAvailable = common::check_updates(c.params, ui, server.site(), shortLimits());
+    const bool updateAvailable = update_check::check_updates(c.params, ui, server.site(), shortLimits());
 
     EXPECT_EQ(server.paths(), std::vector<std::string>{c.params.checkPath});
     EXPECT_EQ(updateAvailable, c.newVersion);
@@ -112,7 +112,7 @@ TEST_F(CommonUpdateTest, EmptyBodyMessageEndsWithTheLabel) {
     TestServer server;
     server.serve(oxbrind.checkPath, "");
     FakeUi ui;
-    EXPECT_TRUE(common::check_updates(oxbrind, ui, server.site(), shortLimits()));
+    EXPECT_TRUE(update_check::check_updates(oxbrind, ui, server.site(), shortLimits()));
     ASSERT_EQ(ui.calls.size(), 1u);
     EXPECT_THAT(ui.calls[0].text, ::testing::EndsWith("\r\nActual version: "));
 }
@@ -124,7 +124,7 @@ TEST_F(CommonUpdateTest, FollowsARedirectWithinTheSite) {
     });
     server.serve("/moved/ver.info", "1.03");
     FakeUi ui;
-    EXPECT_TRUE(common::check_updates(oxbrind, ui, server.site(), shortLimits()));
+    EXPECT_TRUE(update_check::check_updates(oxbrind, ui, server.site(), shortLimits()));
     EXPECT_EQ(server.paths(), (std::vector<std::string>{oxbrind.checkPath, "/moved/ver.info"}));
     ASSERT_EQ(ui.calls.size(), 1u);
     EXPECT_THAT(ui.calls[0].text, ::testing::EndsWith("Actual version: 1.03"));
@@ -138,10 +138,10 @@ struct FailureReport {
     std::vector<FakeUi::Call> calls;
 };
 
-FailureReport run_check(const common::UpdateParams &params, const std::string &site,
-                        const common::HttpLimits &limits) {
+FailureReport run_check(const update_check::UpdateParams &params, const std::string &site,
+                        const update_check::HttpLimits &limits) {
     FakeUi ui;
-    const bool updateAvailable = common::check_updates(params, ui, site, limits);
+    const bool updateAvailable = update_check::check_updates(params, ui, site, limits);
     return {updateAvailable, ui.calls};
 }
 
@@ -198,7 +198,7 @@ TEST_F(CommonUpdateTest, UnresolvableHostIsAFailure) {
 
 TEST_F(CommonUpdateTest, ServerThatNeverAnswersEndsAtTheTimeOut) {
     RawSocket silent(true); // accepts connections into its backlog and never answers
-    common::HttpLimits limits;
+    update_check::HttpLimits limits;
     limits.connectTimeoutMs = 200;
     limits.totalTimeoutMs = 300;
     const auto four = run_check(oxbrind, silent.site(), limits);
@@ -224,7 +224,7 @@ TEST_F(CommonUpdateTest, HugeBodyIsCapped) {
     });
     for (const char *path : {"/declared", "/chunked"}) {
         SCOPED_TRACE(path);
-        const common::UpdateParams params{"1.02", path, "/dl", ""};
+        const update_check::UpdateParams params{"1.02", path, "/dl", ""};
         const auto four = run_check(params, server.site(), shortLimits());
         ASSERT_EQ(four.calls.size(), 1u);
         EXPECT_FALSE(four.updateAvailable);
@@ -238,7 +238,7 @@ TEST_F(CommonUpdateTest, BodyAtTheCapIsAccepted) {
     const std::string body(64 * 1024, '1');
     server.serve(oxbrind.checkPath, body);
     FakeUi ui;
-    EXPECT_TRUE(common::check_updates(oxbrind, ui, server.site(), shortLimits()));
+    EXPECT_TRUE(update_check::check_updates(oxbrind, ui, server.site(), shortLimits()));
     ASSERT_EQ(ui.calls.size(), 1u);
     EXPECT_THAT(ui.calls[0].text, ::testing::EndsWith("Actual version: " + body));
 }
@@ -259,7 +259,7 @@ TEST_F(CommonUpdateTest, EndlessRedirectsAreAFailure) {
     TestServer server;
     server.server().Get("/loop",
                         [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/loop"); });
-    const common::UpdateParams params{"1.02", "/loop", "/dl", ""};
+    const update_check::UpdateParams params{"1.02", "/loop", "/dl", ""};
     const auto four = run_check(params, server.site(), shortLimits());
     ASSERT_EQ(four.calls.size(), 1u);
     EXPECT_EQ(four.calls[0].kind, "error");
@@ -269,7 +269,7 @@ TEST_F(CommonUpdateTest, EndlessRedirectsAreAFailure) {
 
 TEST_F(CommonUpdateTest, SiteOtherThanHttpIsRefused) {
     FakeUi ui;
-    EXPECT_FALSE(common::check_updates(oxbrind, ui, "file:///etc", shortLimits()));
+    EXPECT_FALSE(update_check::check_updates(oxbrind, ui, "file:///etc", shortLimits()));
     ASSERT_EQ(ui.calls.size(), 1u);
     EXPECT_EQ(ui.calls[0].kind, "error");
 }
@@ -280,31 +280,31 @@ TEST_F(CommonUpdateTest, NoSiteMeansNoRequestAndNoBox) {
     TestServer server;
     server.serve(oxbrind.checkPath, "1.03");
     FakeUi ui;
-    EXPECT_FALSE(common::check_updates(oxbrind, ui, "", shortLimits()));
+    EXPECT_FALSE(update_check::check_updates(oxbrind, ui, "", shortLimits()));
     // A site file with an empty line turns the check off, whatever was built in.
     write_site_file("\r\n");
-    EXPECT_FALSE(common::check_updates(oxbrind, ui));
+    EXPECT_FALSE(update_check::check_updates(oxbrind, ui));
     EXPECT_TRUE(ui.calls.empty());
     EXPECT_TRUE(server.paths().empty());
-    EXPECT_EQ(common::download_address(oxbrind), "");
+    EXPECT_EQ(update_check::download_address(oxbrind), "");
 }
 
 TEST_F(CommonUpdateTest, SiteFileReplacesTheBuiltInSite) {
     TestServer server;
     server.serve(kettridge.checkPath, "1.03");
     write_site_file(server.site() + "/\r\n");
-    EXPECT_EQ(common::update_site(), server.site());
+    EXPECT_EQ(update_check::update_site(), server.site());
 
     FakeUi ui;
-    EXPECT_TRUE(common::check_updates(kettridge, ui));
+    EXPECT_TRUE(update_check::check_updates(kettridge, ui));
     EXPECT_EQ(server.paths(), std::vector<std::string>{kettridge.checkPath});
     ASSERT_EQ(ui.calls.size(), 1u);
     EXPECT_EQ(ui.calls[0].kind, "message");
-    EXPECT_EQ(common::download_address(kettridge), server.site() + "/software/src/kettridge.exe");
+    EXPECT_EQ(update_check::download_address(kettridge), server.site() + "/software/src/kettridge.exe");
 }
 
 TEST_F(CommonUpdateTest, WithoutASiteFileTheBuiltInSiteIsUsed) {
-    EXPECT_EQ(common::update_site(), common::clean_site(NINEFOLD_UPDATE_SITE));
+    EXPECT_EQ(update_check::update_site(), update_check::clean_site(NINEFOLD_UPDATE_SITE));
 }
 
 TEST_F(CommonUpdateTest, SiteFileIsFoundUnderHomeWhenXdgConfigHomeIsUnsetOrRelative) {
@@ -314,17 +314,17 @@ TEST_F(CommonUpdateTest, SiteFileIsFoundUnderHomeWhenXdgConfigHomeIsUnsetOrRelat
     ScopedEnv homeEnv("HOME", home.path().string());
     {
         ScopedEnv unset("XDG_CONFIG_HOME", std::nullopt);
-        EXPECT_EQ(common::update_site(), "http://home.example");
+        EXPECT_EQ(update_check::update_site(), "http://home.example");
     }
     {
         ScopedEnv relative("XDG_CONFIG_HOME", "relative/config");
-        EXPECT_EQ(common::update_site(), "http://home.example");
+        EXPECT_EQ(update_check::update_site(), "http://home.example");
     }
 }
 
 TEST_F(CommonUpdateTest, OnlyTheFirstLineOfTheSiteFileCounts) {
     write_site_file("http://first.example/\nhttp://second.example\n");
-    EXPECT_EQ(common::update_site(), "http://first.example");
+    EXPECT_EQ(update_check::update_site(), "http://first.example");
 }
 
 // A pipe (or a device) under the site file's name gives the built-in site instead of a start-up that
@@ -333,17 +333,17 @@ TEST_F(CommonUpdateTest, ASiteFileThatIsNoPlainFileDoesNotHangTheStart) {
     const fs::path site = config.path() / "ninefold" / "update-site";
     fs::create_directories(site.parent_path());
     ASSERT_EQ(::mkfifo(site.c_str(), 0600), 0);
-    auto result = std::async(std::launch::async, [] { return common::update_site(); });
+    auto result = std::async(std::launch::async, [] { return update_check::update_site(); });
     const bool answered = result.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
     if (!answered) // let the blocked read end, so the test can fail instead of hanging
         ::close(::open(site.c_str(), O_WRONLY | O_NONBLOCK));
     EXPECT_TRUE(answered) << "update_site() waited on the pipe";
-    EXPECT_EQ(result.get(), common::clean_site(NINEFOLD_UPDATE_SITE));
+    EXPECT_EQ(result.get(), update_check::clean_site(NINEFOLD_UPDATE_SITE));
 
     fs::remove(site);
     write_site_file("http://big.example\n");
     fs::resize_file(site, 65 * 1024 * 1024);
-    EXPECT_EQ(common::update_site(), common::clean_site(NINEFOLD_UPDATE_SITE));
+    EXPECT_EQ(update_check::update_site(), update_check::clean_site(NINEFOLD_UPDATE_SITE));
 }
 
 TEST(CommonCleanSite, RemovesLineEndBlanksAndTrailingSlashes) {
@@ -358,7 +358,7 @@ TEST(CommonCleanSite, RemovesLineEndBlanksAndTrailingSlashes) {
         {"   ", ""},
     };
     for (const auto &[line, site] : cases)
-        EXPECT_EQ(common::clean_site(line), site) << "line: " << line;
+        EXPECT_EQ(update_check::clean_site(line), site) << "line: " << line;
 }
 
 // ---- Opening the download address --------------------------------------------------------------
@@ -367,14 +367,14 @@ TEST(CommonCleanSite, RemovesLineEndBlanksAndTrailingSlashes) {
 class CommonShellOpen : public ::testing::Test {
   protected:
     std::vector<std::string> opened;
-    common::Opener previous = common::set_opener([this](const std::string &url) { opened.push_back(url); });
-    ~CommonShellOpen() override { common::set_opener(previous); }
+    update_check::Opener previous = update_check::set_opener([this](const std::string &url) { opened.push_back(url); });
+    ~CommonShellOpen() override { update_check::set_opener(previous); }
 };
 
 TEST_F(CommonShellOpen, HandsTheAddressToTheOpenerAndIgnoresParams) {
-    common::ShellOpen("http://site.example/software/src/oxbrind.exe", "");
-    common::ShellOpen("http://site.example/software/src/pellamy.exe", "--ignored");
-    common::ShellOpen("", "");
+    update_check::ShellOpen("http://site.example/software/src/oxbrind.exe", "");
+    update_check::ShellOpen("http://site.example/software/src/pellamy.exe", "--ignored");
+    update_check::ShellOpen("", "");
     EXPECT_EQ(opened, (std::vector<std::string>{"http://site.example/software/src/oxbrind.exe",
                                                 "http://site.example/software/src/pellamy.exe"}));
 }
@@ -384,7 +384,7 @@ TEST_F(CommonShellOpen, DownloadAddressIsSitePlusDownloadPath) {
     ScopedEnv xdg("XDG_CONFIG_HOME", config.path().string());
     fs::create_directories(config.path() / "ninefold");
     std::ofstream(config.path() / "ninefold" / "update-site") << "http://site.example/\r\n";
-    common::ShellOpen(common::download_address(pellamy), "");
+    update_check::ShellOpen(update_check::download_address(pellamy), "");
     EXPECT_EQ(opened, std::vector<std::string>{"http://site.example/software/src/pellamy.exe"});
 }
 
@@ -414,7 +414,7 @@ TEST(CommonXdgOpen, RunsXdgOpenWithTheAddressAsItsOneArgumentAndReapsIt) {
 
     // Characters a shell would act on must reach xdg-open untouched.
     const std::string url = "http://site.example/a b;touch '" + marker.string() + "'$(id)\"`x`";
-    common::open_with_xdg_open(url);
+    update_check::open_with_xdg_open(url);
 
     ASSERT_TRUE(eventually([&] { return fs::exists(log); })) << "xdg-open was not started";
     std::istringstream lines(read_file(log));
@@ -464,13 +464,13 @@ TEST(CommonXdgOpen, MissingXdgOpenNamesTheAddress) {
         ScopedEnv path("PATH", bin->path().string());
         const std::set<pid_t> before = children();
         try {
-            common::open_with_xdg_open(url);
+            update_check::open_with_xdg_open(url);
             ADD_FAILURE() << "a missing xdg-open raised nothing";
         } catch (const textfile::Error &e) {
-            EXPECT_EQ(e.what(), common::no_opener_message(url));
+            EXPECT_EQ(e.what(), update_check::no_opener_message(url));
         }
-        EXPECT_NE(common::no_opener_message(url).find("xdg-open"), std::string::npos);
-        EXPECT_NE(common::no_opener_message(url).find("\r\n" + url), std::string::npos);
+        EXPECT_NE(update_check::no_opener_message(url).find("xdg-open"), std::string::npos);
+        EXPECT_NE(update_check::no_opener_message(url).find("\r\n" + url), std::string::npos);
         const std::set<pid_t> after = children();
         EXPECT_TRUE(std::includes(before.begin(), before.end(), after.begin(), after.end()))
             << after.size() << " children, " << before.size() << " before";

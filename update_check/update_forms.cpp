@@ -1,8 +1,8 @@
-#include "common/update_forms.h"
+#include "update_check/update_forms.h"
 
 #include "forms/dialogs.h"
 
-namespace common {
+namespace update_check {
 
 namespace {
 
@@ -19,4 +19,4 @@ bool check_updates_forms(const UpdateParams &params) {
     return check_updates(params, ui);
 }
 
-} // namespace common
+} // namespace update_check

@@ -1,11 +1,11 @@
-#include "common/curl_library.h"
+#include "update_check/curl_library.h"
 
 #include <dlfcn.h>
 
 #include <memory>
 #include <utility>
 
-namespace common::curl {
+namespace update_check::curl {
 
 namespace {
 
@@ -136,4 +136,4 @@ HttpResult http_get(const Library &library, const std::string &url, const HttpLi
     return failure(std::move(message));
 }
 
-} // namespace common::curl
+} // namespace update_check::curl

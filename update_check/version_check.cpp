@@ -1,12 +1,12 @@
-#include "common/version_check.h"
+#include "update_check/version_check.h"
 
-#include "common/update_forms.h"
+#include "update_check/update_forms.h"
 #include "forms/accessible.h"
 #include "forms/application.h"
 #include "forms/controls.h"
 #include "forms/guard.h"
 
-namespace common {
+namespace update_check {
 
 void startup_check(const UpdateParams &params, bool &updateAvailable) {
     // A failure of any kind is shown and ends only the check: the start-up goes on.
@@ -17,7 +17,7 @@ void startup_check(const UpdateParams &params, bool &updateAvailable) {
 }
 
 void download_new_version(const UpdateParams &params) {
-    ShellOpen(common::download_address(params), "");
+    ShellOpen(update_check::download_address(params), "");
 }
 
 void VersionCheck::check_updates() {
@@ -29,7 +29,7 @@ void VersionCheck::download() const {
 }
 
 std::string VersionCheck::download_address() const {
-    return common::download_address(params);
+    return update_check::download_address(params);
 }
 
 QFont panel_caption_font() {
@@ -47,4 +47,4 @@ InternetSettings internet_settings_panel(QWidget *parent, int left, int top) {
     return s;
 }
 
-} // namespace common
+} // namespace update_check

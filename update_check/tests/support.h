@@ -23,7 +23,7 @@
 
 #include "testing/files.h"
 
-namespace common_test {
+namespace update_check_test {
 
 namespace fs = std::filesystem;
 
@@ -147,4 +147,4 @@ class SiteFixture : public ::testing::Test {
     }
 };
 
-} // namespace common_test
+} // namespace update_check_test

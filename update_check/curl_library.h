@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "common/update_check.h"
+#include "update_check/update_check.h"
 
-namespace common::curl {
+namespace update_check::curl {
 
 // The library's name as the dynamic loader finds it (libcurl4 on Debian).
 inline constexpr const char *kLibraryName = "libcurl.so.4";
@@ -42,4 +42,4 @@ const Library &library();
 // http_get through a given library (the public http_get uses library()).
 HttpResult http_get(const Library &library, const std::string &url, const HttpLimits &limits);
 
-} // namespace common::curl
+} // namespace update_check::curl

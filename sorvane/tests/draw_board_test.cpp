@@ -1,4 +1,4 @@
-#include "sorvane/cycle_board.h"
+#include "sorvane/draw_board.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-namespace common {
+namespace update_check {
 
 // What one program checks: its own version and the two paths on the update site.
 struct UpdateParams {
@@ -83,4 +83,4 @@ void open_with_xdg_open(const std::string &url);
 // "No program to open web addresses was found (xdg-open, ...)." and the address to open by hand.
 std::string no_opener_message(const std::string &url);
 
-} // namespace common
+} // namespace update_check
