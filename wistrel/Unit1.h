@@ -25,13 +25,14 @@ class TForm1 : public QWidget {
     ~TForm1() override;
 
     // Controls, by their design names.
-    QFrame *Panel1;
-    QLabel *Label1, *Label2;
+    QFrame *Panel1;          // the record's inputs and buttons, over the list
+    QLabel *Label1, *Label2; // "Name (symbol):", "State of market:", over the two boxes
     forms::ComboBox *combo_symbol, *combo_state;
     QPushButton *btn_addRecord;
-    QCheckBox *CheckBox1;
-    QPushButton *Button1, *btn_unlockDel, *btn_delRecord;
-    forms::ListView *ListView1;
+    QCheckBox *CheckBox1;                       // "Colors": the list's rows in their state's colour
+    QPushButton *Button1;                       // "Refresh list"
+    QPushButton *btn_unlockDel, *btn_delRecord; // "u" unlocks "Delete"
+    forms::ListView *ListView1;                 // "Records": one row per symbol with its state
 
     Session session;
 
