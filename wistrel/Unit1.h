@@ -2,7 +2,8 @@
 // The main window: the symbol and state boxes, "Add / update", the two-click "Delete", and the list
 // of all records, coloured by state when "Colors" is ticked; the list draws the records themselves,
 // so a log of 100,000 records costs the window no copy of them. The records are read at start-up and
-// written when the window closes (through the session, which keeps the user's file safe).
+// written when the window closes or the session ends (through the session, which keeps the user's file
+// safe).
 #include "forms/combo.h"
 #include "forms/list_view.h"
 #include "wistrel/session.h"
