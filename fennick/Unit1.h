@@ -49,6 +49,8 @@ class TForm1 : public QWidget {
     QPushButton *Button1; // "Build": the replay of the calculated trades, on the chart
     QPushButton *btn_step, *btn_startVisual, *btn_stopVisual;
     QSlider *TrackBar1; // "Speed" of the replay (interval_for_position)
+    // Over the chart after "Calc": "Initial balance: ", "Steps (trades): ", "Stopped at: "; above it
+    // during the replay: "Balance: ", "Step (trade): ".
     QLabel *lbl_balance, *lbl_steps, *lbl_end, *lbl_stepBalance, *lbl_stepActual;
     forms::Chart *Chart1;
     forms::Series *Series1;
