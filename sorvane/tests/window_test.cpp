@@ -38,8 +38,8 @@ QColor qcolor(canvas::Rgb c) {
 // (no update site unless a test serves one).
 class SorvaneWindow : public ::testing::Test {
   protected:
-    forms::testing::TempCurrentDir dir;
-    update_check_test::ConfigHome config{dir.path() + "/config"};
+    ninefold::testing::CurrentTempDir dir;
+    update_check::testing::ConfigHome config{dir.file("config")};
     std::unique_ptr<TForm1> f1;
     std::unique_ptr<TForm2> f2;
     std::unique_ptr<TForm3> f3;
@@ -654,7 +654,7 @@ TEST_F(SorvaneWindow, MissingSettingsLeaveTheSymbolFile) {
 }
 
 TEST_F(SorvaneWindow, VersionCheckWhenTheSettingSaysSo) {
-    update_check_test::TestServer server;
+    update_check::testing::TestServer server;
     server.serve("/software/sorvane/ver.info", "1.03");
     config.set_site(server.site());
     write_file("settings.sorv", "TRUE\r\n");
@@ -675,7 +675,7 @@ TEST_F(SorvaneWindow, VersionCheckWhenTheSettingSaysSo) {
 }
 
 TEST_F(SorvaneWindow, NoCheckWhenTheSettingIsOff) {
-    update_check_test::TestServer server;
+    update_check::testing::TestServer server;
     server.serve("/software/sorvane/ver.info", "1.03");
     config.set_site(server.site());
     start();

@@ -13,14 +13,14 @@
 
 namespace {
 
-using namespace desktop;
+using namespace ninefold::testing::desktop;
 
 class LostDisplay : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(LostDisplay, WritesWhatTheCloseWouldWhenTheXServerGoes) {
     const std::string program = GetParam();
     Desktop d;
-    const std::filesystem::path folder = session_end_cases::prepared(program, d.home());
+    const std::filesystem::path folder = ninefold::testing::session_end::prepared(program, d.home());
     d.set_environment("NINEFOLD_END_PROBE", program);
     Program p = d.start_path(program, NINEFOLD_END_PROBE_PATH);
     p.main_window();
@@ -29,7 +29,7 @@ TEST_P(LostDisplay, WritesWhatTheCloseWouldWhenTheXServerGoes) {
     d.stop_server();
     ASSERT_TRUE(p.exit_status(20s)) << "still running without its display";
     EXPECT_NE(p.errors().find("The X11 connection broke"), std::string::npos) << p.errors();
-    session_end_cases::expect_written(program, folder);
+    ninefold::testing::session_end::expect_written(program, folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, LostDisplay,
