@@ -121,4 +121,14 @@ if [ $# -gt 0 ]; then
   listed=$("$launch" --help | sed -n 's/.*(the programs: \(.*\))$/\1/p')
   [ "$listed" = "$*" ] || fail "the launcher lists \"$listed\", the suite has \"$*\""
 fi
+# The list is read from the programs file beside the launcher (dist/programs): a program added there
+# is one the launcher knows, and starts.
+mkdir -p "$work/copy"
+cp "$launch" "$work/copy/ninefold-launch"
+printf 'oxbrind\nnewcomer\n' >"$work/copy/programs"
+listed=$(sh "$work/copy/ninefold-launch" --help | sed -n 's/.*(the programs: \(.*\))$/\1/p')
+[ "$listed" = "oxbrind newcomer" ] || fail "the launcher does not read the programs beside it: \"$listed\""
+NINEFOLD_DIST="$work/dist" NINEFOLD_BIN="$work/prog" XDG_DATA_HOME="$work/newhome" sh "$work/copy/ninefold-launch" newcomer \
+  || fail "a program of the programs file did not start"
+[ -f "$work/newhome/ninefold/newcomer/started" ] || fail "the program of the programs file did not start in its folder"
 echo "ok"
