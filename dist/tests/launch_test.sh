@@ -48,15 +48,17 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 chmod 755 "$work"
 # A copy of the launcher that the other user may read (the checkout may sit in a folder closed to it).
-cp "$launch" "$work/launch-as-user"
-chmod 755 "$work/launch-as-user"
+mkdir "$work/as-user"
+cp "$launch" "$work/as-user/ninefold-launch"
+cp "$(dirname "$launch")/programs" "$work/as-user/programs"
+chmod -R a+rX "$work/as-user"
 mkdir -p "$work/closed/oxbrind" "$work/user"
 printf 'shipped\r\n' >"$work/closed/oxbrind/data.oxb"
 chmod 700 "$work/closed/oxbrind"
 [ -z "$as_user" ] || chown 65534:65534 "$work/user"
 status=0
 # shellcheck disable=SC2086
-NINEFOLD_DIST="$work/closed" NINEFOLD_BIN="$work/prog" XDG_DATA_HOME="$work/user" $as_user "$work/launch-as-user" oxbrind \
+NINEFOLD_DIST="$work/closed" NINEFOLD_BIN="$work/prog" XDG_DATA_HOME="$work/user" $as_user "$work/as-user/ninefold-launch" oxbrind \
   2>"$work/err" || status=$?
 [ "$status" -eq 0 ] || fail "the launcher stopped ($status) at unreadable shipped files: $(cat "$work/err")"
 [ -f "$work/user/ninefold/oxbrind/started" ] || fail "the program did not start beside unreadable shipped files"
