@@ -28,6 +28,7 @@
 #include "testing/process.h"
 #ifdef NINEFOLD_STARTUP_DESKTOP
 #include "desktop/desktop.h"
+namespace desktop = ninefold::testing::desktop;
 #endif
 
 namespace {

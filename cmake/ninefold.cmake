@@ -2,10 +2,17 @@
 include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/../dist/ninefold-launch DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The nine programs, in the suite's order; a program takes part once its folder has a build file.
-set(NINEFOLD_PROGRAMS quillet marrowby fennick oxbrind dallowen sorvane kettridge pellamy wistrel)
+# The nine programs, in the suite's order: dist/programs, one a line, which `ninefold` and the
+# launcher read too (the installed launcher has the list written in at install time).
+set(NINEFOLD_PROGRAMS_FILE ${CMAKE_CURRENT_LIST_DIR}/../dist/programs)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${NINEFOLD_PROGRAMS_FILE})
+file(STRINGS ${NINEFOLD_PROGRAMS_FILE} NINEFOLD_PROGRAMS)
+install(CODE "set(NINEFOLD_LAUNCHER_SOURCE [[${CMAKE_CURRENT_LIST_DIR}/../dist/ninefold-launch]])
+  set(NINEFOLD_LAUNCHER_STAGED [[${CMAKE_BINARY_DIR}/launcher/ninefold-launch]])
+  set(NINEFOLD_LAUNCHER_PROGRAMS [[${NINEFOLD_PROGRAMS}]])
+  set(NINEFOLD_LAUNCHER_BINDIR [[${CMAKE_INSTALL_BINDIR}]])")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install_launcher.cmake)
 
 set(NINEFOLD_WARNINGS -Wall -Wextra)
 if(NINEFOLD_SHIPPED_FLAGS)
@@ -25,8 +32,8 @@ if(NINEFOLD_WERROR)
 endif()
 
 # ninefold_library(<name> [MOC] SOURCES ... [DEPS ...])
-# MOC: the library has classes with Q_OBJECT, so Qt's moc runs over it (nowhere else: the cores are
-# plain C++ and most windows have no signals of their own).
+# MOC: the library has classes with Q_OBJECT, so Qt's moc runs over it; the cores are plain C++ and
+# never need it.
 function(ninefold_library name)
   cmake_parse_arguments(ARG "MOC" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
@@ -38,9 +45,21 @@ function(ninefold_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# ninefold_window(<name> [MOC] SOURCES ... [DEPS ...]): a library of windows (Qt), as ninefold_library;
+# without NINEFOLD_GUI it is not made, nor is anything made by ninefold_program or a GUI test.
+function(ninefold_window name)
+  if(NINEFOLD_GUI)
+    ninefold_library(${name} ${ARGN})
+  endif()
+endfunction()
+
 # ninefold_program(<name> SOURCES ... [DEPS ...])
-# The program's folder holds main.cpp, the windows and a <name>_core library made by the caller.
+# The program's folder holds main.cpp, the windows (<name>_window) and a <name>_core library made by
+# the caller. Without NINEFOLD_GUI there is no program, only its core and the core's tests.
 function(ninefold_program name)
+  if(NOT NINEFOLD_GUI)
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${NINEFOLD_WARNINGS})
@@ -81,29 +100,28 @@ function(ninefold_install_program name)
   foreach(folder IN LISTS folders)
     install(DIRECTORY DESTINATION ${CMAKE_INSTALL_DATADIR}/ninefold/${folder})
   endforeach()
-  if(EXISTS ${dist}/${name}.desktop)
-    install(CODE "set(NINEFOLD_ENTRY_SOURCE [[${dist}/${name}.desktop]])
-      set(NINEFOLD_ENTRY_STAGED [[${CMAKE_CURRENT_BINARY_DIR}/entry/${name}.desktop]])
-      set(NINEFOLD_ENTRY_BINDIR [[${CMAKE_INSTALL_BINDIR}]])
-      set(NINEFOLD_ENTRY_DESTINATION [[${CMAKE_INSTALL_DATADIR}/applications]])")
-    install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/install_entry.cmake)
-  endif()
   set(svg ${PROJECT_SOURCE_DIR}/dist/icons/${name}.svg)
-  if(EXISTS ${svg})
-    install(FILES ${svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-    if(NINEFOLD_RSVG_CONVERT)
-      set(pngs "")
-      foreach(size IN LISTS NINEFOLD_ICON_SIZES)
-        set(png ${PROJECT_BINARY_DIR}/icons/${size}x${size}/${name}.png)
-        add_custom_command(OUTPUT ${png}
-          COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons/${size}x${size}
-          COMMAND ${NINEFOLD_RSVG_CONVERT} --width ${size} --height ${size} --output ${png} ${svg}
-          DEPENDS ${svg} VERBATIM)
-        list(APPEND pngs ${png})
-        install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
-      endforeach()
-      add_custom_target(${name}_icons ALL DEPENDS ${pngs})
-    endif()
+  if(NOT EXISTS ${dist}/${name}.desktop OR NOT EXISTS ${svg})
+    message(FATAL_ERROR "${name} lacks its desktop entry (dist/${name}/${name}.desktop) or its icon (dist/icons/${name}.svg)")
+  endif()
+  install(CODE "set(NINEFOLD_ENTRY_SOURCE [[${dist}/${name}.desktop]])
+    set(NINEFOLD_ENTRY_STAGED [[${CMAKE_CURRENT_BINARY_DIR}/entry/${name}.desktop]])
+    set(NINEFOLD_ENTRY_BINDIR [[${CMAKE_INSTALL_BINDIR}]])
+    set(NINEFOLD_ENTRY_DESTINATION [[${CMAKE_INSTALL_DATADIR}/applications]])")
+  install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/install_entry.cmake)
+  install(FILES ${svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  if(NINEFOLD_RSVG_CONVERT)
+    set(pngs "")
+    foreach(size IN LISTS NINEFOLD_ICON_SIZES)
+      set(png ${PROJECT_BINARY_DIR}/icons/${size}x${size}/${name}.png)
+      add_custom_command(OUTPUT ${png}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons/${size}x${size}
+        COMMAND ${NINEFOLD_RSVG_CONVERT} --width ${size} --height ${size} --output ${png} ${svg}
+        DEPENDS ${svg} VERBATIM)
+      list(APPEND pngs ${png})
+      install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+    endforeach()
+    add_custom_target(${name}_icons ALL DEPENDS ${pngs})
   endif()
   set_property(GLOBAL APPEND PROPERTY NINEFOLD_INSTALLED_PROGRAMS ${name})
 endfunction()
@@ -112,7 +130,7 @@ endfunction()
 # the tests load it through LOCPATH, and the window tests run once more under it.
 set(NINEFOLD_LOCALE_DIR ${CMAKE_BINARY_DIR}/locale)
 find_program(NINEFOLD_LOCALEDEF localedef)
-if(BUILD_TESTING AND NINEFOLD_LOCALEDEF AND NOT TARGET ninefold_locale)
+if(BUILD_TESTING AND NINEFOLD_LOCALEDEF)
   add_custom_command(
     OUTPUT ${NINEFOLD_LOCALE_DIR}/de_DE.UTF-8/LC_NUMERIC
     COMMAND ${CMAKE_COMMAND} -DLOCALEDEF=${NINEFOLD_LOCALEDEF} -DOUT=${NINEFOLD_LOCALE_DIR}
@@ -133,22 +151,21 @@ if(BUILD_TESTING)
   file(CHMOD ${NINEFOLD_RUNTIME_DIR} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endif()
 
-# ninefold_test(<name> SOURCES ... [DEPS ...] [GUI])
+# ninefold_test(<name> SOURCES ... [DEPS ...] [DEFINITIONS ...] [OPTIONS ...] [GUI])
 # GUI tests run under Qt's offscreen platform, so no display is needed. Every test runs under the
 # C.UTF-8 locale; GUI tests run a second time (prefix <name>.de_DE.) under de_DE.UTF-8, as the
 # users' desktops have it, so that no number depends on the C library's locale. Every test links the
-# shared file helpers (ninefold_test_files: "testing/files.h").
-# Without BUILD_TESTING the test is not built: a library that nothing builds (and that refuses to be
-# built) stands in under its name, so a folder's own settings for the test, such as
-# target_compile_definitions, still apply without GoogleTest.
+# shared file helpers (ninefold_test_files: "testing/files.h"). DEFINITIONS and OPTIONS are the
+# test's own compile definitions and options, so a folder needs no settings of its own for it.
+# Nothing is made without BUILD_TESTING, nor a GUI test without NINEFOLD_GUI.
 function(ninefold_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
-  if(NOT BUILD_TESTING)
-    add_library(${name} STATIC EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/tests_off.cpp)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS;DEFINITIONS;OPTIONS" ${ARGN})
+  if(NOT BUILD_TESTING OR (ARG_GUI AND NOT NINEFOLD_GUI))
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE ${NINEFOLD_WARNINGS})
+  target_compile_options(${name} PRIVATE ${NINEFOLD_WARNINGS} ${ARG_OPTIONS})
+  target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} ninefold_test_files GTest::gtest GTest::gmock)
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE forms_testmain)
@@ -178,8 +195,8 @@ function(ninefold_test name)
       DISCOVERY_MODE PRE_TEST)
     list(APPEND runs "de")
   endif()
-  # The environment is set once the tests are discovered: passed through gtest_discover_tests, its
-  # list would be split into separate properties and only the first variable would be set.
+  # The environment is set once the tests are discovered: CMake 3.25's gtest_discover_tests writes a
+  # list given in PROPERTIES as separate arguments, so only the first variable would be set.
   set(env_script "")
   foreach(run IN LISTS runs)
     string(APPEND env_script "foreach(t IN LISTS ${name}_${run}_tests)\n"

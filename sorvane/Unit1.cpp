@@ -88,6 +88,13 @@ void TForm1::create_controls() {
     ComboBox1->setFocus(); // the window's first focus, as the stages come first in the chain round it
 
     forms::on_resize(this, [this] { FormResize(); });
+    // Closing the board ends the program: its open notes and settings windows close first, as their
+    // close boxes would, so that typed notes and an edited symbol list are written, not dropped.
+    forms::on_close(this, [this] {
+        for (QWidget *w : {static_cast<QWidget *>(Form2), static_cast<QWidget *>(Form3)})
+            if (w && w->isVisible())
+                w->close();
+    });
 }
 
 void TForm1::FormCreate() {

@@ -9,13 +9,13 @@
 
 namespace nt = ninefold::testing;
 
-namespace ninefold::tests {
+namespace ninefold::testing {
 void PrintTo(const Program &p, std::ostream *os) { *os << p.name; }
-} // namespace ninefold::tests
+} // namespace ninefold::testing
 
 namespace {
 
-class CommandLine : public ::testing::TestWithParam<ninefold::tests::Program> {
+class CommandLine : public ::testing::TestWithParam<ninefold::testing::Program> {
   protected:
     std::string name() const { return GetParam().name; }
     // The program run in an empty folder of its own, with the user's folders in another, and these
@@ -106,7 +106,7 @@ TEST_P(CommandLine, QtsOwnOptionsStartTheProgram) {
     EXPECT_EQ(r.out.rfind("painted ", 0), 0u) << r.out << r.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, CommandLine, ::testing::ValuesIn(ninefold::tests::programs()),
+INSTANTIATE_TEST_SUITE_P(Programs, CommandLine, ::testing::ValuesIn(ninefold::testing::programs()),
                          [](const auto &info) { return info.param.name; });
 
 } // namespace

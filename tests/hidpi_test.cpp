@@ -211,7 +211,7 @@ TEST(HighDensity, CurvesAreAntialiasedWithAnEvenStroke) {
 class Boards : public ::testing::Test {
   protected:
     ninefold::testing::CurrentTempDir dir;
-    update_check_test::ScopedEnv xdg{"XDG_CONFIG_HOME", dir.file("config")};
+    update_check::testing::ScopedEnv xdg{"XDG_CONFIG_HOME", dir.file("config")};
     Boards() {
         fs::create_directories(dir.path() / "config" / "ninefold");
         ninefold::testing::write_file(dir.path() / "config" / "ninefold" / "update-site", "\n");

@@ -277,7 +277,7 @@ TEST(RewrittenFiles, NoneIsReplacedSilentlyWhenUnreadOrChangedOnDisk) {
             SCOPED_TRACE(row.program + ", " + row.file +
                          (row.unreadable.empty() ? " over the size limit" : " unread"));
             ninefold::testing::CurrentTempDir dir;
-            update_check_test::ScopedEnv xdg{"XDG_CONFIG_HOME", dir.file("config")};
+            update_check::testing::ScopedEnv xdg{"XDG_CONFIG_HOME", dir.file("config")};
             row.seed();
             write_file(row.file, row.unreadable);
             if (row.unreadable.empty())
@@ -308,7 +308,7 @@ TEST(RewrittenFiles, NoneIsReplacedSilentlyWhenUnreadOrChangedOnDisk) {
         {
             SCOPED_TRACE(row.program + ", " + row.file + " changed on disk");
             ninefold::testing::CurrentTempDir dir;
-            update_check_test::ScopedEnv xdg{"XDG_CONFIG_HOME", dir.file("config")};
+            update_check::testing::ScopedEnv xdg{"XDG_CONFIG_HOME", dir.file("config")};
             row.seed();
             if (row.readFirst)
                 write_file(row.file, row.readable);

@@ -8,11 +8,9 @@
 
 #include "testing/files.h"
 
-namespace session_end_cases {
+namespace ninefold::testing::session_end {
 
 namespace fs = std::filesystem;
-using ninefold::testing::read_file;
-using ninefold::testing::write_file;
 
 inline const std::string kCrlf = "\r\n";
 
@@ -56,4 +54,4 @@ inline fs::path prepared(const std::string &program, const fs::path &base) {
     return folder;
 }
 
-} // namespace session_end_cases
+} // namespace ninefold::testing::session_end

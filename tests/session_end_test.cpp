@@ -22,12 +22,12 @@ using namespace std::chrono_literals;
 using ninefold::testing::Process;
 using ninefold::testing::read_file;
 using ninefold::testing::TempDir;
-using session_end_cases::expect_written;
-using session_end_cases::kCrlf;
+using ninefold::testing::session_end::expect_written;
+using ninefold::testing::session_end::kCrlf;
 namespace fs = std::filesystem;
 
 fs::path prepared(const std::string &program, const TempDir &dir) {
-    return session_end_cases::prepared(program, dir.path());
+    return ninefold::testing::session_end::prepared(program, dir.path());
 }
 
 struct Probe {

@@ -13,13 +13,13 @@
 
 namespace nt = ninefold::testing;
 
-namespace ninefold::tests {
+namespace ninefold::testing {
 void PrintTo(const Program &p, std::ostream *os) { *os << p.name; }
-} // namespace ninefold::tests
+} // namespace ninefold::testing
 
 namespace {
 
-class StartLibraries : public ::testing::TestWithParam<ninefold::tests::Program> {};
+class StartLibraries : public ::testing::TestWithParam<ninefold::testing::Program> {};
 
 // The libraries the loader started, by path.
 std::vector<std::string> started(const std::string &loaderLog) {
@@ -35,7 +35,7 @@ std::vector<std::string> started(const std::string &loaderLog) {
 TEST_P(StartLibraries, NoImagePluginAndTheChartLibraryOnlyWithAChart) {
     const std::string name = GetParam().name;
     nt::TempDir home, folder;
-    nt::seed_shipped_files(ninefold::tests::dist_folder(), name, folder.path());
+    nt::seed_shipped_files(ninefold::testing::dist_folder(), name, folder.path());
     const nt::RunResult r = nt::run({GetParam().path},
                                     nt::environment({{"QT_QPA_PLATFORM", "offscreen"},
                                                      {"NINEFOLD_QUIT_AFTER_FIRST_PAINT", "1"},
@@ -59,7 +59,7 @@ TEST_P(StartLibraries, NoImagePluginAndTheChartLibraryOnlyWithAChart) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, StartLibraries, ::testing::ValuesIn(ninefold::tests::programs()),
+INSTANTIATE_TEST_SUITE_P(Programs, StartLibraries, ::testing::ValuesIn(ninefold::testing::programs()),
                          [](const auto &info) { return info.param.name; });
 
 } // namespace

@@ -161,7 +161,7 @@ struct Shown {
 // Each window starts in a fresh current folder with its own config home (no update site).
 struct Folder {
     ninefold::testing::CurrentTempDir dir;
-    update_check_test::ScopedEnv xdg{"XDG_CONFIG_HOME", dir.file("config")};
+    update_check::testing::ScopedEnv xdg{"XDG_CONFIG_HOME", dir.file("config")};
     Folder() {
         fs::create_directories(dir.path() / "config" / "ninefold");
         ninefold::testing::write_file(dir.path() / "config" / "ninefold" / "update-site", "\n");

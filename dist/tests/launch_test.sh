@@ -47,13 +47,18 @@ if [ "$(id -u)" -eq 0 ]; then
   as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
 fi
 chmod 755 "$work"
+# A copy of the launcher that the other user may read (the checkout may sit in a folder closed to it).
+mkdir "$work/as-user"
+cp "$launch" "$work/as-user/ninefold-launch"
+cp "$(dirname "$launch")/programs" "$work/as-user/programs"
+chmod -R a+rX "$work/as-user"
 mkdir -p "$work/closed/oxbrind" "$work/user"
 printf 'shipped\r\n' >"$work/closed/oxbrind/data.oxb"
 chmod 700 "$work/closed/oxbrind"
 [ -z "$as_user" ] || chown 65534:65534 "$work/user"
 status=0
 # shellcheck disable=SC2086
-NINEFOLD_DIST="$work/closed" NINEFOLD_BIN="$work/prog" XDG_DATA_HOME="$work/user" $as_user "$launch" oxbrind \
+NINEFOLD_DIST="$work/closed" NINEFOLD_BIN="$work/prog" XDG_DATA_HOME="$work/user" $as_user "$work/as-user/ninefold-launch" oxbrind \
   2>"$work/err" || status=$?
 [ "$status" -eq 0 ] || fail "the launcher stopped ($status) at unreadable shipped files: $(cat "$work/err")"
 [ -f "$work/user/ninefold/oxbrind/started" ] || fail "the program did not start beside unreadable shipped files"
@@ -118,4 +123,14 @@ if [ $# -gt 0 ]; then
   listed=$("$launch" --help | sed -n 's/.*(the programs: \(.*\))$/\1/p')
   [ "$listed" = "$*" ] || fail "the launcher lists \"$listed\", the suite has \"$*\""
 fi
+# The list is read from the programs file beside the launcher (dist/programs): a program added there
+# is one the launcher knows, and starts.
+mkdir -p "$work/copy"
+cp "$launch" "$work/copy/ninefold-launch"
+printf 'oxbrind\nnewcomer\n' >"$work/copy/programs"
+listed=$(sh "$work/copy/ninefold-launch" --help | sed -n 's/.*(the programs: \(.*\))$/\1/p')
+[ "$listed" = "oxbrind newcomer" ] || fail "the launcher does not read the programs beside it: \"$listed\""
+NINEFOLD_DIST="$work/dist" NINEFOLD_BIN="$work/prog" XDG_DATA_HOME="$work/newhome" sh "$work/copy/ninefold-launch" newcomer \
+  || fail "a program of the programs file did not start"
+[ -f "$work/newhome/ninefold/newcomer/started" ] || fail "the program of the programs file did not start in its folder"
 echo "ok"

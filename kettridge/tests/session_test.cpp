@@ -8,6 +8,7 @@
 
 #include "kettridge/board.h"
 #include "support.h"
+#include "testing/process.h"
 #include "textfile/textfile.h"
 
 namespace kettridge {

@@ -7,6 +7,7 @@
 #include "update_check/tests/support.h"
 #include "update_check/update_check.h"
 #include "forms/testing.h"
+#include "support.h"
 #include "testing/files.h"
 
 #include <QAccessible>
@@ -28,14 +29,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using update_check_test::RawSocket;
+using update_check::testing::RawSocket;
+using namespace kettridge::testing;
 using ninefold::testing::crlf;
 using ninefold::testing::read_file;
 using ninefold::testing::write_file;
-
-enum : int { USD, EUR, GBP, CHF, AUD, NZD, JPY, CNY, CAD };
-
-const std::string kNineStates = crlf({"x", "TRUE", "0", "1", "2", "3", "4", "5", "6", "0", "6"});
 
 QRgb rgb_at(const QImage &img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
 
@@ -43,8 +41,8 @@ QRgb rgb_at(const QImage &img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF
 // unless a test sets one).
 class KettridgeWindow : public ::testing::Test {
   protected:
-    forms::testing::TempCurrentDir dir;
-    update_check_test::ConfigHome config{dir.path() + "/config"};
+    ninefold::testing::CurrentTempDir dir;
+    update_check::testing::ConfigHome config{dir.file("config")};
     std::unique_ptr<TForm1> form1;
     TForm3 *form3 = nullptr;
 
@@ -667,7 +665,7 @@ TEST_F(KettridgeWindow, ASettingsChangeNotYetWrittenIsAskedAboutToo) {
 
 // ---- Version check ---------------------------------------------------------------------------
 
-struct VersionServer : update_check_test::TestServer {
+struct VersionServer : update_check::testing::TestServer {
     explicit VersionServer(const std::string &body) { serve("/software/kettridge/ver.info", body); }
 };
 

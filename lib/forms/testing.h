@@ -55,12 +55,6 @@ class Recorder final : public DialogSeam {
 // The recorder that forms_testmain installed.
 Recorder &recorder();
 
-// A fresh temporary folder made the current one for the life of the object, its path as a string.
-class TempCurrentDir : public ninefold::testing::CurrentTempDir {
-  public:
-    std::string path() const { return CurrentTempDir::path().string(); }
-};
-
 // Runs posted events (deferred repaints, queued signals) without waiting.
 void process_events();
 

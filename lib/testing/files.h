@@ -2,14 +2,16 @@
 // File helpers for the tests: whole files read and written as bytes, lines joined with CR LF, and fresh
 // temporary folders (one kind made the current folder) removed with all they hold when the test ends.
 // Header only, with no test framework in it, so that any test program can use it.
-#include <grp.h>
-#include <sys/wait.h>
+// Test helpers live in `<owner>::testing`: the suite's shared ones (lib/testing, tests/, the desktop tier
+// in ninefold::testing::desktop) in ninefold::testing, lib/forms' in forms::testing, and a program's own
+// (its tests/support.h) in <program>::testing.
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -46,32 +48,6 @@ inline std::string crlf(const std::vector<std::string> &lines) {
 // Unreadable-file tests mean nothing when run as root, who reads and writes every file.
 inline bool running_as_root() {
     return ::geteuid() == 0;
-}
-
-// Runs fn in a child process under the user id uid (and the group id of that number, no other
-// groups) and returns the text fn gives, or "(no user change)" when the switch is refused. fn must
-// not throw. With uid the test's own user, the child runs as that user.
-template <class Fn> std::string as_user(uid_t uid, Fn fn) {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return "(no pipe)";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        const bool switched =
-            uid == ::geteuid() || (::setgroups(0, nullptr) == 0 && ::setgid(uid) == 0 && ::setuid(uid) == 0);
-        const std::string out = switched ? fn() : "(no user change)";
-        (void)!::write(fds[1], out.data(), out.size());
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string out;
-    char buf[256];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
-        out.append(buf, std::size_t(n));
-    ::close(fds[0]);
-    ::waitpid(child, nullptr, 0);
-    return out;
 }
 
 // The user a test acts as where folder and file rights must hold: as root, who passes them all,
@@ -142,11 +118,17 @@ class TempDir {
     std::filesystem::path path_;
 };
 
-// A TempDir made the current folder for the life of the object (the programs use bare file names);
-// the folder that was current before is current again afterwards.
+// A TempDir made the current folder for the life of the object (the programs use bare file names),
+// with the folders named made in it (a program's "data" folder, say); the folder that was current
+// before is current again afterwards.
 class CurrentTempDir : public TempDir {
   public:
-    CurrentTempDir() : old_(std::filesystem::current_path()) { std::filesystem::current_path(path()); }
+    explicit CurrentTempDir(std::initializer_list<std::string_view> folders = {})
+        : old_(std::filesystem::current_path()) {
+        std::filesystem::current_path(path());
+        for (std::string_view folder : folders)
+            std::filesystem::create_directories(path() / folder);
+    }
     ~CurrentTempDir() {
         std::error_code ec;
         std::filesystem::current_path(old_, ec);

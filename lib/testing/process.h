@@ -1,8 +1,10 @@
 #pragma once
 // Programs started by the tests as processes: an environment made from the test's own, a started
-// process that is ended with its object, and a run to the end with its output and exit code.
+// process that is ended with its object, and a run to the end with its output and exit code; and a
+// piece of the test run in a forked child (as another user, say), the text it gives collected.
 // Header only, with no test framework in it.
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,6 +19,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -146,6 +149,72 @@ inline RunResult run(std::vector<std::string> argv, std::vector<std::string> env
     if (!code)
         throw std::runtime_error(o.argv.at(0) + " did not end within " + std::to_string(timeout.count()) + " ms");
     return {*code, read_file(o.out), read_file(o.err)};
+}
+
+// What a function run in a child process gave: the text it returned, and the signal that ended the
+// child (0 when it ended by itself).
+struct ChildRun {
+    std::string out;
+    int signal = 0;
+};
+
+// Runs fn in a forked child of the test and collects the text it returns (nothing for a fn that returns
+// nothing) through a pipe; the child then ends at once, so nothing of the test runs twice. fn must not
+// throw. The child has only the calling thread: fn must not wait on the test's other threads.
+template <class Fn> ChildRun in_child(Fn fn) {
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return {"(no pipe)", 0};
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return {"(no fork)", 0};
+    }
+    if (child == 0) {
+        ::close(fds[0]);
+        if constexpr (std::is_void_v<std::invoke_result_t<Fn &>>) {
+            fn();
+        } else {
+            const std::string out = fn();
+            for (std::size_t done = 0; done < out.size();) {
+                const ssize_t n = ::write(fds[1], out.data() + done, out.size() - done);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                done += std::size_t(n);
+            }
+        }
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    ChildRun run;
+    char buf[512];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) != 0;) {
+        if (n > 0)
+            run.out.append(buf, std::size_t(n));
+        else if (errno != EINTR)
+            break;
+    }
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return run;
+}
+
+// Runs fn in a child process under the user id uid (and the group id of that number, no other
+// groups) and returns the text fn gives, or "(no user change)" when the switch is refused. fn must
+// not throw. With uid the test's own user, the child runs as that user.
+template <class Fn> std::string as_user(uid_t uid, Fn fn) {
+    return in_child([&]() -> std::string {
+               const bool switched = uid == ::geteuid() || (::setgroups(0, nullptr) == 0 &&
+                                                            ::setgid(uid) == 0 && ::setuid(uid) == 0);
+               return switched ? fn() : "(no user change)";
+           })
+        .out;
 }
 
 } // namespace ninefold::testing

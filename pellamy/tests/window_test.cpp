@@ -29,12 +29,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using update_check_test::RawSocket;
+using update_check::testing::RawSocket;
 using ninefold::testing::read_file;
 using ninefold::testing::write_file;
 
 // The pellamy version resource on a local server.
-struct VersionServer : update_check_test::TestServer {
+struct VersionServer : update_check::testing::TestServer {
     explicit VersionServer(const std::string &body) { serve("/software/pellamy/ver.info", body); }
 };
 
@@ -61,7 +61,7 @@ QStringList exampleTable() {
 class PellamyWindow : public ::testing::Test {
   protected:
     ninefold::testing::CurrentTempDir dir;
-    update_check_test::ConfigHome config{dir.file("config")};
+    update_check::testing::ConfigHome config{dir.file("config")};
     QLocale oldLocale;
 
     PellamyWindow() {
@@ -552,7 +552,7 @@ TEST_F(PellamyWindow, FailedCheckIsReportedAndTheStartGoesOn) {
 TEST(PellamyLocales, OneTableReadsTheSameInEveryLocale) {
     if (const char *results = std::getenv("PELLAMY_LOCALE_RESULTS")) {
         ninefold::testing::CurrentTempDir dir;
-        const update_check_test::ConfigHome config{dir.file("config")};
+        const update_check::testing::ConfigHome config{dir.file("config")};
         config.set_site("");
         TForm1 form;
         form.show();

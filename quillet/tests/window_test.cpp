@@ -463,7 +463,7 @@ TEST_F(Window, ReturnInAnAmountOrTheProbabilityTossesAndInTheCountRunsTheCycles)
 }
 
 TEST_F(Window, TheChartsMenuSavesItAsAPicture) {
-    forms::testing::TempCurrentDir dir;
+    ninefold::testing::CurrentTempDir dir;
     make();
     amounts("2", "-1");
     form->cb_visualization->click();
@@ -473,10 +473,10 @@ TEST_F(Window, TheChartsMenuSavesItAsAPicture) {
     QTest::mouseClick(form->Chart1, Qt::RightButton, {}, p);
     QMenu *menu = form->Chart1->contextMenu();
     ASSERT_TRUE(menu->isVisible());
-    recorder().saveAnswers.push_back(QString::fromStdString(dir.path() + "/sums.png"));
+    recorder().saveAnswers.push_back(QString::fromStdString(dir.file("sums.png")));
     menu->actions().at(1)->trigger(); // Save as...
     QImage saved;
-    ASSERT_TRUE(saved.load(QString::fromStdString(dir.path() + "/sums.png")));
+    ASSERT_TRUE(saved.load(QString::fromStdString(dir.file("sums.png"))));
     EXPECT_EQ(saved.size(), form->Chart1->size());
     EXPECT_TRUE(recorder().messages.empty());
     menu->hide();

@@ -1,5 +1,6 @@
 #pragma once
-// Shared by the score-grid tests: both programs' profiles as test parameters, and the file helpers.
+// Shared by the score-grid tests, which tests/CMakeLists.txt makes (above the programs, since they
+// run the module with both programs' profiles): the profiles as test parameters, and the file helpers.
 #include <gtest/gtest.h>
 
 #include <cctype>

@@ -38,7 +38,7 @@ class Window : public ::testing::TestWithParam<const Profile *> {
   protected:
     const Profile &p = *GetParam();
     CurrentTempDir dir;
-    update_check_test::ConfigHome config{fs::current_path()};
+    update_check::testing::ConfigHome config{fs::current_path()};
     std::unique_ptr<Windows> windows;
 
     void write_settings(const Options &o) {
@@ -848,7 +848,7 @@ TEST_P(Window, ClosingTheMainWindowTakesTheSettingsWindowAlong) {
 // ---- The version check ----------------------------------------------------------------------
 
 TEST_P(Window, ANewVersionIsReportedBeforeTheWindowAndEnablesTheDownload) {
-    update_check_test::TestServer server;
+    update_check::testing::TestServer server;
     server.serve(p.checkPath, "1.03");
     config.set_site(server.site());
     write_settings({.checkForUpdates = true});
@@ -873,7 +873,7 @@ TEST_P(Window, ANewVersionIsReportedBeforeTheWindowAndEnablesTheDownload) {
 }
 
 TEST_P(Window, TheSameVersionShowsNothing) {
-    update_check_test::TestServer server;
+    update_check::testing::TestServer server;
     server.serve(p.checkPath, "1.02");
     config.set_site(server.site());
     write_settings({.checkForUpdates = true});
@@ -885,7 +885,7 @@ TEST_P(Window, TheSameVersionShowsNothing) {
 }
 
 TEST_P(Window, TheSettingDecidesTheCheck) {
-    update_check_test::TestServer server;
+    update_check::testing::TestServer server;
     server.serve(p.checkPath, "1.03");
     config.set_site(server.site());
     write_settings({.checkForUpdates = false});
@@ -896,7 +896,7 @@ TEST_P(Window, TheSettingDecidesTheCheck) {
 }
 
 TEST_P(Window, AFailedCheckEndsOnlyTheCheck) {
-    update_check_test::RawSocket refused(false);
+    update_check::testing::RawSocket refused(false);
     config.set_site(refused.site());
     write_settings({.checkForUpdates = true});
     write_data({p.minusWords[0] + ","});

@@ -119,7 +119,7 @@ TEST(SorvaneFiles, ShippedDefaults) {
 
 class SorvaneSession : public ::testing::Test {
   protected:
-    CurrentTempDir dir;
+    CurrentTempDir dir{"data"};
     Session s;
     void SetUp() override { s.init_titles(); }
 };

@@ -38,8 +38,8 @@ QColor qcolor(canvas::Rgb c) {
 // (no update site unless a test serves one).
 class SorvaneWindow : public ::testing::Test {
   protected:
-    forms::testing::TempCurrentDir dir;
-    update_check_test::ConfigHome config{dir.path() + "/config"};
+    ninefold::testing::CurrentTempDir dir;
+    update_check::testing::ConfigHome config{dir.file("config")};
     std::unique_ptr<TForm1> f1;
     std::unique_ptr<TForm2> f2;
     std::unique_ptr<TForm3> f3;
@@ -600,6 +600,22 @@ TEST_F(SorvaneWindow, SettingsWindowCopiesInAndOut) {
     EXPECT_EQ(read_file("symbols.sorv"), "");
 }
 
+// Closing the board with the notes and the settings windows open writes what their closes write.
+TEST_F(SorvaneWindow, ClosingTheBoardClosesItsOpenWindowsAsTheirCloseBoxesDo) {
+    start();
+    choose("EUR");
+    click_stage(3);
+    f2->Memo1->setPlainText("typed before closing");
+    f1->Button1->click();
+    f3->cb_checkUpdates->click();
+    f1->close();
+    forms::testing::process_events();
+    EXPECT_FALSE(f2->isVisible());
+    EXPECT_FALSE(f3->isVisible());
+    EXPECT_EQ(read_file("data/EUR3.dta"), "typed before closing\r\n");
+    EXPECT_EQ(read_file("settings.sorv"), "TRUE\r\n");
+}
+
 // The preference follows its box whatever changes it: the mouse, the Space key, a screen reader's
 // Toggle action, or code. The file written when the window closes and the box on reopening show it.
 TEST_F(SorvaneWindow, TheUpdatePreferenceFollowsItsBoxHoweverItChanges) {
@@ -638,7 +654,7 @@ TEST_F(SorvaneWindow, MissingSettingsLeaveTheSymbolFile) {
 }
 
 TEST_F(SorvaneWindow, VersionCheckWhenTheSettingSaysSo) {
-    update_check_test::TestServer server;
+    update_check::testing::TestServer server;
     server.serve("/software/sorvane/ver.info", "1.03");
     config.set_site(server.site());
     write_file("settings.sorv", "TRUE\r\n");
@@ -659,7 +675,7 @@ TEST_F(SorvaneWindow, VersionCheckWhenTheSettingSaysSo) {
 }
 
 TEST_F(SorvaneWindow, NoCheckWhenTheSettingIsOff) {
-    update_check_test::TestServer server;
+    update_check::testing::TestServer server;
     server.serve("/software/sorvane/ver.info", "1.03");
     config.set_site(server.site());
     start();

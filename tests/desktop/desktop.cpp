@@ -15,7 +15,7 @@
 namespace fs = std::filesystem;
 namespace nt = ninefold::testing;
 
-namespace desktop {
+namespace ninefold::testing::desktop {
 
 namespace {
 
@@ -60,7 +60,7 @@ bool viewable(const Desktop &d, xcb_window_t window) {
 void seed(const std::string &program, const fs::path &folder) {
     if (fs::exists(folder))
         return;
-    nt::seed_shipped_files(ninefold::tests::dist_folder(), program, folder);
+    nt::seed_shipped_files(ninefold::testing::dist_folder(), program, folder);
 }
 
 } // namespace
@@ -226,7 +226,7 @@ fs::path Desktop::folder(const std::string &program, const std::string &name) co
 }
 
 Program Desktop::start(const std::string &program, const std::string &folderName) {
-    for (const auto &p : ninefold::tests::programs())
+    for (const auto &p : ninefold::testing::programs())
         if (p.name == program)
             return Program(*this, program, p.path, folder(program, folderName));
     fail(program + " is not built");
@@ -381,4 +381,4 @@ void Window::undecorate() const {
     xcb_flush(desktop_->connection());
 }
 
-} // namespace desktop
+} // namespace ninefold::testing::desktop

@@ -23,7 +23,7 @@
 #include "testing/files.h"
 #include "testing/process.h"
 
-namespace desktop {
+namespace ninefold::testing::desktop {
 
 using namespace std::chrono_literals;
 
@@ -167,4 +167,4 @@ std::string read_line(int fd, std::chrono::milliseconds timeout);
 // Rounding to the nearest integer with halves to the even neighbour, as the layouts round.
 int round_even(double value);
 
-} // namespace desktop
+} // namespace ninefold::testing::desktop

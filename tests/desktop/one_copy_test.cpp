@@ -12,6 +12,8 @@
 #include "desktop.h"
 #include "forms/single_instance.h"
 
+namespace desktop = ninefold::testing::desktop;
+
 namespace {
 
 using namespace std::chrono_literals;

@@ -16,6 +16,8 @@
 void PrintTo(const QSize &s, std::ostream *os) { *os << s.width() << " x " << s.height(); }
 void PrintTo(const QPoint &p, std::ostream *os) { *os << "(" << p.x() << ", " << p.y() << ")"; }
 
+namespace desktop = ninefold::testing::desktop;
+
 namespace {
 
 using desktop::round_even;

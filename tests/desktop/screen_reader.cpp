@@ -12,7 +12,7 @@
 
 namespace nt = ninefold::testing;
 
-namespace desktop {
+namespace ninefold::testing::desktop {
 
 namespace {
 
@@ -299,4 +299,4 @@ Accessible ScreenReader::application(pid_t pid, std::chrono::milliseconds timeou
     return *found;
 }
 
-} // namespace desktop
+} // namespace ninefold::testing::desktop

@@ -17,7 +17,7 @@
 
 #include "desktop.h"
 
-namespace desktop {
+namespace ninefold::testing::desktop {
 
 // One object of the accessibility tree (org.a11y.atspi.Accessible), by its bus name and path.
 class Accessible {
@@ -92,4 +92,4 @@ class ScreenReader {
     QString sessionName_, a11yName_; // the two connections' names in Qt D-Bus
 };
 
-} // namespace desktop
+} // namespace ninefold::testing::desktop

@@ -17,6 +17,8 @@
 #include "screen_reader.h"
 #include "testing/files.h"
 
+namespace desktop = ninefold::testing::desktop;
+
 namespace {
 
 using namespace std::chrono_literals;

@@ -7,6 +7,8 @@
 
 #include "desktop.h"
 
+namespace desktop = ninefold::testing::desktop;
+
 namespace {
 
 struct Designed {

@@ -16,7 +16,7 @@ using ::testing::StartsWith;
 
 namespace {
 
-using update_check_test::TestServer;
+using update_check::testing::TestServer;
 
 struct FakeUi : update_check::UpdateUi {
     std::vector<std::string> texts;

@@ -23,7 +23,7 @@
 
 #include "testing/files.h"
 
-namespace update_check_test {
+namespace update_check::testing {
 
 namespace fs = std::filesystem;
 
@@ -147,4 +147,4 @@ class SiteFixture : public ::testing::Test {
     }
 };
 
-} // namespace update_check_test
+} // namespace update_check::testing

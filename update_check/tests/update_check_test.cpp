@@ -28,10 +28,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using update_check_test::RawSocket;
-using update_check_test::ScopedEnv;
-using update_check_test::TempDir;
-using update_check_test::TestServer;
+using update_check::testing::RawSocket;
+using update_check::testing::ScopedEnv;
+using update_check::testing::TempDir;
+using update_check::testing::TestServer;
 using ninefold::testing::read_file;
 
 // Records every box the check would show.
@@ -58,7 +58,7 @@ update_check::HttpLimits shortLimits() {
     return limits;
 }
 
-class CommonUpdateTest : public update_check_test::SiteFixture {};
+class CommonUpdateTest : public update_check::testing::SiteFixture {};
 
 // ---- Comparing the published version ---------------------------------------------------------
 

@@ -13,13 +13,13 @@ const update_check::UpdateParams sorvane{"1.02", "/software/sorvane/ver.info", "
 const update_check::UpdateParams kettridge{"1.02", "/software/kettridge/ver.info", "/software/src/kettridge.exe",
                                      "Updates check:\r\n"};
 
-class CommonUpdateForms : public update_check_test::SiteFixture {
+class CommonUpdateForms : public update_check::testing::SiteFixture {
   protected:
     forms::testing::Recorder &boxes = forms::testing::recorder();
 };
 
 TEST_F(CommonUpdateForms, NewVersionIsAPlainBox) {
-    update_check_test::TestServer server;
+    update_check::testing::TestServer server;
     server.serve(sorvane.checkPath, "1.03");
     write_site_file(server.site() + "\n");
 
@@ -31,7 +31,7 @@ TEST_F(CommonUpdateForms, NewVersionIsAPlainBox) {
 }
 
 TEST_F(CommonUpdateForms, SameVersionShowsNothing) {
-    update_check_test::TestServer server;
+    update_check::testing::TestServer server;
     server.serve(sorvane.checkPath, "1.02");
     write_site_file(server.site());
 
@@ -41,7 +41,7 @@ TEST_F(CommonUpdateForms, SameVersionShowsNothing) {
 }
 
 TEST_F(CommonUpdateForms, FailureIsAnErrorBoxExceptForKettridge) {
-    update_check_test::TestServer server; // every path answers 404
+    update_check::testing::TestServer server; // every path answers 404
     write_site_file(server.site());
 
     EXPECT_FALSE(update_check::check_updates_forms(sorvane));

@@ -9,14 +9,14 @@
 
 namespace {
 
-class VersionCheck : public update_check_test::SiteFixture {
+class VersionCheck : public update_check::testing::SiteFixture {
   protected:
     forms::testing::Recorder &boxes = forms::testing::recorder();
     update_check::VersionCheck sorvane{{"1.02", "/software/sorvane/ver.info", "/software/src/sorvane.exe", ""}};
 };
 
 TEST_F(VersionCheck, ADifferentVersionSetsTheFlagAndItStaysSet) {
-    update_check_test::TestServer server;
+    update_check::testing::TestServer server;
     server.serve("/software/sorvane/ver.info", "1.02\r\n");
     write_site_file(server.site());
     sorvane.check_updates();
@@ -33,7 +33,7 @@ TEST_F(VersionCheck, ADifferentVersionSetsTheFlagAndItStaysSet) {
 }
 
 TEST_F(VersionCheck, AFailureIsShownAndEndsOnlyTheCheck) {
-    update_check_test::TestServer server; // 404 everywhere
+    update_check::testing::TestServer server; // 404 everywhere
     write_site_file(server.site());
     sorvane.check_updates(); // returns: the start-up goes on
     EXPECT_FALSE(sorvane.updateAvailable);
@@ -42,7 +42,7 @@ TEST_F(VersionCheck, AFailureIsShownAndEndsOnlyTheCheck) {
 }
 
 TEST_F(VersionCheck, ALongBodyShowsAScreenfulOnly) {
-    update_check_test::TestServer server;
+    update_check::testing::TestServer server;
     std::string page;
     for (int i = 0; i < 2000; ++i)
         page += "<p>Service unavailable, please come back later, this is a long error page line.</p>\n";
@@ -67,8 +67,8 @@ TEST_F(VersionCheck, DownloadOpensTheSitesAddressAndNothingWithoutASite) {
 
 // With no xdg-open installed, the download command's handler shows an error box naming the address.
 TEST_F(VersionCheck, DownloadWithoutXdgOpenNamesTheAddressInABox) {
-    update_check_test::TempDir bin;
-    update_check_test::ScopedEnv path("PATH", bin.path().string());
+    update_check::testing::TempDir bin;
+    update_check::testing::ScopedEnv path("PATH", bin.path().string());
     write_site_file("http://example.invalid/\n");
     EXPECT_FALSE(forms::guard([&] { sorvane.download(); }));
     ASSERT_EQ(boxes.messages.size(), 1u);

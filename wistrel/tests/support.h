@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace wistrel_test {
+namespace wistrel::testing {
 
 // While it lives, the file in the current directory cannot be read: as root, by taking an ordinary
 // user's rights (root reads every file), otherwise by its permissions.
@@ -34,4 +34,4 @@ class Unreadable {
     bool root_ = false;
 };
 
-} // namespace wistrel_test
+} // namespace wistrel::testing

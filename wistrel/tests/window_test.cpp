@@ -41,7 +41,7 @@ const std::string sixStates = "EURUSD,Up trend - strong, steady\r\n"
 
 class WistrelWindow : public ::testing::Test {
   protected:
-    forms::testing::TempCurrentDir dir;
+    ninefold::testing::CurrentTempDir dir;
 
     void start(const std::optional<std::string> &file) {
         if (file)
@@ -582,7 +582,7 @@ TEST_F(WistrelWindow, AFileThatCouldNotBeReadIsKeptAsBakBeforeTheFirstSave) {
     const std::string old = "EURUSD,Up trend - strong, steady\r\n";
     write_file(stateFileName, old);
     {
-        wistrel_test::Unreadable locked(stateFileName);
+        wistrel::testing::Unreadable locked(stateFileName);
         start(std::nullopt);
     }
     ASSERT_EQ(recorder().messages.size(), 1u);

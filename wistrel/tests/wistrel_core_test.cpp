@@ -434,7 +434,7 @@ TEST_F(WistrelFile, AFileThatCouldNotBeReadIsKeptAsBakBeforeTheFirstSave) {
     write_file(stateFileName, old);
     Session session;
     {
-        wistrel_test::Unreadable locked(stateFileName);
+        wistrel::testing::Unreadable locked(stateFileName);
         EXPECT_EQ(load_error(session), "File access denied\n\nThe file \"state.dta\" could not be read. You may not "
                                        "read it, so its old contents cannot be kept: while that lasts, it will not "
                                        "be replaced, and the records will not be saved over it. Once you may read "
@@ -484,7 +484,7 @@ TEST_F(WistrelFile, AFailedCloseTellsOfTheBackupItMadeOnce) {
     write_file(stateFileName, "A,1\r\n\x01\xFF binary\r\n");
     Session session;
     {
-        wistrel_test::Unreadable locked(stateFileName);
+        wistrel::testing::Unreadable locked(stateFileName);
         EXPECT_NE(load_error(session), "");
     }
     session.states.add_or_update("B", "2");
@@ -568,7 +568,7 @@ TEST_F(WistrelFile, TheStartMessageForAnUnreadFilePromisesOnlyWhatTheCloseDoes) 
     write_file(stateFileName, "A,1\r\n");
     Session session;
     {
-        wistrel_test::Unreadable locked(stateFileName);
+        wistrel::testing::Unreadable locked(stateFileName);
         EXPECT_EQ(load_error(session),
                   "File access denied\n\nThe file \"state.dta\" could not be read. You may not read it, so its old "
                   "contents cannot be kept: while that lasts, " +

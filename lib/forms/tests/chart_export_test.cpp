@@ -27,7 +27,7 @@ namespace {
 
 class ChartExport : public ::testing::Test {
   protected:
-    forms::testing::TempCurrentDir dir;
+    ninefold::testing::CurrentTempDir dir;
     QWidget window;
     forms::Chart *chart = new forms::Chart(&window);
 
@@ -54,7 +54,7 @@ class ChartExport : public ::testing::Test {
         return n;
     }
     void save_as(const std::string &name) {
-        recorder().saveAnswers.push_back(QString::fromStdString(dir.path() + "/" + name));
+        recorder().saveAnswers.push_back(QString::fromStdString(dir.file(name)));
         QTest::keyClick(chart, Qt::Key_S, Qt::ControlModifier);
     }
     void right_button(QPoint from, QPoint to) {
@@ -133,7 +133,7 @@ TEST_F(ChartExport, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     save_as("old.png");
     EXPECT_EQ(read_file("old.png").substr(0, 4), "\x89PNG");
     const QString question =
-        "\"" + QString::fromStdString(dir.path()) + "/old.png\" already exists. Replace it?";
+        "\"" + QString::fromStdString(dir.path().string()) + "/old.png\" already exists. Replace it?";
     EXPECT_EQ(recorder().questions, (std::vector<QString>(3, question)));
     EXPECT_TRUE(recorder().messages.empty());
 }

@@ -12,7 +12,7 @@
 #include "forms/testing.h"
 
 namespace fs = std::filesystem;
-using forms::testing::TempCurrentDir;
+using ninefold::testing::CurrentTempDir;
 using ninefold::testing::read_file;
 using ninefold::testing::write_file;
 
@@ -75,7 +75,7 @@ TEST(Memo, OnlyARunLongerThan4096CharactersIsBrokenAnywhere) {
 
 // Each encoding comes back byte for byte, its byte-order mark included.
 TEST(MemoFile, SavesInTheEncodingTheFileCameIn) {
-    TempCurrentDir dir;
+    CurrentTempDir dir;
     const struct {
         const char *name;
         std::string bytes;
@@ -124,7 +124,7 @@ TEST(Memo, LinesComeBackAsTheyWereGiven) {
 // A file opened and saved unchanged keeps its bytes, empty last lines included, in every encoding.
 // Saved, every line ends with CR LF: a last line without one gets it, LF lines are written with CR LF.
 TEST(MemoFile, OpenedAndSavedUnchangedKeepsItsLines) {
-    TempCurrentDir dir;
+    CurrentTempDir dir;
     const struct {
         const char *name;
         std::string text; // UTF-8, as the file holds it before its encoding
@@ -171,7 +171,7 @@ TEST(MemoFile, OpenedAndSavedUnchangedKeepsItsLines) {
 }
 
 TEST(MemoFile, ACharacterTheCodePageCannotHoldIsNotLost) {
-    TempCurrentDir dir;
+    CurrentTempDir dir;
     write_file("EUR11.dta", "caf\xE9\r\n");
     QPlainTextEdit m;
     forms::MemoFile file;
@@ -182,7 +182,7 @@ TEST(MemoFile, ACharacterTheCodePageCannotHoldIsNotLost) {
 }
 
 TEST(MemoFile, AMissingFileLeavesTheMemoEmptyAndIsCreatedByTheSave) {
-    TempCurrentDir dir;
+    CurrentTempDir dir;
     write_file("USD.ktg", "\xEF\xBB\xBFold\r\n");
     QPlainTextEdit m;
     forms::MemoFile file;
@@ -199,7 +199,7 @@ TEST(MemoFile, AMissingFileLeavesTheMemoEmptyAndIsCreatedByTheSave) {
 }
 
 TEST(MemoFile, AFileThatCouldNotBeReadIsNotReplacedUnlessTheMemoWasEdited) {
-    TempCurrentDir dir;
+    CurrentTempDir dir;
     fs::create_directory("data");
     fs::create_directory("data/EUR11.dta"); // something that exists but cannot be read as a file
     QPlainTextEdit m;
@@ -219,7 +219,7 @@ TEST(MemoFile, AFileThatCouldNotBeReadIsNotReplacedUnlessTheMemoWasEdited) {
 // Two files that exist but could not be read: one too large to read, which no user can read, and one
 // the user may not read (not when the tests run with the right to read every file).
 TEST(MemoFile, AnUnreadableFileIsKeptAsBakWhenTheEditedMemoReplacesIt) {
-    TempCurrentDir dir;
+    CurrentTempDir dir;
     write_file("large.dta", "private");
     fs::resize_file("large.dta", textfile::kMaxFileBytes + 1);
     write_file("locked.dta", "private");
@@ -249,7 +249,7 @@ TEST(MemoFile, AnUnreadableFileIsKeptAsBakWhenTheEditedMemoReplacesIt) {
 // A file that could not be read and then was (it got smaller meanwhile) is saved over as any file
 // read: nothing kept, nothing to tell.
 TEST(MemoFile, AFileReadAfterAFailedLoadIsSavedAsAnyOther) {
-    TempCurrentDir dir;
+    CurrentTempDir dir;
     write_file("notes.dta", "");
     fs::resize_file("notes.dta", textfile::kMaxFileBytes + 1);
     QPlainTextEdit m;
@@ -265,7 +265,7 @@ TEST(MemoFile, AFileReadAfterAFailedLoadIsSavedAsAnyOther) {
 }
 
 TEST(MemoFile, TheBakIsToldOfByTheSaveThatFirstReplacesTheFile) {
-    TempCurrentDir dir;
+    CurrentTempDir dir;
     write_file("notes.dta", "old");
     fs::resize_file("notes.dta", textfile::kMaxFileBytes + 1); // too large to read, not to copy
     QPlainTextEdit m;

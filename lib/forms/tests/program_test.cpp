@@ -42,7 +42,7 @@ struct Secondary : QWidget {
 };
 
 TEST(Program, WindowsAreMadeInOrderAndTheLoopEndsWithTheMainWindow) {
-    forms::testing::TempCurrentDir dir; // the program's folder, claimed for it while it runs
+    ninefold::testing::CurrentTempDir dir; // the program's folder, claimed for it while it runs
     g_order.clear();
     Main *seen = nullptr;
     bool secondaryHiddenAtShow = false;
@@ -119,7 +119,7 @@ TEST(Program, SecondaryWindowsSizeTheirLabelsWhenFirstShown) {
 }
 
 TEST(Program, AMainWindowThatRefusesToCloseKeepsTheLoopRunning) {
-    forms::testing::TempCurrentDir dir;
+    ninefold::testing::CurrentTempDir dir;
     int closes = 0;
     forms::run("Kettridge", [&](forms::Program &p) {
         auto &f1 = p.main<Main>();
@@ -287,7 +287,7 @@ namespace {
 // quit, as a session manager does), and their note waits for the next start, which shows it once; a
 // program ended by its close box runs none, also when a signal comes as the loop ends.
 TEST(Program, EndStepsRunOnceWithoutTheCloseAndTellAtTheNextStart) {
-    forms::testing::TempCurrentDir dir;
+    ninefold::testing::CurrentTempDir dir;
     recorder().clear();
     int runs = 0;
     forms::run("Wistrel", [&](forms::Program &p) {

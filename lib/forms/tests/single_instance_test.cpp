@@ -25,7 +25,7 @@
 
 using forms::SingleInstance;
 using forms::testing::recorder;
-using forms::testing::TempCurrentDir;
+using ninefold::testing::CurrentTempDir;
 using ninefold::testing::ForeignSockets;
 namespace fs = std::filesystem;
 
@@ -40,7 +40,7 @@ std::vector<std::string> folder_entries(const fs::path &folder) {
 }
 
 TEST(SingleInstance, ASecondStartInTheFolderBringsTheFirstForwardAndSaysSo) {
-    TempCurrentDir dir;
+    CurrentTempDir dir;
     QWidget running, other;
     running.show();
     other.show();
@@ -63,7 +63,7 @@ TEST(SingleInstance, ASecondStartInTheFolderBringsTheFirstForwardAndSaysSo) {
 }
 
 TEST(SingleInstance, TheProgramStartOpensNoWindowWhereACopyRuns) {
-    TempCurrentDir dir;
+    CurrentTempDir dir;
     SingleInstance running("Kettridge");
     bool created = false;
     const int code = forms::run("Kettridge", [&](forms::Program &) { created = true; });
@@ -180,7 +180,7 @@ TEST(SingleInstance, TheSocketLivesInAFolderOnlyTheUserMayEnter) {
         }
         EXPECT_EQ(name.toStdString(), c.folder + "/wistrel-" + hash_of("/some/folder")) << c.what;
         EXPECT_TRUE(private_folder(c.folder)) << c.what << ": " << c.folder << " is not closed to others";
-        TempCurrentDir dir;
+        CurrentTempDir dir;
         {
             SingleInstance first("Wistrel");
             EXPECT_FALSE(first.taken()) << c.what;
@@ -216,7 +216,7 @@ TEST(SingleInstance, AnotherUsersSocketNeitherKeepsTheFolderNorIsAsked) {
         std::optional<SetEnv> xdg, tmp;
         if (!c.privateFolder)
             xdg.emplace("XDG_RUNTIME_DIR", std::nullopt), tmp.emplace("TMPDIR", temp.path().string());
-        TempCurrentDir dir;
+        CurrentTempDir dir;
         if (!c.lockWorks)
             fs::create_directory(".wistrel.lock");
         const QString folder = QDir::current().canonicalPath();
@@ -246,7 +246,7 @@ TEST(SingleInstance, AnotherUsersSocketNeitherKeepsTheFolderNorIsAsked) {
 // (Before the test below: once a program's start has quit the application, no event loop runs again
 // in this process, and a copy here could not answer.)
 TEST(SingleInstance, AProgramThatAllowsAnyNumberOfCopiesStartsBesideARunningCopy) {
-    TempCurrentDir dir;
+    CurrentTempDir dir;
     SingleInstance running("Quillet");
     bool created = false;
     QTimer::singleShot(0, [] { QApplication::quit(); });
@@ -258,13 +258,13 @@ TEST(SingleInstance, AProgramThatAllowsAnyNumberOfCopiesStartsBesideARunningCopy
 }
 
 TEST(SingleInstance, TheFolderIsFreeOnceItsCopyEndsAndOtherProgramsAndFoldersRunBeside) {
-    TempCurrentDir dir;
+    CurrentTempDir dir;
     {
         SingleInstance first("Wistrel");
         ASSERT_FALSE(first.taken());
         SingleInstance other("Sorvane"); // another program in the same folder
         EXPECT_FALSE(other.taken());
-        TempCurrentDir elsewhere;
+        CurrentTempDir elsewhere;
         SingleInstance there("Wistrel"); // the same program in another folder
         EXPECT_FALSE(there.taken());
     }
@@ -276,7 +276,7 @@ TEST(SingleInstance, TheFolderIsFreeOnceItsCopyEndsAndOtherProgramsAndFoldersRun
 // A copy that holds the lock but does not answer (on another computer, through a shared folder):
 // the second start still stays out and says so, after a short wait.
 TEST(SingleInstance, ACopyThatDoesNotAnswerStillKeepsTheFolder) {
-    TempCurrentDir dir;
+    CurrentTempDir dir;
     const int fd = ::open(".pellamy.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
@@ -305,7 +305,7 @@ TEST(SingleInstance, AFolderWithoutAUsableLockStillKeepsASecondCopyOut) {
         {"a link named as the lock", [](const fs::path &d) { fs::create_symlink(d / "elsewhere", d / ".wistrel.lock"); }},
     };
     for (const auto &c : cases) {
-        TempCurrentDir dir;
+        CurrentTempDir dir;
         c.arrange(dir.path());
         {
             SingleInstance first("Wistrel");

@@ -20,9 +20,12 @@
 #include <unistd.h>
 
 #include "testing/files.h"
+#include "testing/process.h"
 
 using namespace textfile;
 using ninefold::testing::as_user;
+using ninefold::testing::ChildRun;
+using ninefold::testing::in_child;
 using ninefold::testing::plain_user;
 using ninefold::testing::write_file;
 namespace fs = std::filesystem;
@@ -206,16 +209,12 @@ TEST_F(TempDir, AFileTheUserMayNotWriteIsNotReplaced) {
 TEST_F(TempDir, KilledSavesLeaveNoTemporaries) {
     write_file("f.txt", "old");
     for (int i = 0; i < 3; ++i) {
-        const pid_t child = ::fork();
-        if (child == 0) {
+        const ChildRun child = in_child([] {
             struct rlimit small {4096, 4096};
             ::setrlimit(RLIMIT_FSIZE, &small); // SIGXFSZ kills the save halfway
             save_bytes("f.txt", std::string(1 << 20, 'x'));
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the save was to be killed";
+        });
+        ASSERT_NE(child.signal, 0) << "the save was to be killed";
     }
     EXPECT_EQ(read_bytes("f.txt"), "old");
     write_file(".f.txt.save-a1B2c3", "left by a killed save");
@@ -491,27 +490,16 @@ TEST_F(TempDir, AReadOnlyFileSystemSaysSo) {
     fs::create_directory("ro");
     write_file("ro/f.txt", "old");
     // A mount of its own, in a mount namespace of a child process, so nothing outside sees it.
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
+    const ChildRun child = in_child([] {
         std::string out = "skip";
         if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
             ::mount("ro", "ro", nullptr, MS_BIND, nullptr) == 0 &&
             ::mount(nullptr, "ro", nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0)
             out = message_of([] { save_bytes("ro/f.txt", "new"); }) + "|" +
                   message_of([] { save_bytes("ro/new.txt", "new"); });
-        (void)!::write(fds[1], out.data(), out.size());
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string out;
-    char buf[512];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
-        out.append(buf, std::size_t(n));
-    ::close(fds[0]);
-    ::waitpid(child, nullptr, 0);
+        return out;
+    });
+    const std::string &out = child.out;
     if (out == "skip")
         GTEST_SKIP() << "no mount namespace to be had here";
     EXPECT_EQ(out, "I/O error 30: Read-only file system (\"ro/f.txt\")|"
@@ -701,16 +689,12 @@ TEST_F(TempDir, AKilledSavesTemporaryIsRemovedAtTheNextStart) {
         SCOPED_TRACE(tmpfile ? "O_TMPFILE" : "named temporary");
         ninefold::testing::CurrentTempDir here; // a folder of its own: a file is new to the process once
         write_file("f.txt", "old");
-        const pid_t child = ::fork();
-        if (child == 0) {
+        const ChildRun child = in_child([tmpfile] {
             save_seam().tmpfile = tmpfile;
             save_seam().before_rename = [] { ::raise(SIGKILL); };
             save_bytes("f.txt", "new");
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the save was to be killed";
+        });
+        ASSERT_NE(child.signal, 0) << "the save was to be killed";
         ASSERT_EQ(entries().size(), 2u) << "a temporary left beside the file";
 
         write_file(".f.txt.save-held01", "a save in progress");

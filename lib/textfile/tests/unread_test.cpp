@@ -14,6 +14,7 @@
 #include "textfile/textfile.h"
 #include "textfile/unread.h"
 #include "testing/files.h"
+#include "testing/process.h"
 
 namespace fs = std::filesystem;
 
