@@ -195,19 +195,6 @@ TEST(ListView, TheCutOfALongCellKeepsEveryCharacterWhole) {
 
 } // namespace
 
-namespace {
-
-// Counts the paints of a widget while it is watched.
-struct PaintCount : QObject {
-    int count = 0;
-    bool eventFilter(QObject *, QEvent *e) override {
-        count += e->type() == QEvent::Paint;
-        return false;
-    }
-};
-
-} // namespace
-
 // A click on a row paints it as it is selected, and then nothing more: the item view scrolls the
 // clicked row into view once a double click can no longer come (the double-click time and 100 ms
 // later), which for a row in full view changed nothing but painted the row again. A row the
@@ -225,7 +212,7 @@ TEST(ListView, AClickOnARowInViewPaintsNothingMoreLater) {
     QTest::qWait(50);
     const int later = QApplication::doubleClickInterval() + 300;
 
-    PaintCount paints;
+    forms::testing::PaintCount paints;
     list.viewport()->installEventFilter(&paints);
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.rowRect(1).center());
     QTest::qWait(30);
