@@ -168,8 +168,8 @@ void TForm1::FormResize() {
 }
 
 void TForm1::draw_board() {
-    const Layout &L = board.draw_board(Image1->width(), Image1->height());
-    Image1->paint(L.ops);
+    Image1->paint([this](canvas::Canvas &c) { board.draw_board(c, Image1->width(), Image1->height()); });
+    const Layout &L = board.layout();
     for (std::size_t i = 0; i < stateLabels.size(); ++i)
         move_to(stateLabels[i], L.stateLabels[i]);
     for (std::size_t i = 0; i < currencyLabels.size(); ++i)
@@ -236,7 +236,7 @@ void TForm1::btn_shiftRightClick() {
 
 void TForm1::place_notes() {
     const Rect &m = notes.memo;
-    Memo1->setGeometry(m.left, m.top, std::max(m.width, 0), std::max(m.height, 0));
+    Memo1->setGeometry(m.left, m.top, std::max(m.width(), 0), std::max(m.height(), 0));
     move_to(btn_expandMemo, notes.buttons[0]);
     move_to(btn_saveMemo, notes.buttons[1]);
     move_to(btn_closeMemo, notes.buttons[2]);

@@ -252,7 +252,8 @@ TEST_F(KettridgeWindow, OddSizesLayOutWithoutTrouble) {
     for (auto [W, H] : {std::pair{200, 150}, std::pair{3000, 2000}, std::pair{700, 400}}) {
         resize_outer(W, H);
         EXPECT_EQ(form1->Image1->bitmap().size(), QSize(W, H));
-        const Layout L = kettridge::draw_board(W, H, form1->session.data.states);
+        canvas::Canvas unread;
+        const Layout L = kettridge::draw_board(unread, W, H, form1->session.data.states);
         EXPECT_EQ(label(CHF)->pos(), QPoint(L.currencyLabels[CHF].x, L.currencyLabels[CHF].y)) << W;
     }
     EXPECT_TRUE(recorder().messages.empty());
