@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "forms/deferred.h"
+#include "forms/guard.h"
 
 namespace forms {
 
