@@ -178,11 +178,13 @@ long long read_exponent(std::string_view text, std::size_t i) {
 
 // Digits with at most one point and nothing after it, as most values are written: read as they stand.
 bool read_run_as_written(std::string_view run, double &value) {
-    if (run.back() == '.' || run.find(',') != std::string_view::npos ||
-        std::count(run.begin(), run.end(), '.') > 1)
+    if (run.back() == '.')
         return false;
     if (read_short_decimal(run, value))
         return true;
+    // More than 15 digits, or separators other than one point.
+    if (run.find(',') != std::string_view::npos || std::count(run.begin(), run.end(), '.') > 1)
+        return false;
     return std::from_chars(run.data(), run.data() + run.size(), value).ec == std::errc();
 }
 
