@@ -1,6 +1,5 @@
 #include "forms/grid.h"
 
-#include "forms/deferred.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "forms/deferred.h"
+#include "forms/guard.h"
 #include "forms/text_line.h"
 
 namespace forms {

@@ -27,7 +27,7 @@ class Image : public QWidget {
     void paint(const canvas::Ops &ops);
     // The same, drawn by draw on a fresh canvas. An exception escaping draw ends the drawing (what was
     // drawn stays on the new bitmap); its message is shown once after the paint, never inside it
-    // (forms/deferred.h).
+    // (forms/guard.h).
     void paint(const std::function<void(canvas::Canvas &)> &draw);
 
     // The bitmap last painted (null before the first paint), at the device pixel ratio it was painted for.

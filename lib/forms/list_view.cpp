@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "forms/controls.h"
-#include "forms/deferred.h"
+#include "forms/guard.h"
 
 namespace forms {
 
