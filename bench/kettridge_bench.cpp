@@ -43,8 +43,9 @@ void DiagramOnly(benchmark::State &state) {
     const kettridge::States states = {0, 1, 2, 3, 4, 5, 6, 0, 6};
     const double mean = run(state, [&] {
         const auto t0 = Clock::now();
-        const kettridge::Layout L = kettridge::draw_board(W, H, states);
-        QImage image = forms::render(L.ops, W, H);
+        canvas::Canvas c;
+        kettridge::draw_board(c, W, H, states);
+        QImage image = forms::render(c.ops(), W, H);
         benchmark::DoNotOptimize(image.bits());
         return seconds_since(t0);
     });

@@ -28,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             __builtin_trap();
     }
     const int W = size > 0 ? data[0] * 8 : 700, H = size > 1 ? data[1] * 8 : 400;
-    kettridge::draw_board(W, H, d.states);
+    canvas::Canvas c;
+    kettridge::draw_board(c, W, H, d.states);
     return 0;
 }

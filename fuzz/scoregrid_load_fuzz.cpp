@@ -32,7 +32,7 @@ void check_geometry(const scoregrid::Profile &p, scoregrid::Settings settings) {
         width += std::max(0, w) + table.gridLineWidth;
     for (int h : table.rowHeights)
         height += std::max(0, h) + table.gridLineWidth;
-    const scoregrid::Rect cell{0, 0, width, height};
+    const canvas::Rect cell{0, 0, width, height};
     for (int c = 0; c < table.cols(); ++c)
         scoregrid::draw_cell_ops(p, settings.textOffset, table.rows(), c, 0, cell, table.cell(c, 0));
 }

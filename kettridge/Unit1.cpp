@@ -108,7 +108,6 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
     forms::on_resize(this, [this] { FormResize(); });
     forms::on_session_end(this, [this] { return write_at_end(); });
 
-    versionCheck.params = {"", "/software/kettridge/ver.info", "/software/src/kettridge.exe", "Updates check:\r\n"};
     forms::place_window(this, 356, 133, 641, 333 + menuBar()->sizeHint().height());
 }
 
@@ -121,7 +120,7 @@ void TForm1::FormShow() {
         return; // the main window is shown once; a restore from the task bar reads nothing again
     shown_ = true;
     notes.memoExpanded = false;
-    versionCheck.updateAvailable = false;
+    updateAvailable = false;
     load_data(); // a failure ends the start-up here: the caption stays, no check runs
     set_ver();
     check_updates();
@@ -137,13 +136,16 @@ void TForm1::load_data() {
 
 void TForm1::set_ver() {
     session.set_ver();
-    versionCheck.params.s_ver = session.s_ver;
     setWindowTitle(qs(session.caption()));
+}
+
+update_check::UpdateParams TForm1::update_params() const {
+    return {session.s_ver, "/software/kettridge/ver.info", "/software/src/kettridge.exe", "Updates check:\r\n"};
 }
 
 void TForm1::check_updates() {
     if (session.data.checkUpdates)
-        versionCheck.check_updates();
+        update_check::startup_check(update_params(), updateAvailable);
 }
 
 void TForm1::save_data() {
@@ -168,8 +170,8 @@ void TForm1::FormResize() {
 }
 
 void TForm1::draw_board() {
-    const Layout &L = board.draw_board(Image1->width(), Image1->height());
-    Image1->paint(L.ops);
+    Image1->paint([this](canvas::Canvas &c) { board.draw_board(c, Image1->width(), Image1->height()); });
+    const Layout &L = board.layout();
     for (std::size_t i = 0; i < stateLabels.size(); ++i)
         move_to(stateLabels[i], L.stateLabels[i]);
     for (std::size_t i = 0; i < currencyLabels.size(); ++i)
@@ -236,7 +238,7 @@ void TForm1::btn_shiftRightClick() {
 
 void TForm1::place_notes() {
     const Rect &m = notes.memo;
-    Memo1->setGeometry(m.left, m.top, std::max(m.width, 0), std::max(m.height, 0));
+    Memo1->setGeometry(m.left, m.top, std::max(m.width(), 0), std::max(m.height(), 0));
     move_to(btn_expandMemo, notes.buttons[0]);
     move_to(btn_saveMemo, notes.buttons[1]);
     move_to(btn_closeMemo, notes.buttons[2]);

@@ -48,6 +48,7 @@ class TForm1 : public QMainWindow {
     void save_data(); // throws with the failure's message; tells of a backup it made
     void set_ver();
     void check_updates();
+    update_check::UpdateParams update_params() const;
     void draw_board();
     void open_notes();
     void close_notes();
@@ -58,7 +59,7 @@ class TForm1 : public QMainWindow {
     Session session;
     Board board{session.data.states};
     NotesArea notes;
-    update_check::VersionCheck versionCheck;
+    bool updateAvailable = false; // set by check_updates when a different version is published
     TForm3 *Form3 = nullptr; // the settings window, once created
 
     QMenu *Settings1;

@@ -2,8 +2,8 @@
 
 namespace kettridge {
 
-const Layout &Board::draw_board(int W, int H) {
-    layout_ = kettridge::draw_board(W, H, states_);
+const Layout &Board::draw_board(canvas::Canvas &canvas, int W, int H) {
+    layout_ = kettridge::draw_board(canvas, W, H, states_);
     return layout_;
 }
 
@@ -33,7 +33,8 @@ void Board::shift(int step) {
         return;
     std::int32_t &state = states_[std::size_t(*currency)];
     state = clamp_state(std::int64_t(state) + step);
-    draw_board(layout_.W, layout_.H);
+    canvas::Canvas unseen; // the places only; the window paints the diagram anew
+    draw_board(unseen, layout_.W, layout_.H);
     place_buttons(*currency);
 }
 

@@ -20,15 +20,16 @@ class Board {
   public:
     explicit Board(States &states) : states_(states) {}
 
-    // draw_board at the window's outer size; later moves redraw at the same size.
-    const Layout &draw_board(int W, int H);
+    // draw_board on canvas at the window's outer size; later moves lay out again at the same size.
+    const Layout &draw_board(canvas::Canvas &canvas, int W, int H);
     const Layout &layout() const { return layout_; }
 
     // A left click on a currency's label: selects it (buttons beside it, hidden at the bounds), or
     // deselects it when it was selected ("nil", both buttons hidden).
     void label_click(int currency);
     // One state towards "Cut" (-1) or "Hike" (+1) for the selected currency, never past 0 or 6, then
-    // draw_board and the buttons beside the label's new place. Nothing happens with nothing selected.
+    // the places again and the buttons beside the label's new place; the window paints anew.
+    // Nothing happens with nothing selected.
     void shift(int step);
     void btn_shiftLeftClick() { shift(-1); }
     void btn_shiftRightClick() { shift(+1); }

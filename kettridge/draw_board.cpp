@@ -77,13 +77,12 @@ std::vector<Rgb> gradient_columns(int W) {
     return columns;
 }
 
-Layout draw_board(int W, int H, const States &states) {
+Layout draw_board(canvas::Canvas &canvas, int W, int H, const States &states) {
     Layout L;
     L.W = W;
     L.H = H;
     const Geometry g = L.g = geometry(W, H);
     const int R = g.R, cx = g.cx, cy = g.cy;
-    canvas::Canvas canvas;
 
     // Background: one vertical line per column from the top to the bottom edge; neighbouring columns
     // of one colour are filled together, which colours the same pixels.
@@ -133,13 +132,12 @@ Layout draw_board(int W, int H, const States &states) {
     }
 
     L.titleLabels = {Point{cx - 60, cy - 40}, Point{cx - 35, cy - 18}, Point{cx - 25, cy + 2}};
-    L.ops = canvas.take();
     return L;
 }
 
 Rect memo_rect(int W, int H, bool expanded) {
-    const int width = W - 70;
-    return expanded ? Rect{35, 10, width, H - 75} : Rect{35, H - 180, width, 115};
+    const int right = W - 35;
+    return expanded ? Rect{35, 10, right, H - 65} : Rect{35, H - 180, right, H - 65};
 }
 
 std::array<Point, 3> memo_button_places(const Rect &memo) {

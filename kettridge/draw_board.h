@@ -1,6 +1,6 @@
 #pragma once
 // The rate diagram at a given size: its geometry, the anchor of each state on the lower half circle,
-// where every label stands, and the painting as a list of operations that the window replays on its
+// where every label stands, and its painting on a recording canvas that the window replays on its
 // bitmap (canvas/canvas.h). Also the notes area's two places. No Qt here.
 #include <array>
 #include <cstdint>
@@ -12,15 +12,8 @@
 
 namespace kettridge {
 
-struct Point {
-    int x = 0, y = 0;
-    bool operator==(const Point &) const = default;
-};
-
-struct Rect {
-    int left = 0, top = 0, width = 0, height = 0;
-    bool operator==(const Rect &) const = default;
-};
+using canvas::Point;
+using canvas::Rect;
 
 // The half circle hangs from the horizontal through (cx, cy) with radius R; a1, b1, a2, b2 set the
 // anchors of states 1, 2, 4 and 5. All rounded half to even.
@@ -54,7 +47,7 @@ std::string state_caption(int state);
 // The program title set over the three title labels, one consecutive part each.
 const std::array<const char *, 3> &title_parts();
 
-// Everything draw_board decides for one size and one set of states.
+// Where draw_board put the diagram's parts and labels for one size and one set of states.
 struct Layout {
     int W = 0, H = 0;
     Geometry g;
@@ -64,11 +57,11 @@ struct Layout {
     std::array<Point, kStateLabelCount> stateLabels{};
     std::array<Point, kCurrencyCount> currencyLabels{}; // in the currency table's order
     std::array<Point, 3> titleLabels{};
-    canvas::Ops ops; // the painting, on a fresh W x H bitmap
 };
 
-// The diagram for a bitmap of W x H (the window's outer size) with these states (each 0..6).
-Layout draw_board(int W, int H, const States &states);
+// Paints the diagram for a W x H bitmap (the window's outer size) with these states (each 0..6) on
+// canvas (a new one: default pen black, width 1) and returns where its labels went.
+Layout draw_board(canvas::Canvas &canvas, int W, int H, const States &states);
 
 // The background column colours alone (one per x), as the painting builds them.
 std::vector<canvas::Rgb> gradient_columns(int W);

@@ -31,12 +31,12 @@ void TForm3::FormCreate() { setWindowTitle("Settings:"); }
 
 void TForm3::FormShow() {
     forms::show_checked(cb_checkUpdates, Form1.session.data.checkUpdates);
-    btn_downloadNewVersion->setEnabled(Form1.versionCheck.updateAvailable);
+    btn_downloadNewVersion->setEnabled(Form1.updateAvailable);
 }
 
 void TForm3::cb_checkUpdatesClick() { Form1.session.data.checkUpdates = cb_checkUpdates->isChecked(); }
 
-void TForm3::btn_downloadNewVersionClick() { Form1.versionCheck.download(); }
+void TForm3::btn_downloadNewVersionClick() { update_check::download_new_version(Form1.update_params()); }
 
 void TForm3::FormClose() { Form1.save_data(); }
 

@@ -24,7 +24,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     Chart1->setLeftAxisVisible(false);
     Chart1->setMouseNavigation(false);
     Series1 = Chart1->addAreaSeries("Series1", QColor(128, 128, 128));
-    for (const Point &p : kCurve)
+    for (const PlotPoint &p : kCurve)
         Series1->addXY(p.x, p.y);
     Series2 = Chart1->addLineSeries("Series2");
     Series2->graph()->setAntialiased(false); // a crisp one-pixel marker, not a blur over two columns
@@ -53,7 +53,7 @@ void TForm1::FormCreate() {
 void TForm1::Button1Click() {
     const std::int32_t s = parse_streak(Edit1->text().toStdString());
     Series2->clear();
-    for (const Point &p : marker(s))
+    for (const PlotPoint &p : marker(s))
         Series2->addXY(p.x, p.y);
     Series2->setColor(QColor(255, 0, 0));
     if (CheckBox1->isChecked()) {

@@ -4,12 +4,14 @@
 
 namespace marrowby {
 
-const std::array<Point, 27> kCurve = {{{0, 0},   {1, 1},   {2, 3},   {3, 5.3}, {4, 8},   {5, 11},  {6, 15},
-                                       {7, 20},  {8, 26},  {9, 33},  {10, 45}, {11, 57}, {12, 64}, {13, 67},
-                                       {14, 67}, {15, 64}, {16, 57}, {17, 45}, {18, 33}, {19, 26}, {20, 20},
-                                       {21, 15}, {22, 11}, {23, 8},  {24, 5.3}, {25, 3}, {26, 1}}};
+const std::array<PlotPoint, 27> kCurve = {
+    {{0, 0},   {1, 1},   {2, 3},   {3, 5.3}, {4, 8},   {5, 11},  {6, 15},   {7, 20},  {8, 26},
+     {9, 33},  {10, 45}, {11, 57}, {12, 64}, {13, 67}, {14, 67}, {15, 64},  {16, 57}, {17, 45},
+     {18, 33}, {19, 26}, {20, 20}, {21, 15}, {22, 11}, {23, 8},  {24, 5.3}, {25, 3},  {26, 1}}};
 
-std::array<Point, 2> marker(std::int32_t streak) { return {{{double(streak), 0}, {double(streak), 70}}}; }
+std::array<PlotPoint, 2> marker(std::int32_t streak) {
+    return {{{double(streak), 0}, {double(streak), 70}}};
+}
 
 std::int32_t parse_streak(std::string_view text) { return textfile::str_to_int(text); }
 

@@ -11,16 +11,17 @@ namespace marrowby {
 
 inline constexpr const char *kVersion = "1.04";
 
-struct Point {
+// A point in the chart's own units: streak length across, the curve's value up.
+struct PlotPoint {
     double x, y;
-    bool operator==(const Point &) const = default;
+    bool operator==(const PlotPoint &) const = default;
 };
 
 // The reference curve: X = 0 .. 26, symmetric about 13.5 apart from its first point.
-extern const std::array<Point, 27> kCurve;
+extern const std::array<PlotPoint, 27> kCurve;
 
 // The marker for streak s: a vertical line from (s, 0) to (s, 70).
-std::array<Point, 2> marker(std::int32_t streak);
+std::array<PlotPoint, 2> marker(std::int32_t streak);
 
 // The streak typed into the edit, as a whole number; throws "'%s' is not a valid integer value".
 std::int32_t parse_streak(std::string_view text);

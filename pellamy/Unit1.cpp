@@ -138,7 +138,7 @@ void TForm1::FormCreate() {
     });
 }
 
-update_check::UpdateParams TForm1::updateParams() const {
+update_check::UpdateParams TForm1::update_params() const {
     return update_check::UpdateParams{s_ver, "/software/pellamy/ver.info", "/software/src/pellamy.exe", ""};
 }
 
@@ -148,9 +148,9 @@ void TForm1::set_ver() {
     setWindowTitle(windowTitle() + QString::fromStdString(s_ver));
 }
 
-void TForm1::check_updates() { update_check::startup_check(updateParams(), updateAvailable); }
+void TForm1::check_updates() { update_check::startup_check(update_params(), updateAvailable); }
 
-void TForm1::btn_downloadNewVersionClick() { update_check::download_new_version(updateParams()); }
+void TForm1::btn_downloadNewVersionClick() { update_check::download_new_version(update_params()); }
 
 void TForm1::btn_SaveDataClick() {
     textfile::BackgroundSave pasted = start_save_pasted(dataFileName, forms::memo_lines(Memo1));

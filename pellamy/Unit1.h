@@ -70,7 +70,7 @@ class TForm1 : public QWidget {
     void cleanUp_data(textfile::BackgroundSave &pasted);
     void check_updates();
 
-    update_check::UpdateParams updateParams() const;
+    update_check::UpdateParams update_params() const;
 
   private:
     void create_controls();

@@ -23,43 +23,13 @@ bool is_continuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
 
-// char_len of a byte that is not ASCII.
-std::size_t multibyte_len(std::string_view s, std::size_t i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t len = 0;
-    unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        if (c == 0xE0)
-            lo = 0xA0; // no overlong forms
-        if (c == 0xED)
-            hi = 0x9F; // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        if (c == 0xF0)
-            lo = 0x90;
-        if (c == 0xF4)
-            hi = 0x8F;
-    } else {
-        return 1;
-    }
-    if (i + len > s.size())
-        return 1;
-    const auto second = static_cast<unsigned char>(s[i + 1]);
-    if (second < lo || second > hi)
-        return 1;
-    for (std::size_t k = 2; k < len; ++k)
-        if (!is_continuation(static_cast<unsigned char>(s[i + k])))
-            return 1;
-    return len;
-}
-
 // Length of the character starting at byte i: a well-formed UTF-8 sequence, else a single byte.
 // (Nearly every character of a paste is ASCII, which the first test settles.)
 inline std::size_t char_len(std::string_view s, std::size_t i) {
-    return static_cast<unsigned char>(s[i]) < 0x80 ? 1 : multibyte_len(s, i);
+    if (static_cast<unsigned char>(s[i]) < 0x80)
+        return 1;
+    const std::size_t len = textfile::utf8_sequence_length(s, i);
+    return len == 0 ? 1 : len;
 }
 
 // Byte length of the first `count` characters (fewer when the text is shorter).
@@ -146,20 +116,15 @@ std::string plain_number(std::string_view run) {
 
 namespace {
 
-// The value of a text that is only digits with at most one point among them (not last), after an
-// optional "-": nearly every field of a table. Up to 15 digits as an integer over a power of ten,
-// both held exactly, so their quotient is the correctly rounded value, as from_chars gives it.
-// False for any other text, which the full reading below takes.
-bool read_plain_value(std::string_view text, double &value) {
+// Digits with at most one point among them or in front, not last ("12.5", ".5", "7"), up to 15 of
+// them: the digits as an integer over a power of ten, both held exactly, so their quotient is the
+// correctly rounded value, as from_chars gives it. False for any other text.
+bool read_short_decimal(std::string_view run, double &value) {
     static constexpr double kPowersOf10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    i += negative ? 1 : 0;
     std::uint64_t digits = 0;
     int count = 0, decimals = -1;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
+    for (const char c : run) {
         if (is_digit(c)) {
             digits = digits * 10 + std::uint64_t(c - '0');
             ++count;
@@ -170,11 +135,71 @@ bool read_plain_value(std::string_view text, double &value) {
             return false;
         }
     }
-    if (count == 0 || count > 15 || decimals == 0 || text.back() == '.')
+    if (count == 0 || count > 15 || decimals == 0)
         return false;
-    const double v = double(digits) / kPowersOf10[decimals < 0 ? 0 : decimals];
-    value = negative ? -v : v;
+    value = double(digits) / kPowersOf10[decimals < 0 ? 0 : decimals];
     return true;
+}
+
+// The value of a text that is only digits with at most one point among them (not last), after an
+// optional "-": nearly every field of a table. False for any other text, which the full reading
+// below takes.
+bool read_plain_value(std::string_view text, double &value) {
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!read_short_decimal(text.substr(negative ? 1 : 0), value))
+        return false;
+    value = negative ? -value : value;
+    return true;
+}
+
+// Moves i past a "-" (or U+2212) or "+" at i; true for a minus.
+bool read_sign(std::string_view text, std::size_t &i) {
+    if (const std::size_t minus = minus_at(text, i)) {
+        i += minus;
+        return true;
+    }
+    if (i < text.size() && text[i] == '+')
+        ++i;
+    return false;
+}
+
+// The exponent after the number's digits at i, 0 without one: it counts only when digits follow its
+// letter and sign.
+long long read_exponent(std::string_view text, std::size_t i) {
+    if (i >= text.size() || (text[i] != 'e' && text[i] != 'E'))
+        return 0;
+    std::size_t j = i + 1;
+    const bool negative = read_sign(text, j);
+    long long exponent = 0;
+    for (; j < text.size() && is_digit(text[j]); ++j)
+        exponent = std::min(exponent * 10 + (text[j] - '0'), 1'000'000'000LL);
+    return negative ? -exponent : exponent;
+}
+
+// Digits with at most one point and nothing after it, as most values are written: read as they stand.
+bool read_run_as_written(std::string_view run, double &value) {
+    if (run.back() == '.')
+        return false;
+    if (read_short_decimal(run, value))
+        return true;
+    // More than 15 digits, or separators other than one point.
+    if (run.find(',') != std::string_view::npos || std::count(run.begin(), run.end(), '.') > 1)
+        return false;
+    return std::from_chars(run.data(), run.data() + run.size(), value).ec == std::errc();
+}
+
+// The digits made plain (plain_number) with the exponent; beyond a double, infinity for a large
+// magnitude and 0 for a tiny one. False when what is left is no number.
+bool read_plain_number(std::string_view run, long long exponent, double &value) {
+    std::string number = plain_number(run);
+    if (exponent != 0) {
+        number += 'e';
+        number += std::to_string(exponent);
+    }
+    const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec == std::errc::result_out_of_range)
+        value = textfile::out_of_range_is_overflow(number) ? std::numeric_limits<double>::infinity() : 0.0;
+    return ec == std::errc() || ec == std::errc::result_out_of_range;
 }
 
 } // namespace
@@ -182,99 +207,21 @@ bool read_plain_value(std::string_view text, double &value) {
 double read_value(std::string_view text) {
     if (double value; read_plain_value(text, value))
         return value;
-    const std::size_t n = text.size();
     std::size_t i = 0;
-    while (i < n && (text[i] == ' ' || text[i] == '\t'))
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
         ++i;
-    bool negative = false;
-    if (const std::size_t minus = minus_at(text, i)) {
-        negative = true;
-        i += minus;
-    } else if (i < n && text[i] == '+') {
-        ++i;
-    }
+    const bool negative = read_sign(text, i);
     const std::size_t start = i;
     bool digit = false;
-    while (i < n && (is_digit(text[i]) || is_separator(text[i]))) {
+    for (; i < text.size() && (is_digit(text[i]) || is_separator(text[i])); ++i)
         digit = digit || is_digit(text[i]);
-        ++i;
-    }
     if (!digit)
         return 0.0;
     const std::string_view run = text.substr(start, i - start);
-    // An exponent counts only when digits follow its letter and sign.
-    long long exponent = 0;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        bool expNegative = false;
-        if (const std::size_t minus = minus_at(text, j)) {
-            expNegative = true;
-            j += minus;
-        } else if (j < n && text[j] == '+') {
-            ++j;
-        }
-        const std::size_t expStart = j;
-        for (; j < n && is_digit(text[j]); ++j)
-            exponent = std::min(exponent * 10 + (text[j] - '0'), 1'000'000'000LL);
-        if (j == expStart)
-            exponent = 0;
-        else if (expNegative)
-            exponent = -exponent;
-    }
-    // Digits with at most one point and nothing after it are read as they stand, as most values are
-    // written; anything else is made plain first.
-    if (exponent == 0 && run.back() != '.' && run.find(',') == std::string_view::npos &&
-        std::count(run.begin(), run.end(), '.') <= 1) {
-        // Up to 15 digits: the digits as an integer over a power of ten, both held exactly, so
-        // their quotient is the correctly rounded value, as from_chars gives it.
-        std::uint64_t digits = 0;
-        int count = 0, decimals = 0;
-        bool point = false;
-        for (const char c : run) {
-            if (c == '.') {
-                point = true;
-                continue;
-            }
-            digits = digits * 10 + std::uint64_t(c - '0');
-            ++count;
-            decimals += point ? 1 : 0;
-            if (count > 15)
-                break;
-        }
-        if (count <= 15) {
-            static constexpr double kPowersOf10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-            const double value = double(digits) / kPowersOf10[decimals];
-            return negative ? -value : value;
-        }
-        double value = 0.0;
-        if (std::from_chars(run.data(), run.data() + run.size(), value).ec == std::errc())
-            return negative ? -value : value;
-    }
-    std::string number = plain_number(run);
-    if (exponent != 0) {
-        number += 'e';
-        number += std::to_string(exponent);
-    }
+    const long long exponent = read_exponent(text, i);
     double value = 0.0;
-    const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (ec == std::errc::result_out_of_range) {
-        // Beyond a double: infinity for a large magnitude, 0 for a tiny one. The order of the
-        // first significant digit decides.
-        const std::size_t point = std::min(number.find('.'), number.find('e'));
-        const std::size_t mantissaEnd = std::min(number.find('e'), number.size());
-        const std::size_t firstNonZero = number.find_first_not_of("0.");
-        long long order = 0;
-        if (firstNonZero < mantissaEnd) {
-            const long long intDigits = static_cast<long long>(std::min(point, mantissaEnd));
-            order = firstNonZero < static_cast<std::size_t>(intDigits)
-                        ? intDigits - static_cast<long long>(firstNonZero)
-                        : intDigits - static_cast<long long>(firstNonZero) + 1;
-        }
-        value = firstNonZero < mantissaEnd && order + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    } else if (ec != std::errc()) {
+    if ((exponent != 0 || !read_run_as_written(run, value)) && !read_plain_number(run, exponent, value))
         return 0.0;
-    }
     return negative ? -value : value;
 }
 

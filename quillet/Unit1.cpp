@@ -75,8 +75,8 @@ TForm1::TForm1(RandomSource source, QWidget *parent) : QWidget(parent), engine_(
     cb_visualization = forms::check_box(Chart1, "Visualization", 8, 6, 100);
     Button3 = forms::button(Chart1, "Reset zoom", 698 - 8 - 80, 4, 80, 21);
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
+    Timer1 = new forms::Timer(this, 1000, true);
+    Timer1->OnTimer = [this] { Timer1Timer(); };
 
     forms::default_button(btn_toss, {edit_head, edit_tail, edit_probab});
     forms::press_on_return(btn_autoCycles, {edit_autoCycles});
@@ -88,10 +88,8 @@ TForm1::TForm1(RandomSource source, QWidget *parent) : QWidget(parent), engine_(
     forms::on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     forms::on(cb_visualization, &QCheckBox::toggled, this, [this] { cb_visualizationClick(); });
     forms::on(TrackBar1, &QSlider::valueChanged, this, [this] { TrackBar1Change(); });
-    forms::on(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 
     forms::guard([this] { FormCreate(); });
-    Timer1->start();
 }
 
 void TForm1::FormCreate() {
@@ -222,19 +220,12 @@ void TForm1::Button2Click() { autoRunning = false; }
 void TForm1::Timer1Timer() {
     if (!autoRunning || fixedRunning_)
         return;
-    // A failing toss ends the timed run before its box opens, so ticks arriving while the box is
-    // open toss nothing and one failure shows one box.
-    TossStatus status;
-    try {
-        status = toss(input());
-    } catch (...) {
-        autoRunning = false;
-        throw;
-    }
-    if (status != TossStatus::Done) {
-        autoRunning = false;
-        show_failure(status);
-    }
+    // A failing toss (an error or an empty amount) ends the timed run before its box opens: the timer
+    // skips the ticks that come while the box is open, and none tosses again after it.
+    autoRunning = false;
+    const TossStatus status = toss(input());
+    autoRunning = status == TossStatus::Done;
+    show_failure(status);
     update_display();
 }
 

@@ -6,12 +6,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
-#include <QTimer>
 #include <QWidget>
 #include <chrono>
 #include <cstdint>
 
 #include "forms/chart.h"
+#include "forms/timer.h"
 #include "quillet/toss_engine.h"
 
 namespace quillet {
@@ -63,7 +63,7 @@ class TForm1 : public QWidget {
     forms::Chart *Chart1;
     forms::Series *Series1;
     QCheckBox *cb_visualization;
-    QTimer *Timer1;
+    forms::Timer *Timer1;
 
   private:
     TossInput input() const;

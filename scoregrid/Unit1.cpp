@@ -22,15 +22,6 @@ namespace {
 
 using forms::qs;
 
-QColor colour(Rgb rgb) {
-    return QColor::fromRgb(rgb);
-}
-
-// Exclusive right and bottom edges; an inverted rectangle stays invalid and draws nothing.
-QRect to_qrect(const Rect &r) {
-    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
-}
-
 // What a screen reader calls the grid, from the words the cells are judged by: "In/out judgements".
 QString table_name(const Profile &profile) {
     QString plus = qs(profile.plusWords.front()), minus = qs(profile.minusWords.front());
@@ -241,29 +232,9 @@ void TForm1::StringGrid1SetEditText(int ACol, int ARow, const QString &Value) {
 }
 
 void TForm1::StringGrid1DrawCell(int ACol, int ARow, const QRect &Rect, forms::GridCanvas &Canvas) {
-    const scoregrid::Rect cell{Rect.left(), Rect.top(), Rect.left() + Rect.width(),
-                               Rect.top() + Rect.height()};
-    const auto ops = draw_cell_ops(session.profile, session.vars.settings.textOffset, StringGrid1->rowCount(),
-                                   ACol, ARow, cell, StringGrid1->cell(ACol, ARow).toStdString());
-    for (const PaintOp &op : ops) {
-        switch (op.kind) {
-        case PaintOp::Kind::SetFill:
-            Canvas.setFillColour(colour(op.colour));
-            break;
-        case PaintOp::Kind::SetFontColour:
-            Canvas.setFontColour(colour(op.colour));
-            break;
-        case PaintOp::Kind::SetFontStyle:
-            Canvas.setFontStyle(op.style != FontStyle::Regular, op.style == FontStyle::BoldItalic);
-            break;
-        case PaintOp::Kind::FillRect:
-            Canvas.fillRect(to_qrect(op.rect));
-            break;
-        case PaintOp::Kind::DrawText:
-            Canvas.textRect(to_qrect(op.rect), qs(op.text));
-            break;
-        }
-    }
+    const canvas::Rect cell{Rect.left(), Rect.top(), Rect.left() + Rect.width(), Rect.top() + Rect.height()};
+    Canvas.replay(draw_cell_ops(session.profile, session.vars.settings.textOffset, StringGrid1->rowCount(),
+                                ACol, ARow, cell, StringGrid1->cell(ACol, ARow).toStdString()));
 }
 
 void TForm1::refresh_grid() {

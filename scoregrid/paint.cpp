@@ -1,5 +1,7 @@
 #include "scoregrid/paint.h"
 
+#include <string>
+
 #include "scoregrid/table.h"
 #include "textfile/textfile.h"
 
@@ -7,22 +9,14 @@ namespace scoregrid {
 
 namespace {
 
-class Ops {
-  public:
-    void fill(Rgb colour, const Rect &rect) {
-        ops_.push_back(PaintOp::set_fill(colour));
-        ops_.push_back(PaintOp::fill_rect(rect));
-    }
-    void font(Rgb colour) { ops_.push_back(PaintOp::set_font_colour(colour)); }
-    void style(FontStyle s) { ops_.push_back(PaintOp::set_font_style(s)); }
-    void text(const Rect &rect, std::string_view t) {
-        ops_.push_back(PaintOp::draw_text(rect, std::string(t)));
-    }
-    std::vector<PaintOp> take() { return std::move(ops_); }
+using canvas::inset;
+using canvas::Rect;
 
-  private:
-    std::vector<PaintOp> ops_;
-};
+// The fill colour set and rect filled in it.
+void fill(canvas::Canvas &c, Rgb colour, const Rect &rect) {
+    c.setFill(colour);
+    c.fillRect(rect);
+}
 
 // The score a cell shows; a text that is no integer is painted like a zero.
 int score_value(std::string_view t) {
@@ -35,31 +29,31 @@ int score_value(std::string_view t) {
 
 } // namespace
 
-std::vector<PaintOp> draw_cell_ops(const Profile &profile, int textOffset, int rowCount, int c, int r,
-                                   const Rect &rect, std::string_view t) {
+canvas::Ops draw_cell_ops(const Profile &profile, int textOffset, int rowCount, int c, int r,
+                          const Rect &rect, std::string_view t) {
     const int dy = profile.hasTextOffset ? textOffset : 0;
     const bool labelColumn = c == 1 || (profile.groupColumnFilled && c == 0);
-    Ops ops;
+    canvas::Canvas paint;
 
     if ((r == 0 && c >= 2) || (r >= 1 && labelColumn)) // 1. headers, labels (and groups)
-        ops.fill(profile.headerFill, rect);
+        fill(paint, profile.headerFill, rect);
 
     if (r == 0 || c == 0 || c == 1) { // 2. texts of the header row and the first two columns
-        ops.font(colours::black);
-        ops.style(FontStyle::Bold);
+        paint.setFontColour(colours::black);
+        paint.setFontStyle(true, false);
         if (r >= 1 && c == 0)
-            ops.font(colours::groupText);
-        ops.text(inset(rect, 8, 3 + dy), t);
+            paint.setFontColour(colours::groupText);
+        paint.textRect(inset(rect, 8, 3 + dy), std::string(t));
     }
 
     switch (word_value(profile, t)) { // 3. and 4. the judgement words, wherever they stand
     case 1:
-        ops.font(colours::plusText);
-        ops.text(inset(rect, 2, 3 + dy), t);
+        paint.setFontColour(colours::plusText);
+        paint.textRect(inset(rect, 2, 3 + dy), std::string(t));
         break;
     case -1:
-        ops.font(colours::minusText);
-        ops.text(inset(rect, 2, 3 + dy), t);
+        paint.setFontColour(colours::minusText);
+        paint.textRect(inset(rect, 2, 3 + dy), std::string(t));
         break;
     default:
         break;
@@ -67,26 +61,26 @@ std::vector<PaintOp> draw_cell_ops(const Profile &profile, int textOffset, int r
 
     const bool scoreRow = r == rowCount - 1;
     if (scoreRow && c <= 1) { // 5. the score caption
-        ops.fill(colours::white, rect);
-        ops.font(colours::black);
-        ops.style(FontStyle::BoldItalic);
-        ops.text(inset(rect, 8, 3 + dy), t);
+        fill(paint, colours::white, rect);
+        paint.setFontColour(colours::black);
+        paint.setFontStyle(true, true);
+        paint.textRect(inset(rect, 8, 3 + dy), std::string(t));
     }
 
     if (scoreRow && c >= 2) { // 6. the scores; 0 keeps the plain painting
         const int v = score_value(t);
         if (v != 0) {
-            ops.fill(v > 0 ? colours::positiveScore : colours::negativeScore, rect);
-            ops.font(colours::black);
-            ops.style(FontStyle::BoldItalic);
-            ops.text(inset(rect, 8, 4 + dy), t);
+            fill(paint, v > 0 ? colours::positiveScore : colours::negativeScore, rect);
+            paint.setFontColour(colours::black);
+            paint.setFontStyle(true, true);
+            paint.textRect(inset(rect, 8, 4 + dy), std::string(t));
         }
     }
 
     if (r == rowCount - 2 && (c >= 1 || profile.groupColumnFilled)) // 7. the separator row
-        ops.fill(profile.headerFill, rect);
+        fill(paint, profile.headerFill, rect);
 
-    return ops.take();
+    return paint.take();
 }
 
 } // namespace scoregrid

@@ -2,14 +2,14 @@
 // Everything that makes one score-grid program different from the other: names, files, the table's
 // labels and groups, the judgement words, the fill colour, which cells column 0 paints, the text
 // offset, and the values "Reset to default" restores. The logic itself is shared and reads only this.
-#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "canvas/canvas.h"
+
 namespace scoregrid {
 
-// A colour as 0xRRGGBB.
-using Rgb = std::uint32_t;
+using canvas::Rgb;
 
 // The geometry settings and what "Reset to default" puts back.
 struct Geometry {

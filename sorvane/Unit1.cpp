@@ -104,8 +104,11 @@ void TForm1::FormCreate() {
 void TForm1::init_program() {
     session.init_titles();
     setWindowTitle(QString::fromStdString(session.caption()));
-    version.params = {session.s_ver, "/software/sorvane/ver.info", "/software/src/sorvane.exe", ""};
     load_settings();
+}
+
+update_check::UpdateParams TForm1::update_params() const {
+    return {session.s_ver, "/software/sorvane/ver.info", "/software/src/sorvane.exe", ""};
 }
 
 void TForm1::load_settings() {
@@ -115,7 +118,7 @@ void TForm1::load_settings() {
     if (!files.error.empty())
         forms::show_error(files.error);
     if (files.checkForUpdates)
-        version.check_updates();
+        update_check::startup_check(update_params(), updateAvailable);
 }
 
 void TForm1::FormResize() {

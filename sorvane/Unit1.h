@@ -39,7 +39,8 @@ class TForm1 : public QWidget {
     TForm3 *Form3 = nullptr; // the settings window
 
     Session session;
-    update_check::VersionCheck version;
+    bool updateAvailable = false; // set by the start-up check when a different version is published
+    update_check::UpdateParams update_params() const;
 
     forms::Label *stage_label(int number) const { return stageLabels.at(std::size_t(number - 1)); }
     std::string currency() const { return ComboBox1->text().toStdString(); }

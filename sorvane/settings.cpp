@@ -51,7 +51,7 @@ void TForm3::FormShow() {
         list.push_back(s.toStdString());
     forms::set_memo_lines(Memo1, list);
     forms::show_checked(cb_checkUpdates, form1_.session.checkUpdates);
-    btn_downloadNewVersion->setEnabled(form1_.version.updateAvailable);
+    btn_downloadNewVersion->setEnabled(form1_.updateAvailable);
 }
 
 void TForm3::cb_checkUpdatesClick() {
@@ -68,7 +68,7 @@ void TForm3::btn_saveSymbolListClick() {
 }
 
 void TForm3::btn_downloadNewVersionClick() {
-    form1_.version.download();
+    update_check::download_new_version(form1_.update_params());
 }
 
 void TForm3::FormClose() {

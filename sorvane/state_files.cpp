@@ -20,9 +20,7 @@ std::optional<CurrencyFault> currency_fault(std::string_view c) {
         const auto u = static_cast<unsigned char>(c[i]);
         if (u < 0x20 || u == 0x7F || c[i] == '/' || c[i] == '\\')
             return CurrencyFault::BadCharacters;
-        // C1 control characters, U+0080 to U+009F, are C2 80 to C2 9F in UTF-8.
-        if (u == 0xC2 && i + 1 < c.size() && static_cast<unsigned char>(c[i + 1]) <= 0x9F &&
-            static_cast<unsigned char>(c[i + 1]) >= 0x80)
+        if (textfile::is_c1_control_at(c, i))
             return CurrencyFault::BadCharacters;
     }
     if (c.size() + longestSuffix > nameMax)

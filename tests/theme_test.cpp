@@ -258,7 +258,7 @@ Shown wistrel_window() {
         QRect r = f->ListView1->visualRect(f->ListView1->model()->index(row, 1));
         r.translate(f->ListView1->viewport()->pos());
         const auto c = wistrel::state_color(states[row]);
-        const QColor designed = c ? QColor(c->red, c->green, c->blue) : kBlack;
+        const QColor designed = c ? QColor::fromRgb(*c) : kBlack;
         s.texts.push_back(
             {"wistrel " + states[row], f->ListView1, r, f->ListView1->rowTextColour(row), designed, kWhite});
     }

@@ -20,18 +20,6 @@ void download_new_version(const UpdateParams &params) {
     ShellOpen(update_check::download_address(params), "");
 }
 
-void VersionCheck::check_updates() {
-    startup_check(params, updateAvailable);
-}
-
-void VersionCheck::download() const {
-    download_new_version(params);
-}
-
-std::string VersionCheck::download_address() const {
-    return update_check::download_address(params);
-}
-
 QFont panel_caption_font() {
     return forms::font("Tahoma", 12, forms::Bold | forms::Underline);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The version check as a program holds it: its parameters, its updateAvailable flag, the start-up
-// check with its boxes shown through the forms layer, and the "Download new version" action. Also the
-// "Internet settings:" panel that the settings windows of sorvane and kettridge show.
+// The version check's two operations as the programs call them: the start-up check with its boxes
+// shown through the forms layer, and the "Download new version" action. Each program holds its own
+// s_ver (in the parameters it passes) and updateAvailable flag. Also the "Internet settings:" panel
+// that the settings windows of sorvane and kettridge show.
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -11,24 +12,13 @@
 
 namespace update_check {
 
-// For a program that keeps its flag in its own globals: the start-up check (as VersionCheck::check_updates)
-// setting updateAvailable when a different version is published, and the download action.
+// Asks the update site once for the published version (no request when no site is configured). A
+// different version shows "New version is available..." and sets updateAvailable, which this never
+// clears. A failure is shown in its box and ends only the check: this returns normally and the
+// start-up goes on.
 void startup_check(const UpdateParams &params, bool &updateAvailable);
+// "Download new version": hands the download address to the browser (nothing without a site).
 void download_new_version(const UpdateParams &params);
-
-struct VersionCheck {
-    UpdateParams params;
-    bool updateAvailable = false; // set by check_updates, never cleared by it
-
-    // Asks the update site once for the published version (no request when no site is configured).
-    // A different version shows "New version is available..." and sets updateAvailable. A failure is
-    // shown in its box and ends only the check: this returns normally and the start-up goes on.
-    void check_updates();
-    // "Download new version": hands the download address to the browser (nothing without a site).
-    void download() const;
-    // The download address, "" without a site.
-    std::string download_address() const;
-};
 
 // The "Internet settings:" panel: a raised panel of 185 x 73 at (left, top) on parent, holding the
 // caption "Internet settings:" at (40, 2) in Tahoma 9 pt bold underlined, the check box "Check for

@@ -162,7 +162,7 @@ void TForm1::ListView1AdvancedCustomDrawItem(int row, QColor &textColour) {
     if (!CheckBox1->isChecked() || row < 0 || static_cast<std::size_t>(row) >= session.states.size())
         return;
     if (const auto c = state_color(session.states.stateList[static_cast<std::size_t>(row)]))
-        textColour = QColor(c->red, c->green, c->blue);
+        textColour = QColor::fromRgb(*c);
 }
 
 } // namespace wistrel

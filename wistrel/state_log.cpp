@@ -160,15 +160,18 @@ void check_record(std::string_view symbol, std::string_view state) {
                               "has been changed.");
 }
 
-std::optional<Rgb> state_color(std::string_view state) {
+std::optional<canvas::Rgb> state_color(std::string_view state) {
     struct Entry {
         std::string_view state;
-        Rgb color;
+        canvas::Rgb color;
     };
     static constexpr Entry table[] = {
-        {"Up trend - strong, steady", {0, 150, 0}},   {"Up trend - volatile", {0, 240, 0}},
-        {"Down trend - strong, steady", {150, 0, 0}}, {"Down trend - volatile", {240, 0, 0}},
-        {"Sideways - volatile", {0, 0, 150}},         {"Sideways - dead", {0, 0, 240}},
+        {"Up trend - strong, steady", canvas::rgb(0, 150, 0)},
+        {"Up trend - volatile", canvas::rgb(0, 240, 0)},
+        {"Down trend - strong, steady", canvas::rgb(150, 0, 0)},
+        {"Down trend - volatile", canvas::rgb(240, 0, 0)},
+        {"Sideways - volatile", canvas::rgb(0, 0, 150)},
+        {"Sideways - dead", canvas::rgb(0, 0, 240)},
     };
     for (const Entry &e : table)
         if (e.state == state)

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "canvas/canvas.h"
 #include "textfile/encodings.h"
 
 namespace wistrel {
@@ -86,11 +87,7 @@ void write_states(const std::string &path, const States &states,
 void check_record(std::string_view symbol, std::string_view state);
 
 // The row's text colour when "Colors" is ticked; nothing for a state that is not one of the six.
-struct Rgb {
-    int red, green, blue;
-    bool operator==(const Rgb &) const = default;
-};
-std::optional<Rgb> state_color(std::string_view state);
+std::optional<canvas::Rgb> state_color(std::string_view state);
 
 // The list's size and its two column widths for the window's outer size: W - 32 by H - 133, the
 // columns a third and two thirds less 5, rounded halves to even. Nothing goes below 0.

@@ -13,17 +13,17 @@ using namespace kettridge::testing;
 TEST(KettridgeNotes, CollapsedAndExpandedPlaces) {
     NotesArea n;
     n.collapse(700, 400);
-    EXPECT_EQ(n.memo, (Rect{35, 220, 630, 115}));
+    EXPECT_EQ(n.memo, (Rect{35, 220, 665, 335}));
     EXPECT_EQ(n.buttons[0], (Point{3, 220}));
     EXPECT_EQ(n.buttons[1], (Point{3, 250}));
     EXPECT_EQ(n.buttons[2], (Point{3, 280}));
     n.toggle(700, 400);
     EXPECT_TRUE(n.memoExpanded);
-    EXPECT_EQ(n.memo, (Rect{35, 10, 630, 325}));
+    EXPECT_EQ(n.memo, (Rect{35, 10, 665, 335}));
     EXPECT_EQ(n.buttons[2], (Point{3, 70}));
     n.collapse(800, 500); // a resize
     EXPECT_FALSE(n.memoExpanded);
-    EXPECT_EQ(n.memo, (Rect{35, 320, 730, 115}));
+    EXPECT_EQ(n.memo, (Rect{35, 320, 765, 435}));
     n.toggle(800, 500);
     EXPECT_TRUE(n.memoExpanded);
     EXPECT_EQ(notes_file("USD"), "data/USD.ktg");
@@ -36,7 +36,8 @@ class Moving : public ::testing::Test {
   protected:
     States states = all_at(3);
     Board board{states};
-    void SetUp() override { board.draw_board(700, 400); }
+    canvas::Canvas unread; // the painting is the window's
+    void SetUp() override { board.draw_board(unread, 700, 400); }
     Point label(int c) const { return board.layout().currencyLabels[std::size_t(c)]; }
 };
 
@@ -48,7 +49,7 @@ TEST_F(Moving, SelectionShowsTheButtonsBesideTheLabelExceptAtTheBounds) {
     for (const auto &c : cases) {
         states[EUR] = c.state;
         states[USD] = 6; // another currency's state does not count
-        board.draw_board(700, 400);
+        board.draw_board(unread, 700, 400);
         board.selectedCurrency = "";
         board.label_click(EUR);
         EXPECT_EQ(board.selectedCurrency, "EUR");
@@ -77,7 +78,7 @@ TEST_F(Moving, ClickingTheSelectedLabelAgainDeselects) {
 
 TEST_F(Moving, StepsStopAtTheBoundsAndTheSelectionSurvives) {
     states[NZD] = 2;
-    board.draw_board(700, 400);
+    board.draw_board(unread, 700, 400);
     board.label_click(NZD);
     board.btn_shiftLeftClick();
     EXPECT_EQ(states[NZD], 1);
@@ -102,7 +103,7 @@ TEST_F(Moving, StepsStopAtTheBoundsAndTheSelectionSurvives) {
 
 TEST_F(Moving, GbpJoiningEurAndAudStandsBetweenThem) {
     states[EUR] = states[AUD] = 4;
-    board.draw_board(700, 400);
+    board.draw_board(unread, 700, 400);
     EXPECT_EQ(label(EUR), (Point{436, 207}));
     EXPECT_EQ(label(AUD), (Point{466, 207}));
     board.label_click(GBP);

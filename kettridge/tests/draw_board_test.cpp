@@ -13,10 +13,16 @@ namespace {
 using canvas::Rgb;
 using namespace kettridge::testing;
 
+// draw_board's places, its painting left unread.
+Layout placed(int W, int H, const States &states) {
+    canvas::Canvas unread;
+    return draw_board(unread, W, H, states);
+}
+
 // ---- Geometry and placement ------------------------------------------------------------------
 
 TEST(KettridgeLayout, GeometryAndAnchorsAt700x400) {
-    const Layout L = draw_board(700, 400, all_at(3));
+    const Layout L = placed(700, 400, all_at(3));
     EXPECT_EQ(L.g.R, 147);
     EXPECT_EQ(L.g.cx, 350);
     EXPECT_EQ(L.g.cy, 57);
@@ -38,30 +44,30 @@ TEST(KettridgeLayout, HalvesRoundToEven) {
 TEST(KettridgeLayout, CurrenciesSharingAStateStandInARow) {
     States s = all_at(6);
     s[USD] = s[EUR] = 3;
-    Layout L = draw_board(700, 400, s);
+    Layout L = placed(700, 400, s);
     EXPECT_EQ(L.currencyLabels[USD], (Point{340, 234}));
     EXPECT_EQ(L.currencyLabels[EUR], (Point{370, 234}));
     EXPECT_EQ(L.posCount[3], 2);
     EXPECT_EQ(L.posCount[6], 7);
 
     s[USD] = s[EUR] = s[GBP] = 0;
-    L = draw_board(700, 400, s);
+    L = placed(700, 400, s);
     EXPECT_EQ(L.currencyLabels[USD], (Point{173, 62}));
     EXPECT_EQ(L.currencyLabels[EUR], (Point{143, 62}));
     EXPECT_EQ(L.currencyLabels[GBP], (Point{113, 62}));
 
     // Nine at "Cut": the last placed (CNY) reaches left -67.
-    L = draw_board(700, 400, all_at(0));
+    L = placed(700, 400, all_at(0));
     EXPECT_EQ(L.currencyLabels[CNY], (Point{-67, 62}));
     EXPECT_EQ(L.currencyLabels[CHF], (Point{173 - 6 * 30, 62}));
     // Nine at "Hike": the row grows to the right in placement order.
-    L = draw_board(700, 400, all_at(6));
+    L = placed(700, 400, all_at(6));
     EXPECT_EQ(L.currencyLabels[USD], (Point{507, 62}));
     EXPECT_EQ(L.currencyLabels[CAD], (Point{507 + 5 * 30, 62}));
 }
 
 TEST(KettridgeLayout, StateAndTitleLabels) {
-    const Layout L = draw_board(700, 400, all_at(3));
+    const Layout L = placed(700, 400, all_at(3));
     EXPECT_EQ(L.stateLabels[lbl_hike], (Point{517, 47}));
     EXPECT_EQ(L.stateLabels[lbl_imminentHike], (Point{497, 121}));
     EXPECT_EQ(L.stateLabels[lbl_positiveCooling], (Point{448, 170}));
@@ -102,12 +108,14 @@ TEST(KettridgeLayout, GradientRunsFromRedThroughYellowToGreen) {
 TEST(KettridgeLayout, PaintingCoversEveryColumnOnceThenTheArcAndTheTicks) {
     using Kind = canvas::Op::Kind;
     for (int W : {700, 1920, 200, 3000}) {
-        const Layout L = draw_board(W, 400, all_at(3));
+        canvas::Canvas c;
+        draw_board(c, W, 400, all_at(3));
+        const canvas::Ops &ops = c.ops();
         const std::vector<Rgb> cols = gradient_columns(W);
         int x = 0;
         std::size_t k = 0;
-        for (; k < L.ops.size() && L.ops[k].kind == Kind::FillRect; ++k) {
-            const auto &op = L.ops[k];
+        for (; k < ops.size() && ops[k].kind == Kind::FillRect; ++k) {
+            const auto &op = ops[k];
             ASSERT_EQ(op.rect.left, x);
             EXPECT_EQ(op.rect.top, 0);
             EXPECT_EQ(op.rect.bottom, 400);
@@ -116,16 +124,18 @@ TEST(KettridgeLayout, PaintingCoversEveryColumnOnceThenTheArcAndTheTicks) {
             x = op.rect.right;
         }
         EXPECT_EQ(x, W);
-        ASSERT_EQ(L.ops.size(), k + 9);
-        EXPECT_EQ(L.ops[k].kind, Kind::Pen);
-        EXPECT_EQ(L.ops[k + 1].kind, Kind::Arc);
+        ASSERT_EQ(ops.size(), k + 9);
+        EXPECT_EQ(ops[k].kind, Kind::Pen);
+        EXPECT_EQ(ops[k + 1].kind, Kind::Arc);
     }
 
-    const Layout L = draw_board(700, 400, all_at(3));
-    const std::size_t first = L.ops.size() - 9;
-    EXPECT_EQ(L.ops[first].colour, canvas::black);
-    EXPECT_EQ(L.ops[first].width, 1);
-    const auto &arc = L.ops[first + 1];
+    canvas::Canvas c;
+    draw_board(c, 700, 400, all_at(3));
+    const canvas::Ops &ops = c.ops();
+    const std::size_t first = ops.size() - 9;
+    EXPECT_EQ(ops[first].colour, canvas::black);
+    EXPECT_EQ(ops[first].width, 1);
+    const auto &arc = ops[first + 1];
     // The box leaves out its right and bottom edges: it ends one past cx + R and cy + R.
     EXPECT_EQ(arc.rect, (canvas::Rect{203, -90, 498, 205}));
     EXPECT_EQ(arc.points, (std::vector<canvas::Point>{{203, 57}, {497, 57}}));
@@ -134,7 +144,7 @@ TEST(KettridgeLayout, PaintingCoversEveryColumnOnceThenTheArcAndTheTicks) {
         {{416, 182}, {436, 182}}, {{467, 131}, {487, 131}}, {{487, 57}, {507, 57}},
     };
     for (std::size_t t = 0; t < 7; ++t) {
-        const auto &op = L.ops[first + 2 + t];
+        const auto &op = ops[first + 2 + t];
         EXPECT_EQ(op.kind, Kind::Line);
         EXPECT_EQ(op.colour, canvas::black);
         EXPECT_EQ(op.points, ticks[t]) << "tick " << t;
@@ -143,11 +153,11 @@ TEST(KettridgeLayout, PaintingCoversEveryColumnOnceThenTheArcAndTheTicks) {
 
 TEST(KettridgeLayout, OddSizesGiveAnInsideLayout) {
     for (auto [W, H] : {std::pair{200, 150}, std::pair{3000, 2000}, std::pair{1, 1}, std::pair{0, 0}}) {
-        const Layout L = draw_board(W, H, {0, 1, 2, 3, 4, 5, 6, 0, 6});
+        const Layout L = placed(W, H, {0, 1, 2, 3, 4, 5, 6, 0, 6});
         EXPECT_EQ(L.posCount[0] + L.posCount[3] + L.posCount[6] + L.posCount[1], 6);
     }
     // A state outside 0..6 never reaches the tables.
-    const Layout L = draw_board(700, 400, {99, -4, 3, 3, 3, 3, 3, 3, 3});
+    const Layout L = placed(700, 400, {99, -4, 3, 3, 3, 3, 3, 3, 3});
     EXPECT_EQ(L.currencyLabels[USD], (Point{507, 62}));
     EXPECT_EQ(L.currencyLabels[EUR], (Point{173, 62}));
 }

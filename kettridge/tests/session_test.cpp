@@ -45,7 +45,8 @@ TEST_F(DataFile, MovesAndThePreferenceCountAsUnsavedUntilSaved) {
     write_file(kDataFile, kNineStates);
     session.load_data();
     Board board(session.data.states);
-    board.draw_board(700, 400);
+    canvas::Canvas unread;
+    board.draw_board(unread, 700, 400);
     board.label_click(GBP);
     board.btn_shiftRightClick();
     EXPECT_TRUE(session.unsaved());

@@ -252,7 +252,8 @@ TEST_F(KettridgeWindow, OddSizesLayOutWithoutTrouble) {
     for (auto [W, H] : {std::pair{200, 150}, std::pair{3000, 2000}, std::pair{700, 400}}) {
         resize_outer(W, H);
         EXPECT_EQ(form1->Image1->bitmap().size(), QSize(W, H));
-        const Layout L = kettridge::draw_board(W, H, form1->session.data.states);
+        canvas::Canvas unread;
+        const Layout L = kettridge::draw_board(unread, W, H, form1->session.data.states);
         EXPECT_EQ(label(CHF)->pos(), QPoint(L.currencyLabels[CHF].x, L.currencyLabels[CHF].y)) << W;
     }
     EXPECT_TRUE(recorder().messages.empty());
@@ -679,7 +680,7 @@ TEST_F(KettridgeWindow, ANewVersionEnablesTheDownloadButtonInTheSettings) {
     EXPECT_EQ(server.paths(), std::vector<std::string>{"/software/kettridge/ver.info"});
     ASSERT_EQ(recorder().texts(),
               std::vector<QString>{"New version is available.\r\n\r\nYour version: 1.02\r\nActual version: 1.03"});
-    EXPECT_TRUE(form1->versionCheck.updateAvailable);
+    EXPECT_TRUE(form1->updateAvailable);
     form1->Opensettings1->trigger();
     EXPECT_TRUE(form3->btn_downloadNewVersion->isEnabled());
     form3->btn_downloadNewVersion->click();
@@ -697,7 +698,7 @@ TEST_F(KettridgeWindow, AFailedCheckIsAPlainBoxAndTheStartGoesOn) {
     EXPECT_TRUE(recorder().messages[0].text.startsWith("Updates check:\r\n")) << recorder().messages[0].text.toStdString();
     EXPECT_GT(recorder().messages[0].text.size(), QString("Updates check:\r\n").size());
     EXPECT_EQ(form1->windowTitle(), "Kettridge, 1.02");
-    EXPECT_FALSE(form1->versionCheck.updateAvailable);
+    EXPECT_FALSE(form1->updateAvailable);
 }
 
 TEST_F(KettridgeWindow, TheUpdatePreferenceDecidesTheStartUpCheck) {

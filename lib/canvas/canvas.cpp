@@ -41,6 +41,37 @@ void Canvas::fillRect(const Rect &rect, Rgb colour) {
     ops_.push_back(std::move(op));
 }
 
+void Canvas::setFill(Rgb colour) {
+    fill_ = colour;
+    Op op;
+    op.kind = Op::Kind::Fill;
+    op.colour = colour;
+    ops_.push_back(std::move(op));
+}
+
+void Canvas::setFontColour(Rgb colour) {
+    Op op;
+    op.kind = Op::Kind::FontColour;
+    op.colour = colour;
+    ops_.push_back(std::move(op));
+}
+
+void Canvas::setFontStyle(bool bold, bool italic) {
+    Op op;
+    op.kind = Op::Kind::FontStyle;
+    op.bold = bold;
+    op.italic = italic;
+    ops_.push_back(std::move(op));
+}
+
+void Canvas::textRect(const Rect &rect, std::string text) {
+    Op op;
+    op.kind = Op::Kind::Text;
+    op.rect = rect;
+    op.text = std::move(text);
+    ops_.push_back(std::move(op));
+}
+
 void Canvas::fillRows(int x, int y, int width, const std::vector<int> &insets) {
     for (std::size_t k = 0; k < insets.size(); ++k) {
         const int row = y + int(k);

@@ -1,12 +1,14 @@
 #pragma once
 // A small canvas in plain C++ (no Qt) that records what is painted on it: the pen (colour, width),
-// lines, filled rectangles, rows of a filled shape (bars, bevelled blocks), ellipse and arc outlines
-// and polylines. A program's core paints its board on a Canvas and its tests read the list of
-// operations; the image control (forms/image.h) replays the list on a new bitmap.
+// lines, filled rectangles, rows of a filled shape (bars, bevelled blocks), ellipse and arc outlines,
+// polylines, and texts in rectangles with their fill colour, font colour and style. A program's core
+// paints its board or cells on a Canvas and its tests read the list of operations; the image control
+// (forms/image.h) replays the list on a new bitmap, the grid (forms/grid.h) on a cell.
 // Coordinates are pixels, x to the right and y down. A line from (x1, y1) to (x2, y2) colours its
 // start pixel but not its end pixel, so a row "from (0, y) to (W, y)"
 // covers the pixels 0 to W - 1.
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -43,19 +45,25 @@ struct Rect {
 
 struct Op {
     enum class Kind {
-        Pen,      // colour, width: the pen of the operations that follow
-        Line,     // points[0] -> points[1] in the pen, the end pixel left out
-        FillRect, // rect filled in colour, no outline
-        Ellipse,  // outline, in the pen, of the ellipse inscribed in rect; not filled
-        Arc,      // part of that outline, counter-clockwise on the screen from the ray through
-                  // points[0] to the ray through points[1]; the same point twice gives the whole turn
-        Polyline, // points joined in order by lines in the pen
+        Pen,        // colour, width: the pen of the operations that follow
+        Line,       // points[0] -> points[1] in the pen, the end pixel left out
+        FillRect,   // rect filled in colour, no outline
+        Ellipse,    // outline, in the pen, of the ellipse inscribed in rect; not filled
+        Arc,        // part of that outline, counter-clockwise on the screen from the ray through
+                    // points[0] to the ray through points[1]; the same point twice gives the whole turn
+        Polyline,   // points joined in order by lines in the pen
+        Fill,       // colour: the fill colour, the ground of the texts that follow
+        FontColour, // colour: the colour of the texts that follow
+        FontStyle,  // bold, italic: the style of the texts that follow
+        Text,       // text in rect: left and top aligned, one line, clipped to rect, on the fill colour
     };
     Kind kind = Kind::Pen;
     Rgb colour = black;
     int width = 1;
     Rect rect;
     std::vector<Point> points;
+    bool bold = false, italic = false;
+    std::string text;
 
     bool operator==(const Op &) const = default;
 };
@@ -83,6 +91,18 @@ class Canvas {
     void vline(int x, int y1, int y2) { line(x, y1, x, y2); }
 
     void fillRect(const Rect &rect, Rgb colour);
+    // The fill colour: the ground of later texts, and what fillRect(rect) fills with. It starts as
+    // white; fillRect(rect, colour) leaves it as it is.
+    void setFill(Rgb colour);
+    Rgb fillColour() const { return fill_; }
+    // rect in the fill colour (recorded as a FillRect in that colour).
+    void fillRect(const Rect &rect) { fillRect(rect, fill_); }
+    void setFontColour(Rgb colour);
+    void setFontStyle(bool bold, bool italic);
+    // text in rect, in the font colour and style, left and top aligned, one line, clipped to rect,
+    // with the fill colour behind it (as far as it reaches). Recorded as given; an empty text or
+    // rectangle draws nothing.
+    void textRect(const Rect &rect, std::string text);
     // Rows of a filled shape in the pen colour, one line per row: row k (y + k) runs from x + insets[k]
     // up to but not including x + width - insets[k]. All insets 0 give a solid bar; larger insets at the
     // top and bottom rows give a block with bevelled corners. (Recorded as Line operations.)
@@ -101,7 +121,13 @@ class Canvas {
     Point pos_;
     Rgb pen_ = black;
     int width_ = 1;
+    Rgb fill_ = white;
 };
+
+// This rectangle with its left and right edges dx further in and its top and bottom edges dy.
+constexpr Rect inset(const Rect &r, int dx, int dy) {
+    return {r.left + dx, r.top + dy, r.right - dx, r.bottom - dy};
+}
 
 // The insets of a bevelled block `rows` high whose corners are cut by `corner` (top rows first, mirrored
 // at the bottom): bevel_insets(29, {8, 6, 4, 2}) gives 8, 6, 4, 2, 0, ..., 0, 2, 4, 6, 8.

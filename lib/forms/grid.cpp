@@ -1,6 +1,5 @@
 #include "forms/grid.h"
 
-#include "forms/deferred.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -26,6 +25,7 @@
 #include "forms/application.h"
 #include "forms/controls.h"
 #include "forms/guard.h"
+#include "forms/image.h"
 
 namespace forms {
 
@@ -37,27 +37,6 @@ constexpr int kDefaultRowHeight = 24;
 constexpr int kMaxSize = 10000;
 // The width of the selected cell's frame.
 constexpr int kSelectionFrame = 2;
-
-// No more of a text than a width of `pixels` can show: painting a cell never lays out a line of a
-// million characters that nobody sees.
-QString visible_part(const QString &text, int pixels) {
-    const qsizetype keep = std::max(0, pixels) + 16;
-    return text.size() > keep ? text.left(keep) : text;
-}
-
-// One line of text with its top-left corner at `at`, clipped to `clip`, its background filled in
-// `fill` when given (just behind the text, as far as it reaches).
-void draw_line(QPainter &painter, const QRect &clip, QPoint at, const QStaticText &text, const QFont &font,
-               const QColor &colour, const QColor *fill) {
-    painter.save();
-    painter.setClipRect(clip, Qt::IntersectClip);
-    if (fill)
-        painter.fillRect(QRect(at, text.size().toSize()) & clip, *fill);
-    painter.setFont(font);
-    painter.setPen(colour);
-    painter.drawStaticText(at, text);
-    painter.restore();
-}
 
 QAccessibleInterface *grid_accessible(const QString &className, QObject *object);
 
@@ -91,44 +70,23 @@ class OneLineValidator : public QValidator {
 
 } // namespace
 
-void GridFonts::reset(const QFont &base) {
-    for (int i = 0; i < 4; ++i) {
-        fonts_[i] = base;
-        fonts_[i].setBold(i & 1);
-        fonts_[i].setItalic(i & 2);
-        texts_[i].clear();
-    }
-}
-
-const QStaticText &GridFonts::text(bool bold, bool italic, const QString &text) const {
-    QHash<QString, QStaticText> &cache = texts_[index(bold, italic)];
-    auto it = cache.find(text);
-    if (it != cache.end())
-        return *it;
-    if (cache.size() > 4096) // a grid shows a few hundred texts; edits should not grow this for ever
-        cache.clear();
-    QStaticText laidOut(text);
-    laidOut.setTextFormat(Qt::PlainText);
-    laidOut.prepare(QTransform(), fonts_[index(bold, italic)]);
-    return *cache.insert(text, laidOut);
-}
-
 // ---- GridCanvas ------------------------------------------------------------------------------
 
 GridCanvas::GridCanvas(QPainter &painter, const GridFonts &fonts, const QColor &fill,
                        const QColor &fontColour)
-    : painter_(painter), fonts_(fonts), fill_(fill), fontColour_(fontColour) {}
+    : painter_(painter), state_{&fonts, fill, fontColour} {}
 
 void GridCanvas::fillRect(const QRect &rect) {
     if (rect.isValid())
-        painter_.fillRect(rect, fill_);
+        painter_.fillRect(rect, state_.fill);
 }
 
 void GridCanvas::textRect(const QRect &rect, const QString &text) {
-    if (!rect.isValid() || text.isEmpty())
-        return;
-    draw_line(painter_, rect, rect.topLeft(), fonts_.text(bold_, italic_, visible_part(text, rect.width())),
-              font(), fontColour_, &fill_);
+    text_rect(painter_, state_, rect, text);
+}
+
+void GridCanvas::replay(const canvas::Ops &ops) {
+    forms::replay(painter_, ops, &state_);
 }
 
 // ---- StringGrid ------------------------------------------------------------------------------

@@ -19,24 +19,13 @@
 #include <functional>
 #include <vector>
 
+#include "canvas/canvas.h"
+#include "forms/text_line.h"
+
 class QLineEdit;
 class QPainter;
 
 namespace forms {
-
-// The grid's font in its four styles, and the laid-out texts painted in each: a repaint lays out
-// only texts it has not painted before. Made again when the font changes.
-class GridFonts {
-  public:
-    void reset(const QFont &base);
-    const QFont &font(bool bold, bool italic) const { return fonts_[index(bold, italic)]; }
-    const QStaticText &text(bool bold, bool italic, const QString &text) const;
-
-  private:
-    static int index(bool bold, bool italic) { return (bold ? 1 : 0) + (italic ? 2 : 0); }
-    QFont fonts_[4];
-    mutable QHash<QString, QStaticText> texts_[4];
-};
 
 // What a draw-cell handler paints with. The fill colour, font colour and style it sets stay in force
 // for the rest of the cell; they start as the plain painting left them.
@@ -44,28 +33,29 @@ class GridCanvas {
   public:
     GridCanvas(QPainter &painter, const GridFonts &fonts, const QColor &fill, const QColor &fontColour);
 
-    QColor fillColour() const { return fill_; }
-    void setFillColour(const QColor &colour) { fill_ = colour; }
-    QColor fontColour() const { return fontColour_; }
-    void setFontColour(const QColor &colour) { fontColour_ = colour; }
+    QColor fillColour() const { return state_.fill; }
+    void setFillColour(const QColor &colour) { state_.fill = colour; }
+    QColor fontColour() const { return state_.fontColour; }
+    void setFontColour(const QColor &colour) { state_.fontColour = colour; }
     void setFontStyle(bool bold, bool italic) {
-        bold_ = bold;
-        italic_ = italic;
+        state_.bold = bold;
+        state_.italic = italic;
     }
-    const QFont &font() const { return fonts_.font(bold_, italic_); }
+    const QFont &font() const { return state_.fonts->font(state_.bold, state_.italic); }
 
     // Fills rect in the fill colour.
     void fillRect(const QRect &rect);
     // Text in rect: left and top aligned, one line, clipped to rect, behind it the fill colour.
     void textRect(const QRect &rect, const QString &text);
+    // A canvas's operations (canvas/canvas.h) painted here, as the image control paints them; its
+    // fill colour, font colour and style stay in force afterwards.
+    void replay(const canvas::Ops &ops);
 
     QPainter &painter() { return painter_; }
 
   private:
     QPainter &painter_;
-    const GridFonts &fonts_;
-    bool bold_ = false, italic_ = false;
-    QColor fill_, fontColour_;
+    TextState state_;
 };
 
 class StringGrid : public QAbstractScrollArea {

@@ -5,8 +5,10 @@
 #include <QPen>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
-#include "forms/deferred.h"
+#include "forms/guard.h"
+#include "forms/text_line.h"
 
 namespace forms {
 
@@ -66,7 +68,12 @@ QRectF outline_box(const canvas::Rect &r) {
 
 } // namespace
 
-void replay(QPainter &painter, const canvas::Ops &ops) {
+void replay(QPainter &painter, const canvas::Ops &ops, TextState *text) {
+    // Without a text state, fonts are made from the painter's at the first text only.
+    std::optional<GridFonts> ownFonts;
+    TextState ownText;
+    if (!text)
+        text = &ownText;
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
     int width = 1;
@@ -138,6 +145,24 @@ void replay(QPainter &painter, const canvas::Ops &ops) {
                     polygon << QPoint(pt.x, pt.y);
                 painter.drawPolyline(polygon);
             }
+            break;
+        case canvas::Op::Kind::Fill:
+            text->fill = qcolour(op.colour);
+            break;
+        case canvas::Op::Kind::FontColour:
+            text->fontColour = qcolour(op.colour);
+            break;
+        case canvas::Op::Kind::FontStyle:
+            text->bold = op.bold;
+            text->italic = op.italic;
+            break;
+        case canvas::Op::Kind::Text:
+            if (text == &ownText && !ownText.fonts) {
+                ownFonts.emplace().reset(painter.font());
+                text->fonts = &*ownFonts;
+            }
+            text_rect(painter, *text, QRect(op.rect.left, op.rect.top, op.rect.width(), op.rect.height()),
+                      QString::fromUtf8(op.text.data(), qsizetype(op.text.size())));
             break;
         }
         if (shift != 0)

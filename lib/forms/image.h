@@ -17,6 +17,8 @@ class QPainter;
 
 namespace forms {
 
+struct TextState;
+
 class Image : public QWidget {
   public:
     explicit Image(QWidget *parent, int left = 0, int top = 0, int width = 105, int height = 105);
@@ -25,7 +27,7 @@ class Image : public QWidget {
     void paint(const canvas::Ops &ops);
     // The same, drawn by draw on a fresh canvas. An exception escaping draw ends the drawing (what was
     // drawn stays on the new bitmap); its message is shown once after the paint, never inside it
-    // (forms/deferred.h).
+    // (forms/guard.h).
     void paint(const std::function<void(canvas::Canvas &)> &draw);
 
     // The bitmap last painted (null before the first paint), at the device pixel ratio it was painted for.
@@ -41,7 +43,10 @@ class Image : public QWidget {
 // Replays ops with painter, without antialiasing: each pixel is the pen's colour or untouched. On a
 // bitmap of a device pixel ratio other than 1, ellipses and arcs are antialiased, their strokes as
 // even as the pen (an aliased pen 1.5 device pixels wide lights one or two by turns).
-void replay(QPainter &painter, const canvas::Ops &ops);
+// Texts are painted as the grid paints its cells (forms/text_line.h), with text's fonts and colours,
+// which the fill, font colour and font style operations change; without text, in the painter's font
+// in its styles, black on white to start with.
+void replay(QPainter &painter, const canvas::Ops &ops, TextState *text = nullptr);
 // A new white bitmap of width x height with ops replayed on it, in pixels of the given device pixel
 // ratio (its size in device pixels is width x height times the ratio).
 QImage render(const canvas::Ops &ops, int width, int height, qreal devicePixelRatio = 1);

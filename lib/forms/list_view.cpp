@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "forms/controls.h"
-#include "forms/deferred.h"
+#include "forms/guard.h"
 
 namespace forms {
 
@@ -230,6 +230,15 @@ QColor ListView::paint_colour(int row) const {
         paintedColour_ = rowTextColour(row);
     }
     return paintedColour_;
+}
+
+// Qt's view scrolls the pressed cell into view once the double-click time and 100 ms have passed
+// after a click, and paints it again then even where no scrolling was needed: a second paint of the
+// same picture half a second after every click on a row.
+void ListView::scrollTo(const QModelIndex &index, ScrollHint hint) {
+    if (hint == EnsureVisible && index.isValid() && viewport()->rect().contains(visualRect(index)))
+        return;
+    QTableView::scrollTo(index, hint);
 }
 
 void ListView::paintEvent(QPaintEvent *event) {

@@ -65,6 +65,10 @@ class ListView : public QTableView {
     // or there is none); what the paint itself uses.
     QColor rowTextColour(int row) const;
 
+    // Scrolls as QTableView does, except that a cell in full view already is left alone (and not
+    // painted again).
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+
   protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;

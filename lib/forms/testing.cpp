@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -85,6 +86,11 @@ Recorder &recorder() {
 }
 
 void process_events() { QCoreApplication::processEvents(); }
+
+bool PaintCount::eventFilter(QObject *, QEvent *event) {
+    count += event->type() == QEvent::Paint;
+    return false;
+}
 
 QAccessibleInterface *accessible(QObject *object) {
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);

@@ -3,6 +3,7 @@
 // so that no test ever blocks on a modal window. forms_testmain installs one for every test.
 #include <QAccessible>
 #include <QCheckBox>
+#include <QObject>
 #include <QString>
 #include <cstdint>
 #include <deque>
@@ -57,6 +58,12 @@ Recorder &recorder();
 
 // Runs posted events (deferred repaints, queued signals) without waiting.
 void process_events();
+
+// Counts the paint events of the widgets it is installed on as an event filter.
+struct PaintCount : QObject {
+    int count = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
 
 // What a screen reader reads of an object, through Qt's accessibility interface (fails the test when
 // the object has none).

@@ -7,7 +7,7 @@
 
 #include "forms/accessible.h"
 #include "forms/application.h"
-#include "forms/deferred.h"
+#include "forms/guard.h"
 #include "forms/dialogs.h"
 #include "forms/testing.h"
 
@@ -16,7 +16,7 @@ class ClearRecorder : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo &) override {
         // Errors a paint of the last test queued are shown (and dropped) before this test starts.
         forms::testing::process_events();
-        forms::deferred_user_event();
+        forms::user_event();
         forms::testing::recorder().clear();
     }
 };

@@ -1,6 +1,6 @@
 #include "forms/timer.h"
 
-#include "forms/deferred.h"
+#include "forms/guard.h"
 
 namespace forms {
 

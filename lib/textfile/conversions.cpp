@@ -1,8 +1,10 @@
 #include "textfile/conversions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
+#include "textfile/encodings.h"
 #include "textfile/errors.h"
 
 namespace textfile {
@@ -19,7 +21,6 @@ struct FloatText {
     std::string c;       // mantissa and exponent in C form, without a '+'
     bool nonZero = false; // a mantissa digit other than 0
     bool negative = false;
-    long exponentGuess = 0; // roughly the decimal exponent of the value, to tell overflow from underflow
 };
 
 bool parse_float_text(std::string_view text, char sep, FloatText &f) {
@@ -35,13 +36,10 @@ bool parse_float_text(std::string_view text, char sep, FloatText &f) {
         ++i;
     }
     std::size_t digits = 0;
-    long intDigits = 0, leadingFracZeros = 0;
     bool seenNonZero = false;
     while (i < n && is_digit(text[i])) {
         if (text[i] != '0')
             seenNonZero = true;
-        if (seenNonZero)
-            ++intDigits;
         f.c += text[i++];
         ++digits;
     }
@@ -51,8 +49,6 @@ bool parse_float_text(std::string_view text, char sep, FloatText &f) {
         while (i < n && is_digit(text[i])) {
             if (text[i] != '0')
                 seenNonZero = true;
-            else if (!seenNonZero)
-                ++leadingFracZeros;
             f.c += text[i++];
             ++digits;
         }
@@ -60,7 +56,6 @@ bool parse_float_text(std::string_view text, char sep, FloatText &f) {
     if (digits == 0)
         return false;
     f.nonZero = seenNonZero;
-    long exponent = 0;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         f.c += 'e';
         ++i;
@@ -73,17 +68,12 @@ bool parse_float_text(std::string_view text, char sep, FloatText &f) {
         }
         std::size_t expDigits = 0;
         while (i < n && is_digit(text[i])) {
-            if (exponent < 1000000000)
-                exponent = exponent * 10 + (text[i] - '0');
             f.c += text[i++];
             ++expDigits;
         }
         if (expDigits == 0)
             return false;
-        if (expNegative)
-            exponent = -exponent;
     }
-    f.exponentGuess = exponent + (intDigits > 0 ? intDigits : -leadingFracZeros);
     return i == n;
 }
 
@@ -98,7 +88,7 @@ FloatResult to_double(std::string_view text, char sep, double &value) {
     if (end != f.c.data() + f.c.size() && ec == std::errc())
         return FloatResult::Invalid;
     if (ec == std::errc::result_out_of_range) {
-        if (f.exponentGuess > 0)
+        if (out_of_range_is_overflow(f.c))
             return FloatResult::Overflow;
         v = f.negative ? -0.0 : 0.0; // too small for a double: it reads as zero
     } else if (ec != std::errc()) {
@@ -119,6 +109,28 @@ std::string quoted(std::string_view text) {
 
 } // namespace
 
+bool out_of_range_is_overflow(std::string_view cNumber) {
+    if (!cNumber.empty() && cNumber[0] == '-')
+        cNumber.remove_prefix(1);
+    const std::size_t mantissaEnd = std::min(cNumber.find_first_of("eE"), cNumber.size());
+    const std::string_view mantissa = cNumber.substr(0, mantissaEnd);
+    const std::size_t firstNonZero = mantissa.find_first_not_of("0.");
+    if (firstNonZero == std::string_view::npos)
+        return false; // zero, however it is written
+    // The order of the first significant digit: 3 for "123.4", 0 for "0.5", -2 for "0.0012".
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    long long order = static_cast<long long>(point) - static_cast<long long>(firstNonZero);
+    if (firstNonZero > point)
+        ++order;
+    long long exponent = 0;
+    std::size_t j = mantissaEnd + 1;
+    const bool expNegative = j < cNumber.size() && cNumber[j] == '-';
+    j += j < cNumber.size() && (cNumber[j] == '-' || cNumber[j] == '+') ? 1 : 0;
+    for (; j < cNumber.size() && is_digit(cNumber[j]); ++j)
+        exponent = std::min(exponent * 10 + (cNumber[j] - '0'), 1'000'000'000LL);
+    return order + (expNegative ? -exponent : exponent) > 0;
+}
+
 std::string shown_text(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
@@ -129,9 +141,7 @@ std::string shown_text(std::string_view text) {
             out += "\\x";
             out += kHex[b >> 4];
             out += kHex[b & 0xF];
-        } else if (b == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(text[i + 1]) < 0xA0) {
-            // A C1 control (U+0080..U+009F) as UTF-8.
+        } else if (is_c1_control_at(text, i)) {
             const auto c = static_cast<unsigned char>(text[++i]);
             out += "\\u00";
             out += kHex[c >> 4];

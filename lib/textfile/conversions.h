@@ -22,6 +22,12 @@ std::int32_t str_to_int(std::string_view text);
 bool str_to_bool(std::string_view text);
 inline std::string bool_to_str(bool value) { return value ? "TRUE" : "FALSE"; }
 
+// For a number in C form ("-0.00012e-400": sign, digits, one '.', exponent) that std::from_chars
+// found beyond a double: true when its magnitude is too large (an overflow), false when it is too
+// small (it reads as zero). The decimal order of the first significant digit, exponent included,
+// decides.
+bool out_of_range_is_overflow(std::string_view cNumber);
+
 // The text as a message shows it: control bytes (and C1 controls) escaped, the rest as it is.
 std::string shown_text(std::string_view text);
 

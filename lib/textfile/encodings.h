@@ -11,6 +11,44 @@ namespace textfile {
 
 enum class Encoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, Windows1252 };
 
+// The length of the well-formed UTF-8 sequence that starts at byte i of s (i < s.size()), 0 when none
+// does: no overlong form, no surrogate, nothing above U+10FFFF, no sequence cut short by the end.
+inline std::size_t utf8_sequence_length(std::string_view s, std::size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80)
+        return 1;
+    std::size_t len = 0;
+    unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        lo = c == 0xE0 ? 0xA0 : lo; // no overlong forms
+        hi = c == 0xED ? 0x9F : hi; // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        lo = c == 0xF0 ? 0x90 : lo; // no overlong forms
+        hi = c == 0xF4 ? 0x8F : hi; // nothing above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (i + len > s.size())
+        return 0;
+    const auto second = static_cast<unsigned char>(s[i + 1]);
+    if (second < lo || second > hi)
+        return 0;
+    for (std::size_t k = 2; k < len; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+            return 0;
+    return len;
+}
+
+// Whether a C1 control character (U+0080 to U+009F, C2 80 to C2 9F in UTF-8) starts at byte i of s.
+inline bool is_c1_control_at(std::string_view s, std::size_t i) {
+    return i + 1 < s.size() && static_cast<unsigned char>(s[i]) == 0xC2 &&
+           static_cast<unsigned char>(s[i + 1]) >= 0x80 && static_cast<unsigned char>(s[i + 1]) <= 0x9F;
+}
+
 bool is_valid_utf8(std::string_view bytes);
 std::string windows1252_to_utf8(std::string_view bytes);
 // Characters Windows-1252 cannot hold are written as '?'.

@@ -22,8 +22,8 @@ TEST(Curve, HoldsTheTwentySevenFixedPoints) {
 TEST(Marker, StandsFromZeroToSeventyAtTheStreak) {
     for (std::int32_t s : {0, 7, 27, 28, -3}) {
         auto m = marker(s);
-        EXPECT_EQ(m[0], (Point{double(s), 0})) << s;
-        EXPECT_EQ(m[1], (Point{double(s), 70})) << s;
+        EXPECT_EQ(m[0], (PlotPoint{double(s), 0})) << s;
+        EXPECT_EQ(m[1], (PlotPoint{double(s), 70})) << s;
     }
 }
 

@@ -63,7 +63,7 @@ TEST_F(Window, StartsWithTheDesignState) {
     EXPECT_FALSE(form->cb_visualization->isChecked());
     EXPECT_EQ(form->TrackBar1->value(), 1);
     EXPECT_EQ(form->Timer1->interval(), 1000);
-    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_TRUE(form->Timer1->enabled());
     EXPECT_EQ(form->Chart1->title(), "Sum results");
     EXPECT_EQ(form->btn_toss->text(), "TOSS");
     EXPECT_TRUE(form->btn_toss->font().bold());
@@ -325,10 +325,11 @@ TEST_F(Window, AFailingTimedTossShowsOneBoxEvenWhileTicksArrive) {
     int ticksDuringBox = 0;
     recorder().whileOpen = [&](const forms::testing::Message &) {
         for (int i = 0; i < 5; ++i, ++ticksDuringBox)
-            form->Timer1Timer();
+            form->Timer1->tick();
     };
-    forms::guard([&] { form->Timer1Timer(); }); // as the timer's guarded connection runs it
+    form->Timer1->tick(); // as the timer runs it
     EXPECT_EQ(ticksDuringBox, 5);
+    EXPECT_EQ(form->Timer1->skippedTicks(), 5) << "the ticks that come while the box is open toss nothing";
     EXPECT_EQ(recorder().texts(), (std::vector<QString>{"'x' is not a valid floating point value"}));
     EXPECT_FALSE(form->autoRunning);
 }
@@ -345,9 +346,9 @@ TEST_F(Window, AnAmountEmptiedDuringATimedRunShowsOneBox) {
         recorder().whileOpen = [&](const forms::testing::Message &) {
             runningWhileOpen = form->autoRunning;
             for (int i = 0; i < 5; ++i)
-                form->Timer1Timer(); // the ticks that arrive while the box is open
+                form->Timer1->tick(); // the ticks that arrive while the box is open
         };
-        forms::guard([&] { form->Timer1Timer(); });
+        form->Timer1->tick();
         EXPECT_FALSE(runningWhileOpen) << emptied << ": the run ends before its box opens";
         EXPECT_EQ(recorder().messages.size(), 1u) << emptied;
         EXPECT_FALSE(form->autoRunning) << emptied;

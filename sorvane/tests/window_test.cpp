@@ -663,7 +663,7 @@ TEST_F(SorvaneWindow, VersionCheckWhenTheSettingSaysSo) {
     ASSERT_EQ(recorder().messages.size(), 1u);
     EXPECT_EQ(recorder().texts()[0],
               "New version is available.\r\n\r\nYour version: 1.02\r\nActual version: 1.03");
-    EXPECT_TRUE(f1->version.updateAvailable);
+    EXPECT_TRUE(f1->updateAvailable);
     f1->show();
     f1->Button1->click();
     EXPECT_TRUE(f3->btn_downloadNewVersion->isEnabled());

@@ -1,4 +1,5 @@
-// The version check as programs hold it, and the "Internet settings:" panel of the settings windows.
+// The version check as the programs call it (each with its own flag and parameters), and the
+// "Internet settings:" panel of the settings windows.
 #include "update_check/version_check.h"
 
 #include "forms/guard.h"
@@ -12,31 +13,31 @@ namespace {
 class VersionCheck : public update_check::testing::SiteFixture {
   protected:
     forms::testing::Recorder &boxes = forms::testing::recorder();
-    update_check::VersionCheck sorvane{{"1.02", "/software/sorvane/ver.info", "/software/src/sorvane.exe", ""}};
+    const update_check::UpdateParams sorvane{"1.02", "/software/sorvane/ver.info", "/software/src/sorvane.exe", ""};
+    bool updateAvailable = false; // the program's own flag
 };
 
 TEST_F(VersionCheck, ADifferentVersionSetsTheFlagAndItStaysSet) {
     update_check::testing::TestServer server;
     server.serve("/software/sorvane/ver.info", "1.02\r\n");
     write_site_file(server.site());
-    sorvane.check_updates();
-    EXPECT_TRUE(sorvane.updateAvailable);
+    update_check::startup_check(sorvane, updateAvailable);
+    EXPECT_TRUE(updateAvailable);
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0].text,
               QString("New version is available.\r\n\r\nYour version: 1.02\r\nActual version: 1.02\r\n"));
 
     server.serve("/software/sorvane/ver.info",
                  "1.02"); // a later check finding the same version clears nothing
-    update_check::VersionCheck again = sorvane;
-    again.check_updates();
-    EXPECT_TRUE(again.updateAvailable);
+    update_check::startup_check(sorvane, updateAvailable);
+    EXPECT_TRUE(updateAvailable);
 }
 
 TEST_F(VersionCheck, AFailureIsShownAndEndsOnlyTheCheck) {
     update_check::testing::TestServer server; // 404 everywhere
     write_site_file(server.site());
-    sorvane.check_updates(); // returns: the start-up goes on
-    EXPECT_FALSE(sorvane.updateAvailable);
+    update_check::startup_check(sorvane, updateAvailable); // returns: the start-up goes on
+    EXPECT_FALSE(updateAvailable);
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0].kind, forms::MessageKind::Error);
 }
@@ -48,7 +49,7 @@ TEST_F(VersionCheck, ALongBodyShowsAScreenfulOnly) {
         page += "<p>Service unavailable, please come back later, this is a long error page line.</p>\n";
     server.serve("/software/sorvane/ver.info", page.substr(0, 60000));
     write_site_file(server.site());
-    sorvane.check_updates();
+    update_check::startup_check(sorvane, updateAvailable);
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_LE(boxes.messages[0].text.split('\n').size(), 41);
     EXPECT_TRUE(boxes.messages[0].text.endsWith(QChar(0x2026)));
@@ -58,9 +59,9 @@ TEST_F(VersionCheck, DownloadOpensTheSitesAddressAndNothingWithoutASite) {
     std::vector<std::string> opened;
     update_check::Opener old = update_check::set_opener([&](const std::string &url) { opened.push_back(url); });
     write_site_file("http://example.invalid/\n");
-    sorvane.download();
+    update_check::download_new_version(sorvane);
     write_site_file("");
-    sorvane.download();
+    update_check::download_new_version(sorvane);
     update_check::set_opener(old);
     EXPECT_EQ(opened, (std::vector<std::string>{"http://example.invalid/software/src/sorvane.exe"}));
 }
@@ -70,7 +71,7 @@ TEST_F(VersionCheck, DownloadWithoutXdgOpenNamesTheAddressInABox) {
     update_check::testing::TempDir bin;
     update_check::testing::ScopedEnv path("PATH", bin.path().string());
     write_site_file("http://example.invalid/\n");
-    EXPECT_FALSE(forms::guard([&] { sorvane.download(); }));
+    EXPECT_FALSE(forms::guard([&] { update_check::download_new_version(sorvane); }));
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0].kind, forms::MessageKind::Error);
     EXPECT_EQ(boxes.messages[0].text.toStdString(),

@@ -144,12 +144,12 @@ TEST(WistrelCheckRecord, RefusesACommaOrALineBreakWithAMessageThatSaysWhatToChan
 // ---- Colours and sizes -----------------------------------------------------------------------
 
 TEST(WistrelStateColor, EachOfTheSixStatesHasItsColourAndOnlyTheExactText) {
-    EXPECT_EQ(state_color("Up trend - strong, steady"), (Rgb{0, 150, 0}));
-    EXPECT_EQ(state_color("Up trend - volatile"), (Rgb{0, 240, 0}));
-    EXPECT_EQ(state_color("Down trend - strong, steady"), (Rgb{150, 0, 0}));
-    EXPECT_EQ(state_color("Down trend - volatile"), (Rgb{240, 0, 0}));
-    EXPECT_EQ(state_color("Sideways - volatile"), (Rgb{0, 0, 150}));
-    EXPECT_EQ(state_color("Sideways - dead"), (Rgb{0, 0, 240}));
+    EXPECT_EQ(state_color("Up trend - strong, steady"), canvas::rgb(0, 150, 0));
+    EXPECT_EQ(state_color("Up trend - volatile"), canvas::rgb(0, 240, 0));
+    EXPECT_EQ(state_color("Down trend - strong, steady"), canvas::rgb(150, 0, 0));
+    EXPECT_EQ(state_color("Down trend - volatile"), canvas::rgb(240, 0, 0));
+    EXPECT_EQ(state_color("Sideways - volatile"), canvas::rgb(0, 0, 150));
+    EXPECT_EQ(state_color("Sideways - dead"), canvas::rgb(0, 0, 240));
     for (const char *other : {"", "up trend - volatile", "Sideways - dead ", " Sideways - dead", "Sideways",
                               "Sideways - volatile\r", "my own words"})
         EXPECT_FALSE(state_color(other)) << "[" << other << "]";

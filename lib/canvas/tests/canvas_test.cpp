@@ -92,5 +92,43 @@ TEST(Canvas, ShapesRecordTheirBoxAndPoints) {
     EXPECT_EQ(ops[4].colour, white);
 }
 
+// The text operations: fill colour, font colour and style, a rectangle in the fill colour, a text.
+TEST(Canvas, TextsRecordTheirRectangleAfterTheColoursAndStyleInForce) {
+    Canvas c;
+    EXPECT_EQ(c.fillColour(), white); // a new bitmap's ground
+    c.setFill(rgb(241, 234, 141));
+    c.fillRect({0, 0, 45, 20});
+    c.setFontColour(rgb(170, 0, 0));
+    c.setFontStyle(true, true);
+    c.textRect(inset({0, 0, 45, 20}, 8, 3), "EUR");
+    c.fillRect({1, 2, 3, 4}, black); // a colour of its own leaves the fill colour alone
+    c.textRect({5, 5, 5, 5}, "");    // recorded as given
+    const Ops &ops = c.ops();
+    ASSERT_EQ(ops.size(), 7u);
+    EXPECT_EQ(ops[0].kind, Op::Kind::Fill);
+    EXPECT_EQ(ops[0].colour, rgb(241, 234, 141));
+    EXPECT_EQ(ops[1].kind, Op::Kind::FillRect);
+    EXPECT_EQ(ops[1].colour, rgb(241, 234, 141));
+    EXPECT_EQ(ops[1].rect, (Rect{0, 0, 45, 20}));
+    EXPECT_EQ(ops[2].kind, Op::Kind::FontColour);
+    EXPECT_EQ(ops[2].colour, rgb(170, 0, 0));
+    EXPECT_EQ(ops[3].kind, Op::Kind::FontStyle);
+    EXPECT_TRUE(ops[3].bold);
+    EXPECT_TRUE(ops[3].italic);
+    EXPECT_EQ(ops[4].kind, Op::Kind::Text);
+    EXPECT_EQ(ops[4].rect, (Rect{8, 3, 37, 17}));
+    EXPECT_EQ(ops[4].text, "EUR");
+    EXPECT_EQ(ops[5].colour, black);
+    EXPECT_EQ(c.fillColour(), rgb(241, 234, 141));
+    EXPECT_EQ(ops[6].kind, Op::Kind::Text);
+    EXPECT_EQ(ops[6].text, "");
+    EXPECT_EQ(c.penColour(), black); // texts leave the pen alone
+}
+
+TEST(Canvas, InsetMovesEachEdgeIn) {
+    EXPECT_EQ(inset({100, 50, 145, 70}, 8, 3), (Rect{108, 53, 137, 67}));
+    EXPECT_EQ(inset({0, 0, 10, 10}, 6, 0), (Rect{6, 0, 4, 10})); // too far in: inverted, draws nothing
+}
+
 } // namespace
 } // namespace canvas

@@ -406,13 +406,7 @@ TEST_F(ChartTest, ARightDragOfASliverDoesNotZoom) {
 // A point added paints the chart once: the paint that draws the new plot asks for no second one, which
 // would show the same picture again. Also a right-drag zoom paints it once at its release.
 TEST_F(ChartTest, NewPointsAndAZoomPaintTheChartOnce) {
-    struct Paints : QObject {
-        int count = 0;
-        bool eventFilter(QObject *, QEvent *e) override {
-            count += e->type() == QEvent::Paint;
-            return false;
-        }
-    } paints;
+    forms::testing::PaintCount paints;
     for (int i = 0; i <= 100; ++i)
         s->addXY(i, i);
     QTest::qWait(50);

@@ -178,6 +178,42 @@ TEST_F(Grid, DrawCellPaintsOverThePlainPaintingWithTheCanvas) {
     EXPECT_GT(red, 5);
 }
 
+// A canvas's operations replayed on the cell paint what the same calls on the grid's canvas paint,
+// and leave their colours and style in force.
+TEST_F(Grid, ReplayedCanvasOperationsPaintAsTheGridCanvasDoes) {
+    grid.setCell(1, 1, "text that is far too long for its cell");
+    grid.OnDrawCell = [&](int c, int r, const QRect &rect, forms::GridCanvas &canvas) {
+        if (c != 1 || r != 1)
+            return;
+        canvas.setFillColour(QColor(0xF1, 0xEA, 0x8D));
+        canvas.fillRect(rect);
+        canvas.setFontColour(QColor(0xAA, 0, 0));
+        canvas.setFontStyle(true, true);
+        canvas.textRect(rect.adjusted(8, 3, -8, -3), grid.cell(c, r));
+    };
+    const QImage called = image();
+    grid.OnDrawCell = [&](int c, int r, const QRect &rect, forms::GridCanvas &canvas) {
+        if (c != 1 || r != 1)
+            return;
+        const canvas::Rect cell{rect.left(), rect.top(), rect.left() + rect.width(),
+                                rect.top() + rect.height()};
+        canvas::Canvas ops;
+        ops.setFill(canvas::rgb(0xF1, 0xEA, 0x8D));
+        ops.fillRect(cell);
+        ops.setFontColour(canvas::rgb(0xAA, 0, 0));
+        ops.setFontStyle(true, true);
+        ops.textRect(canvas::inset(cell, 8, 3), grid.cell(c, r).toStdString());
+        canvas.replay(ops.ops());
+        EXPECT_EQ(canvas.fillColour(), QColor(0xF1, 0xEA, 0x8D));
+        EXPECT_EQ(canvas.fontColour(), QColor(0xAA, 0, 0));
+        EXPECT_TRUE(canvas.font().bold());
+        EXPECT_TRUE(canvas.font().italic());
+    };
+    const QImage replayed = image();
+    EXPECT_EQ(replayed, called);
+    EXPECT_NE(called.pixelColor(grid.cellRect(1, 1).center()), QColor(Qt::white));
+}
+
 // The handler paints the selected cell as any other, starting from the same ground; the frame comes
 // over what it painted.
 TEST_F(Grid, TheSelectedCellKeepsTheHandlersColoursInsideItsFrame) {

@@ -151,6 +151,51 @@ TEST(Board, OutlinesRunAlongTheFirstAndLastColumnsAndRowsOfTheirBox) {
     EXPECT_EQ(px(img, 100, 19), kWhite);
 }
 
+// Pixels of img inside and outside area that satisfy is.
+template <class Is> std::pair<int, int> count_in_and_out(const QImage &img, const QRect &area, Is is) {
+    int in = 0, out = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (is(px(img, x, y)))
+                ++(area.contains(x, y) ? in : out);
+    return {in, out};
+}
+
+// A text is painted in the font colour on the fill colour, left and top aligned and clipped to its
+// rectangle; the colours and style stay in force for later texts; an empty text paints nothing.
+TEST(Board, TextsArePaintedInTheirRectangleOnTheFillColour) {
+    const QRgb yellow = 0xF1EA8D, blue = 0x0000FF;
+    const QRect box(10, 10, 30, 20); // canvas {10, 10, 40, 30}
+    cv::Canvas c;
+    c.setFill(yellow);
+    c.setFontColour(blue);
+    c.setFontStyle(true, false);
+    c.textRect({10, 10, 40, 30}, "WWWWWWWWWW"); // wider than its rectangle
+    c.textRect({50, 10, 80, 30}, "");
+    const QImage img = forms::render(c.ops(), 90, 40);
+    const auto [yellowIn, yellowOut] = count_in_and_out(img, box, [&](QRgb p) { return p == yellow; });
+    const auto [blueIn, blueOut] =
+        count_in_and_out(img, box, [&](QRgb p) { return qBlue(p) > 200 && qRed(p) < 100; });
+    EXPECT_GT(yellowIn, 0);
+    EXPECT_GT(blueIn, 0);
+    EXPECT_EQ(yellowOut, 0);
+    EXPECT_EQ(blueOut, 0);
+    EXPECT_NE(px(img, 39, 12), kWhite); // the text and its ground reach the rectangle's last column
+    EXPECT_EQ(px(img, 40, 12), kWhite);
+
+    // Without the style the same text paints other pixels; without colours, black on white.
+    cv::Canvas regular;
+    regular.setFill(yellow);
+    regular.setFontColour(blue);
+    regular.textRect({10, 10, 40, 30}, "WWWWWWWWWW");
+    EXPECT_NE(forms::render(regular.ops(), 90, 40), img);
+    cv::Canvas plain;
+    plain.textRect({10, 10, 40, 30}, "W");
+    const QImage black = forms::render(plain.ops(), 90, 40);
+    EXPECT_GT(count_in_and_out(black, box, [](QRgb p) { return p == 0; }).first, 0);
+    EXPECT_EQ(count_in_and_out(black, box, [](QRgb p) { return p != kWhite; }).second, 0);
+}
+
 TEST(Board, EachPaintMakesANewBitmapOfTheControlsSize) {
     QWidget window;
     window.resize(200, 100);

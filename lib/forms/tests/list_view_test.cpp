@@ -1,6 +1,8 @@
 // The report list view: columns, rows, headings that do nothing, row text colours chosen while painting.
+#include <QApplication>
 #include <QHeaderView>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -192,3 +194,47 @@ TEST(ListView, TheCutOfALongCellKeepsEveryCharacterWhole) {
 }
 
 } // namespace
+
+// A click on a row paints it as it is selected, and then nothing more: the item view scrolls the
+// clicked row into view once a double click can no longer come (the double-click time and 100 ms
+// later), which for a row in full view changed nothing but painted the row again. A row the
+// viewport shows only in part is still scrolled into full view then.
+TEST(ListView, AClickOnARowInViewPaintsNothingMoreLater) {
+    QWidget w;
+    w.resize(440, 200);
+    forms::ListView list(&w, 0, 0, 430, 190);
+    list.addColumn("Symbol", 100);
+    list.addColumn("Market state", 300);
+    list.setRows(50,
+                 [](int row, int column) { return QString::number(row) + "/" + QString::number(column); });
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(50);
+    const int later = QApplication::doubleClickInterval() + 300;
+
+    forms::testing::PaintCount paints;
+    list.viewport()->installEventFilter(&paints);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.rowRect(1).center());
+    QTest::qWait(30);
+    EXPECT_EQ(list.currentIndex().row(), 1);
+    EXPECT_GE(paints.count, 1) << "the selection is painted";
+    paints.count = 0;
+    QTest::qWait(later);
+    EXPECT_EQ(paints.count, 0) << "paints after the click's own one";
+    list.viewport()->removeEventFilter(&paints);
+
+    // The last row shown, cut by the viewport's bottom edge: it is brought into full view.
+    int cut = list.rowAt(list.viewport()->height() - 1);
+    ASSERT_GE(cut, 0);
+    if (list.rowRect(cut).bottom() < list.viewport()->height() - 1)
+        ++cut; // the edge fell between two rows: the next one is not shown at all
+    const QRect partly = list.rowRect(cut);
+    ASSERT_LT(partly.top(), list.viewport()->height());
+    ASSERT_GE(partly.bottom(), list.viewport()->height());
+    const int scrolled = list.verticalScrollBar()->value();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(partly.center().x(), partly.top() + 1));
+    QTest::qWait(later);
+    EXPECT_EQ(list.currentIndex().row(), cut);
+    EXPECT_GT(list.verticalScrollBar()->value(), scrolled);
+    EXPECT_LE(list.rowRect(cut).bottom(), list.viewport()->height() - 1);
+}

@@ -12,7 +12,6 @@
 
 #include "forms/application.h"
 #include "forms/controls.h"
-#include "forms/deferred.h"
 #include "forms/guard.h"
 #include "forms/label.h"
 #include "forms/run.h"

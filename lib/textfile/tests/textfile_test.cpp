@@ -773,6 +773,41 @@ TEST(Utf8, ValidityRejectsOverlongsSurrogatesAndTruncation) {
         EXPECT_FALSE(is_valid_utf8(bad)) << bad;
 }
 
+// The one rule of a UTF-8 sequence's length, at a position inside a text: the first and last
+// sequences of each length and the bounds just outside them.
+TEST(Utf8, SequenceLengthAtAPosition) {
+    struct Case {
+        const char *text;
+        std::size_t length;
+    };
+    for (auto c : std::vector<Case>{{"a", 1},
+                                    {"\xC2\x80", 2},
+                                    {"\xDF\xBF", 2},
+                                    {"\xE0\xA0\x80", 3},
+                                    {"\xED\x9F\xBF", 3},
+                                    {"\xEF\xBF\xBF", 3},
+                                    {"\xF0\x90\x80\x80", 4},
+                                    {"\xF4\x8F\xBF\xBF", 4},
+                                    {"\xC1\xBF", 0},
+                                    {"\xE0\x9F\xBF", 0},
+                                    {"\xED\xA0\x80", 0},
+                                    {"\xF0\x8F\xBF\xBF", 0},
+                                    {"\xF4\x90\x80\x80", 0},
+                                    {"\xF5\x80\x80\x80", 0},
+                                    {"\x80", 0},
+                                    {"\xE2\x82", 0},
+                                    {"\xE2\x82x", 0}}) {
+        const std::string text = std::string("x") + c.text;
+        EXPECT_EQ(utf8_sequence_length(text, 1), c.length) << c.text;
+    }
+}
+
+TEST(Utf8, C1ControlsAtAPosition) {
+    const std::string text = "a\xC2\x80\xC2\x9F\xC2\xA0\xC3\x80\xC2";
+    for (std::size_t i = 0; i < text.size(); ++i)
+        EXPECT_EQ(is_c1_control_at(text, i), i == 1 || i == 3) << i;
+}
+
 TEST(Conversions, FloatsUseTheGivenSeparator) {
     struct Case {
         const char *text;
@@ -791,6 +826,16 @@ TEST(Conversions, FloatsUseTheGivenSeparator) {
     EXPECT_EQ(str_to_float("1e-9999999999999999999", '.'), 0.0) << "an exponent past a long's range too";
     EXPECT_DOUBLE_EQ(str_to_float("-2.5E-3", '.'), -0.0025);
     EXPECT_DOUBLE_EQ(str_to_float("0,000001e6", ','), 1.0);
+}
+
+// Beyond a double's range: the order of the first significant digit with the exponent tells a value
+// too large from one too small.
+TEST(Conversions, OutOfRangeTellsOverflowFromUnderflow) {
+    for (const char *large : {"1e309", "-1e309", "0.001e312", "000123e307", ".5e310", "1E+400", "10e308"})
+        EXPECT_TRUE(out_of_range_is_overflow(large)) << large;
+    for (const char *small :
+         {"1e-400", "-1e-400", "123e-330", "0.0012e-322", "1000e-400", "0e999", "-0.0e999"})
+        EXPECT_FALSE(out_of_range_is_overflow(small)) << small;
 }
 
 // The program sets the C library's locale from LANG; under a decimal-comma locale the conversions

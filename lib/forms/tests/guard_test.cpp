@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "forms/deferred.h"
 #include "forms/guard.h"
 #include "forms/testing.h"
 
