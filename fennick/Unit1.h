@@ -41,11 +41,16 @@ class TForm1 : public QWidget {
     const Calculation &calculation() const { return calc_; }
     const Replay &replay() const { return replay_; }
 
-    QFrame *Panel1, *Panel2;
-    QLabel *Label1, *Label2, *Label3, *Label4;
+    QFrame *Panel1;                            // the inputs: balance, risk and where to end
+    QFrame *Panel2;                            // "Visualization panel:", the replay's controls
+    QLabel *Label1, *Label2, *Label3, *Label4; // "Balance:", "Risk [in %]:", "End at:"; Panel2's heading
     QLineEdit *edit_balance, *edit_risk, *edit_stop;
-    QPushButton *btn_calc, *Button1, *btn_step, *btn_startVisual, *btn_stopVisual;
-    QSlider *TrackBar1;
+    QPushButton *btn_calc;
+    QPushButton *Button1; // "Build": the replay of the calculated trades, on the chart
+    QPushButton *btn_step, *btn_startVisual, *btn_stopVisual;
+    QSlider *TrackBar1; // "Speed" of the replay (interval_for_position)
+    // Over the chart after "Calc": "Initial balance: ", "Steps (trades): ", "Stopped at: "; above it
+    // during the replay: "Balance: ", "Step (trade): ".
     QLabel *lbl_balance, *lbl_steps, *lbl_end, *lbl_stepBalance, *lbl_stepActual;
     forms::Chart *Chart1;
     forms::Series *Series1;

@@ -23,8 +23,8 @@ class TForm3 : public QWidget {
     void FormClose();
 
     TForm1 &Form1;
-    QFrame *Panel1;
-    QLabel *Label1;
+    QFrame *Panel1; // "Internet settings:", the version check's panel
+    QLabel *Label1; // its heading
     QCheckBox *cb_checkUpdates;
     QPushButton *btn_downloadNewVersion;
 };

@@ -19,14 +19,15 @@ class TForm1 : public QWidget {
     void FormCreate();
     void Button1Click();
 
-    QString s_ver;
+    QString s_ver; // the version the caption shows
 
     forms::Chart *Chart1;
-    forms::Series *Series1, *Series2;
-    QLabel *Label1;
-    QLineEdit *Edit1;
-    QPushButton *Button1;
-    QCheckBox *CheckBox1;
+    forms::Series *Series1; // the reference curve (grey area)
+    forms::Series *Series2; // the streak's marker on it (red)
+    QLabel *Label1;         // "Your streak:"
+    QLineEdit *Edit1;       // the streak's length
+    QPushButton *Button1;   // "OK": marks the streak
+    QCheckBox *CheckBox1;   // "Messages from Halvard": a coaching message with the mark
 };
 
 } // namespace marrowby

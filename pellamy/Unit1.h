@@ -30,9 +30,11 @@ class TForm1 : public QWidget {
     explicit TForm1(QWidget *parent = nullptr);
 
     // Controls, by their design names.
+    // The three steps' captions ("1.) Create data source:", "2.) Load data, check:", "3.) Calculate:"),
+    // each with its status label beside it.
     forms::Label *Label1, *lbl_createDataSourceDone, *Label6, *lbl_loadDataDone, *Label7, *lbl_calculateDone;
-    forms::Label *Label3;
-    QPlainTextEdit *Memo1;
+    forms::Label *Label3;  // "Copy & paste data here:", over Memo1
+    QPlainTextEdit *Memo1; // the pasted release history, then the listing of its records
     QPushButton *btn_SaveData;
     forms::Label *lbl_newsName;
     QLineEdit *edit_newsName;
@@ -40,12 +42,12 @@ class TForm1 : public QWidget {
     QLineEdit *edit_forecast;
     QPushButton *btn_Calc;
     forms::Label *lbl_bigNewsName, *lbl_deviationFinal, *lbl_highReading, *lbl_lowReading, *lbl_info;
-    QPlainTextEdit *Memo2;
+    QPlainTextEdit *Memo2; // "Results": every calculation's result lines, one after another
     QPushButton *btn_reset;
     QPushButton *btn_downloadNewVersion;
 
     // Program state.
-    std::string s_ver;
+    std::string s_ver; // the version the caption shows
     bool updateAvailable = false;
     std::string space;            // column separator of the last parsed table
     std::string symbolAfterValue; // unit of the last parsed table

@@ -48,12 +48,18 @@ class TForm1 : public QWidget {
     // A fixed run that takes longer than this shows its progress and can be cancelled.
     std::chrono::milliseconds progressDelay{1000};
 
-    QFrame *Panel1, *Panel2, *Panel3;
-    QLabel *Label1, *Label2, *Label7, *Label3, *Label4, *Label5, *Label6;
+    QFrame *Panel1;                   // the inputs: amounts, probability, "TOSS" and "Reset"
+    QFrame *Panel2;                   // "Results:"
+    QFrame *Panel3;                   // "Automatization:": the fixed and the timed runs
+    QLabel *Label1, *Label2, *Label7; // "Head:", "Tail:", "Probability", naming the three fields
+    QLabel *Label3, *Label4;          // "Results:", "Automatization:", the headings of Panel2 and Panel3
+    QLabel *Label5, *Label6;          // "Run" [edit_autoCycles] "cycles"
     QLineEdit *edit_head, *edit_tail, *edit_probab, *edit_autoCycles;
-    QPushButton *btn_toss, *btn_reset, *btn_autoCycles, *Button1, *Button2, *Button3;
+    QPushButton *btn_toss, *btn_reset, *btn_autoCycles;
+    QPushButton *Button1, *Button2; // "Start", "STOP": the timed run
+    QPushButton *Button3;           // "Reset zoom", over the chart
     QLabel *lbl_resultsHeads, *lbl_resultsTails, *lbl_resultsSum;
-    QSlider *TrackBar1;
+    QSlider *TrackBar1; // "Speed" of the timed run: a toss every (31 - value) x 10 ms
     forms::Chart *Chart1;
     forms::Series *Series1;
     QCheckBox *cb_visualization;

@@ -52,7 +52,9 @@ class TForm1 : public QMainWindow {
     TForm2 *Form2 = nullptr; // the settings window, once created
 
     forms::StringGrid *StringGrid1;
-    QMenu *Data1, *Settings1;
+    QMenu *Data1, *Settings1; // "Data", "Settings"
+    // The menus' items by their captions; N1 is the disabled dotted line between "Load data" and
+    // "Clear table".
     QAction *Savedataas1, *Loaddata1, *N1, *Cleartable1, *Opensettingswindow1, *Downloadnewversion1;
 
   protected:

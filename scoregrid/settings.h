@@ -31,8 +31,11 @@ class TForm2 : public QWidget {
     void btn_2ndColWidthMinusClick();
     void btn_resetTableSettingsToDefaultClick();
 
-    QFrame *Panel1, *Panel2;
-    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6;
+    QFrame *Panel1;          // "Table settings:"
+    QFrame *Panel2;          // "Internet settings:"
+    QLabel *Label1, *Label6; // the two panels' headings
+    // "Pair columns width", "Rows height", "1st col. width:", "2nd col. width:", beside their buttons
+    QLabel *Label2, *Label3, *Label4, *Label5;
     QCheckBox *cb_saveOnAppClose, *cb_loadOnStartup, *cb_checkForUpdates;
     QPushButton *btn_pairColWidthPlus, *btn_pairColWidthMinus, *btn_rowHeightsPlus, *btn_rowHeightsMinus,
         *btn_1stColWidthPlus, *btn_1stColWidthMinus, *btn_2ndColWidthPlus, *btn_2ndColWidthMinus,

@@ -31,12 +31,12 @@ class TForm1 : public QWidget {
         stageLabels{}; // lbl_risingInterestRates (stage 1) ... lbl_risingRealEstate (12)
     forms::Label *lbl_boom, *lbl_recession, *lbl_contraction, *lbl_recovery;
     forms::Label *lbl_top, *lbl_bottom, *lbl_currency;
-    forms::ComboBox *ComboBox1;
-    QPushButton *Button1;
+    forms::ComboBox *ComboBox1; // the currency whose active stage the board frames
+    QPushButton *Button1;       // "Settings": opens the settings window
 
     // The secondary windows, set by the program's start.
-    TForm2 *Form2 = nullptr;
-    TForm3 *Form3 = nullptr;
+    TForm2 *Form2 = nullptr; // the notes window
+    TForm3 *Form3 = nullptr; // the settings window
 
     Session session;
     bool updateAvailable = false; // set by the start-up check when a different version is published

@@ -20,14 +20,14 @@ class TForm3 : public QWidget {
   public:
     explicit TForm3(TForm1 &form1);
 
-    QFrame *Panel1;
-    QLabel *Label1;
+    QFrame *Panel1; // "Internet settings:", the version check's panel
+    QLabel *Label1; // its heading
     QCheckBox *cb_checkUpdates;
     QPushButton *btn_downloadNewVersion;
-    QFrame *Panel3;
-    QLabel *Label6;
-    QLabel *Label7;
-    QPlainTextEdit *Memo1;
+    QFrame *Panel3;        // "Data:"
+    QLabel *Label6;        // its heading
+    QLabel *Label7;        // "Symbol management:", over Memo1
+    QPlainTextEdit *Memo1; // the symbols, one a line
     QPushButton *btn_saveSymbolList;
 
     void FormCreate();

@@ -2,7 +2,8 @@
 // The main window: the symbol and state boxes, "Add / update", the two-click "Delete", and the list
 // of all records, coloured by state when "Colors" is ticked; the list draws the records themselves,
 // so a log of 100,000 records costs the window no copy of them. The records are read at start-up and
-// written when the window closes (through the session, which keeps the user's file safe).
+// written when the window closes or the session ends (through the session, which keeps the user's file
+// safe).
 #include "forms/combo.h"
 #include "forms/list_view.h"
 #include "wistrel/session.h"
@@ -25,13 +26,14 @@ class TForm1 : public QWidget {
     ~TForm1() override;
 
     // Controls, by their design names.
-    QFrame *Panel1;
-    QLabel *Label1, *Label2;
+    QFrame *Panel1;          // the record's inputs and buttons, over the list
+    QLabel *Label1, *Label2; // "Name (symbol):", "State of market:", over the two boxes
     forms::ComboBox *combo_symbol, *combo_state;
     QPushButton *btn_addRecord;
-    QCheckBox *CheckBox1;
-    QPushButton *Button1, *btn_unlockDel, *btn_delRecord;
-    forms::ListView *ListView1;
+    QCheckBox *CheckBox1;                       // "Colors": the list's rows in their state's colour
+    QPushButton *Button1;                       // "Refresh list"
+    QPushButton *btn_unlockDel, *btn_delRecord; // "u" unlocks "Delete"
+    forms::ListView *ListView1;                 // "Records": one row per symbol with its state
 
     Session session;
 

@@ -200,7 +200,7 @@ TEST(SingleInstance, AnotherUsersSocketNeitherKeepsTheFolderNorIsAsked) {
     struct Case {
         const char *what;
         bool lockWorks;
-        bool privateFolder; // a sound runtime folder; without one the sockets are abstract names
+        bool privateFolder; // a sound runtime folder; without, the temporary one is taken: an abstract name
     };
     const std::vector<Case> cases = {
         {"no lock, the runtime folder", false, true},
