@@ -20,7 +20,8 @@ using bench::size_name;
 struct Folder : bench::WorkFolder {
     Folder() {
         std::filesystem::create_directories("data");
-        ninefold::testing::write_file("data/data.ktg", "\r\nFALSE\r\n0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n0\r\n6\r\n");
+        ninefold::testing::write_file("data/data.ktg",
+                                      "\r\nFALSE\r\n0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n0\r\n6\r\n");
     }
 };
 
@@ -74,7 +75,11 @@ void WindowDrawBoard(benchmark::State &state) {
     bench::report_ratio(state, "fill_" + size_name(W, H), mean);
     form.hide();
 }
-BENCHMARK(WindowDrawBoard)->Args({700, 400})->Args({1920, 1080})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(WindowDrawBoard)
+    ->Args({700, 400})
+    ->Args({1920, 1080})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -75,7 +75,8 @@ inline void report_ratio(benchmark::State &state, const std::string &baseline, d
 }
 // The offscreen platform warns at every fixed-size window; the rest goes through as usual.
 inline void quiet_offscreen(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-    if (message.contains(QLatin1String("propagateSizeHints")) || message.contains(QLatin1String("XDG_RUNTIME_DIR")))
+    if (message.contains(QLatin1String("propagateSizeHints")) ||
+        message.contains(QLatin1String("XDG_RUNTIME_DIR")))
         return;
     (void)type;
     (void)context;
@@ -83,15 +84,15 @@ inline void quiet_offscreen(QtMsgType type, const QMessageLogContext &context, c
 }
 } // namespace bench
 
-#define NINEFOLD_BENCH_MAIN()                                                                                      \
-    int main(int argc, char **argv) {                                                                              \
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                                        \
-            qputenv("QT_QPA_PLATFORM", "offscreen");                                                               \
-        qInstallMessageHandler(bench::quiet_offscreen);                                                            \
-        QApplication app(argc, argv);                                                                              \
-        forms::register_fonts();                                                                                   \
-        benchmark::Initialize(&argc, argv);                                                                        \
-        benchmark::RunSpecifiedBenchmarks();                                                                       \
-        benchmark::Shutdown();                                                                                     \
-        return 0;                                                                                                  \
+#define NINEFOLD_BENCH_MAIN()                                                                                \
+    int main(int argc, char **argv) {                                                                        \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                                  \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                                         \
+        qInstallMessageHandler(bench::quiet_offscreen);                                                      \
+        QApplication app(argc, argv);                                                                        \
+        forms::register_fonts();                                                                             \
+        benchmark::Initialize(&argc, argv);                                                                  \
+        benchmark::RunSpecifiedBenchmarks();                                                                 \
+        benchmark::Shutdown();                                                                               \
+        return 0;                                                                                            \
     }

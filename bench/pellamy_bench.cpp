@@ -101,7 +101,8 @@ void core_parse_and_list(benchmark::State &state) {
         const double r = read_lines_once(file);
         const auto t0 = Clock::now();
         textfile::BackgroundSave pasted = pellamy::start_save_pasted(pellamy::dataFileName, lines);
-        pellamy::CleanedUp cleaned = pellamy::cleanUp_data(pellamy::dataFileName, pasted, pellamy::KeepRecords::No);
+        pellamy::CleanedUp cleaned =
+            pellamy::cleanUp_data(pellamy::dataFileName, pasted, pellamy::KeepRecords::No);
         std::string listing;
         pellamy::Statistics stats = pellamy::step2(cleaned, '.', listing);
         benchmark::DoNotOptimize(stats.dev);

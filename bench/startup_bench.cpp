@@ -59,13 +59,16 @@ class Screen {
             desktop_ = std::make_unique<desktop::Desktop>();
             what_ = "Xvfb (display " + desktop_->display() + ") under openbox";
         } catch (const std::exception &e) {
-            what_ = std::string("the offscreen platform (no X server with a window manager: ") + e.what() + ")";
+            what_ =
+                std::string("the offscreen platform (no X server with a window manager: ") + e.what() + ")";
         }
 #else
         what_ = "the offscreen platform (built without the desktop tests' X server)";
 #endif
     }
-    const std::string &what() const { return what_; }
+    const std::string &what() const {
+        return what_;
+    }
 
     // A program's environment: no update site, and the probe that ends it after its first paint.
     std::vector<std::string> environment(const fs::path &config) const {
@@ -114,7 +117,8 @@ Start start_to_first_paint(const Program &program) {
     std::vector<std::string> argv{program.path};
     if (program.option)
         argv.emplace_back(program.option);
-    const bench::Spawned run = bench::spawn_and_wait(argv, g_screen->environment(root() / "config"), dir, "\n");
+    const bench::Spawned run =
+        bench::spawn_and_wait(argv, g_screen->environment(root() / "config"), dir, "\n");
     // Its own window, not a box that tells of a problem at the start.
     if (run.out.rfind("painted ", 0) != 0 || run.out.find("QMessageBox") != std::string::npos) {
         std::fprintf(stderr, "%s showed no window of its own (it wrote \"%s\")\n", program.label().c_str(),
@@ -163,10 +167,9 @@ void StartUp(benchmark::State &state, Program program) {
         cpuXLabel.push_back(own.cpu / label.cpu);
     }
     const std::string name = std::strcmp(program.path, kBare.path) != 0 ? program.name
-                             : program.option                         ? "bare window, one label"
-                                                                      : "bare window, empty";
-    Result r{name, spread(ms), spread(xBare),
-             spread(xLabel), spread(cpuXLabel)};
+                             : program.option                           ? "bare window, one label"
+                                                                        : "bare window, empty";
+    Result r{name, spread(ms), spread(xBare), spread(xLabel), spread(cpuXLabel)};
     state.counters["x_bare"] = r.xBare.median;
     state.counters["x_label"] = r.xLabel.median;
     state.counters["cpu_x_label"] = r.cpuXLabel.median;
@@ -179,10 +182,11 @@ double load() {
 }
 
 void print_summary(double loadBefore) {
-    std::printf("\nStart-up to the first frame on %s, %u cores, load %.1f before and %.1f after.\n"
-                "Medians of the iterations' ratios (min-max), each program beside both bare windows; goal: at\n"
-                "most %.2fx the window with one label.\n\n",
-                g_screen->what().c_str(), std::thread::hardware_concurrency(), loadBefore, load(), kGoal);
+    std::printf(
+        "\nStart-up to the first frame on %s, %u cores, load %.1f before and %.1f after.\n"
+        "Medians of the iterations' ratios (min-max), each program beside both bare windows; goal: at\n"
+        "most %.2fx the window with one label.\n\n",
+        g_screen->what().c_str(), std::thread::hardware_concurrency(), loadBefore, load(), kGoal);
     std::printf("%-24s %9s  %-22s %-22s %-12s %s\n", "", "median", "x empty window", "x label window",
                 "CPU x label", "goal");
     for (const Result &r : g_results) {
@@ -191,7 +195,10 @@ void print_summary(double loadBefore) {
         std::snprintf(xb, sizeof xb, "%.2f (%.2f-%.2f)", r.xBare.median, r.xBare.min, r.xBare.max);
         std::snprintf(xl, sizeof xl, "%.2f (%.2f-%.2f)", r.xLabel.median, r.xLabel.min, r.xLabel.max);
         std::printf("%-24s %6.1f ms  %-22s %-22s %-12.2f %s\n", r.name.c_str(), r.ms.median, xb, xl,
-                    r.cpuXLabel.median, bare ? "" : r.xLabel.median <= kGoal ? "met" : "NOT met");
+                    r.cpuXLabel.median,
+                    bare                       ? ""
+                    : r.xLabel.median <= kGoal ? "met"
+                                               : "NOT met");
     }
 }
 
@@ -251,7 +258,8 @@ int main(int argc, char **argv) {
 #endif
     };
     for (const Program &program : programs)
-        benchmark::RegisterBenchmark(program.option ? "bare_window_with_label" : program.name, StartUp, program)
+        benchmark::RegisterBenchmark(program.option ? "bare_window_with_label" : program.name, StartUp,
+                                     program)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(rounds);

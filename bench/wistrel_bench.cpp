@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "bench/main.h"
-#include "bench/spawn.h"
 #include "bench/ratios.h"
+#include "bench/spawn.h"
 #include "wistrel/Unit1.h"
 #include "wistrel/session.h"
 #include "wistrel/state_log.h"

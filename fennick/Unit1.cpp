@@ -1,8 +1,8 @@
 #include "fennick/Unit1.h"
 
+#include "forms/accessible.h"
 #include "forms/application.h"
 #include "forms/controls.h"
-#include "forms/accessible.h"
 #include "forms/dialogs.h"
 #include "forms/guard.h"
 #include "forms/window.h"
@@ -85,7 +85,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     forms::on_show(this, [this] { FormShow(); });
 }
 
-void TForm1::FormShow() { replay_.formShow(); }
+void TForm1::FormShow() {
+    replay_.formShow();
+}
 
 std::int32_t TForm1::countSteps() {
     const Inputs in{edit_balance->text().toStdString(), edit_risk->text().toStdString(),
@@ -111,14 +113,15 @@ void TForm1::btn_calcClick() {
 void TForm1::Button1Click() {
     const std::int32_t steps = countSteps();
     const double balance =
-        steps == -1 ? 0 : textfile::str_to_float(edit_balance->text().toStdString(), forms::decimal_separator());
+        steps == -1 ? 0
+                    : textfile::str_to_float(edit_balance->text().toStdString(), forms::decimal_separator());
     if (!replay_.build(steps, balance))
         return;
     Series1->clear();
     show_buttons();
     Series1->addXY(0, replay_.stepBalance);
-    forms::set_caption(lbl_stepBalance,
-                       QString::fromStdString(textfile::format_general(calc_.initialBalance, forms::decimal_separator())));
+    forms::set_caption(lbl_stepBalance, QString::fromStdString(textfile::format_general(
+                                            calc_.initialBalance, forms::decimal_separator())));
     lbl_stepBalance->show();
     forms::set_caption(lbl_stepActual, "Step (trade): 0");
     lbl_stepActual->show();
@@ -145,16 +148,22 @@ void TForm1::doStep() {
     forms::show_message(QString(kDoneStep));
 }
 
-void TForm1::btn_stepClick() { doStep(); }
+void TForm1::btn_stepClick() {
+    doStep();
+}
 
 void TForm1::btn_startVisualClick() {
     Timer1->setInterval(interval_for_position(TrackBar1->value()));
     replay_.start();
 }
 
-void TForm1::btn_stopVisualClick() { replay_.stop(); }
+void TForm1::btn_stopVisualClick() {
+    replay_.stop();
+}
 
-void TForm1::TrackBar1Change() { Timer1->setInterval(interval_for_position(TrackBar1->value())); }
+void TForm1::TrackBar1Change() {
+    Timer1->setInterval(interval_for_position(TrackBar1->value()));
+}
 
 void TForm1::Timer1Timer() {
     const Replay::Tick t = replay_.tick(calc_);

@@ -45,7 +45,9 @@ struct Count {
 };
 
 // One losing trade: the balance less its share, each operation rounded to double precision.
-inline double after_trade(double balance, double riskRatio) { return balance - balance * riskRatio; }
+inline double after_trade(double balance, double riskRatio) {
+    return balance - balance * riskRatio;
+}
 
 // Reads the fields in the order balance, risk, end value and stores each in `calc` as soon as it is
 // converted; a text that is not a number throws "'%s' is not a valid floating point value" (the

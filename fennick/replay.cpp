@@ -2,7 +2,9 @@
 
 namespace fennick {
 
-int interval_for_position(int position) { return position == 30 ? 2 : (30 - position) * 8; }
+int interval_for_position(int position) {
+    return position == 30 ? 2 : (30 - position) * 8;
+}
 
 bool Replay::build(std::int32_t count, double balance) {
     targetSteps = count;

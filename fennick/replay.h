@@ -24,10 +24,10 @@ class Replay {
     enum class Step { Taken, Done };
 
     struct Tick {
-        bool ran = false;                  // a timed replay was on
-        Step step = Step::Taken;           // what its step did
-        std::optional<int> interval;       // the slow-down's new interval
-        bool finished = false;             // the step reached targetSteps: the run ended
+        bool ran = false;            // a timed replay was on
+        Step step = Step::Taken;     // what its step did
+        std::optional<int> interval; // the slow-down's new interval
+        bool finished = false;       // the step reached targetSteps: the run ended
     };
 
     // Showing the window: no timed replay.

@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::vector<std::string> lines = textfile::split_lines(textfile::decode_text(bytes));
 
     pellamy::ParsedTable table = pellamy::parse_lines(lines);
-    const auto records = static_cast<std::size_t>(
-        std::count_if(lines.begin(), lines.end(), [](const std::string &l) { return !pellamy::is_blank_line(l); }));
+    const auto records = static_cast<std::size_t>(std::count_if(
+        lines.begin(), lines.end(), [](const std::string &l) { return !pellamy::is_blank_line(l); }));
     if (table.records.size() != records || table.pocetZaznamov != static_cast<int>(records) - 1)
         __builtin_trap();
     auto valid = [](std::string_view s) { return textfile::is_valid_utf8(s); };

@@ -9,9 +9,9 @@
 namespace {
 volatile int g_base = INT_MAX;
 volatile int g_sink = 0;
-}
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size == 8 && std::memcmp(data, "overflow", 8) == 0) {
         int base = g_base;
         g_sink = base + static_cast<int>(size);

@@ -28,7 +28,9 @@ const QColor kHikeSide(0, 128, 0), kCutSide(128, 0, 0), kCurrencyBlue(0, 0, 255)
 
 using forms::qs;
 
-void move_to(QWidget *w, Point p) { w->move(p.x, p.y); }
+void move_to(QWidget *w, Point p) {
+    w->move(p.x, p.y);
+}
 
 // Asks whether to save before going on: Yes saves and goes on, No goes on without saving, Cancel
 // stays. A save that throws ends the handler, so nothing goes on after a failed save.
@@ -69,9 +71,12 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
         titleLabels[k] = new forms::Label(client, title_parts()[k], 0, 0, titleFont);
     const QFont currencyFont = forms::font("Tahoma", 13, forms::Bold);
     for (int i = 0; i < kCurrencyCount; ++i) {
-        auto *label = new forms::Label(client, qs(currencies()[std::size_t(i)].code), 0, 0, currencyFont, kCurrencyBlue);
+        auto *label = new forms::Label(client, qs(currencies()[std::size_t(i)].code), 0, 0, currencyFont,
+                                       kCurrencyBlue);
         label->OnClick = [this, i] { lbl_currencyClick(i); };
-        label->OnMouseDown = [this, i](Qt::MouseButton button, int, int) { lbl_currencyMouseDown(i, button); };
+        label->OnMouseDown = [this, i](Qt::MouseButton button, int, int) {
+            lbl_currencyMouseDown(i, button);
+        };
         label->OnKey = [this, i](int key) { return currency_key(i, key); };
         label->setKeyStop();
         currencyLabels[std::size_t(i)] = label;
@@ -111,7 +116,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
     forms::place_window(this, 356, 133, 641, 333 + menuBar()->sizeHint().height());
 }
 
-QSize TForm1::outerSize() const { return forms::outer_size(this); }
+QSize TForm1::outerSize() const {
+    return forms::outer_size(this);
+}
 
 // ---- Start-up --------------------------------------------------------------------------------
 
@@ -140,7 +147,8 @@ void TForm1::set_ver() {
 }
 
 update_check::UpdateParams TForm1::update_params() const {
-    return {session.s_ver, "/software/kettridge/ver.info", "/software/src/kettridge.exe", "Updates check:\r\n"};
+    return {session.s_ver, "/software/kettridge/ver.info", "/software/src/kettridge.exe",
+            "Updates check:\r\n"};
 }
 
 void TForm1::check_updates() {
@@ -302,7 +310,9 @@ void TForm1::btn_saveMemoClick() {
     forms::show_message(text);
 }
 
-void TForm1::btn_closeMemoClick() { close_notes(); }
+void TForm1::btn_closeMemoClick() {
+    close_notes();
+}
 
 void TForm1::close_notes() {
     notes.collapse(Image1->width(), Image1->height());
@@ -363,7 +373,8 @@ std::string TForm1::write_at_end() {
 
 void TForm1::closeEvent(QCloseEvent *event) {
     // A FormClose that throws keeps the window open, its changes unsaved but not lost.
-    if (!forms::close_query(event, [this] { return FormClose(); }, false))
+    if (!forms::close_query(
+            event, [this] { return FormClose(); }, false))
         return;
     if (Form3)
         Form3->hide(); // the settings window goes with the program, without writing

@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <array>
 
-#include "update_check/version_check.h"
 #include "forms/image.h"
 #include "forms/label.h"
 #include "forms/memo.h"
 #include "kettridge/board.h"
 #include "kettridge/session.h"
+#include "update_check/version_check.h"
 
 namespace kettridge {
 
@@ -60,7 +60,7 @@ class TForm1 : public QMainWindow {
     Board board{session.data.states};
     NotesArea notes;
     bool updateAvailable = false; // set by check_updates when a different version is published
-    TForm3 *Form3 = nullptr; // the settings window, once created
+    TForm3 *Form3 = nullptr;      // the settings window, once created
 
     QMenu *Settings1;
     QAction *Opensettings1;

@@ -53,7 +53,9 @@ void NotesArea::toggle(int W, int H) {
     place(W, H);
 }
 
-std::string notes_file(std::string_view code) { return "data/" + std::string(code) + ".ktg"; }
+std::string notes_file(std::string_view code) {
+    return "data/" + std::string(code) + ".ktg";
+}
 
 std::string notes_saved_message(std::string_view code) {
     return "Data for " + std::string(code) + " saved.\r\nFile: ../data/" + std::string(code) + ".ktg";

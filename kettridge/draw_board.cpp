@@ -102,7 +102,8 @@ Layout draw_board(canvas::Canvas &canvas, int W, int H, const States &states) {
     canvas.arc({cx - R, cy - R, cx + R + 1, cy + R + 1}, {cx - R, cy}, {cx + R, cy});
 
     auto &px = L.posX, &py = L.posY;
-    px = {cx - R - 20, cx - R - 20 + g.a1, cx - R - 20 + g.a2, cx, cx + R + 20 - g.a2, cx + R + 20 - g.a1, cx + R + 20};
+    px = {cx - R - 20,        cx - R - 20 + g.a1, cx - R - 20 + g.a2, cx,
+          cx + R + 20 - g.a2, cx + R + 20 - g.a1, cx + R + 20};
     py = {cy + 5, cy + 5 + g.b1, cy + 25 + g.b2, cy + R + 30, cy + 25 + g.b2, cy + 5 + g.b1, cy + 5};
     auto line = [&](int x1, int y1, int x2, int y2) { canvas.line(x1, y1, x2, y2); };
     line(cx - R - 10, cy, cx - R + 10, cy);

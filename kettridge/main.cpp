@@ -8,9 +8,10 @@
 #include "kettridge/settings.h"
 
 int main(int argc, char **argv) {
-    const forms::About about{"kettridge", kettridge::kVersion,
-                             "Central-bank rate board: nine currencies placed on seven interest-rate states, with "
-                             "notes."};
+    const forms::About about{
+        "kettridge", kettridge::kVersion,
+        "Central-bank rate board: nine currencies placed on seven interest-rate states, with "
+        "notes."};
     return forms::application_main(argc, argv, about, [] {
         return forms::run("Kettridge", [](forms::Program &p) {
             p.setFont(forms::font("Tahoma", 11));

@@ -20,9 +20,9 @@ constexpr int kCurrencyCount = 9;
 std::int32_t clamp_state(std::int64_t value);
 
 struct CurrencyInfo {
-    std::string_view code;  // also the label's caption and the notes file's name
-    int fileLine;           // line of data/data.ktg holding its state
-    int placement;          // 1 = placed first on its state
+    std::string_view code; // also the label's caption and the notes file's name
+    int fileLine;          // line of data/data.ktg holding its state
+    int placement;         // 1 = placed first on its state
 };
 
 // The currencies in the order of their data-file lines: USD, EUR, GBP, CHF, AUD, NZD, JPY, CNY, CAD.

@@ -23,7 +23,8 @@ LoadResult Session::load_data() {
         result = {false, e.what()}; // read, but not whole
         unread_.read_failed(kDataFile);
     } catch (const std::exception &) {
-        result = {false, std::string("\"") + kDataFile + "\" could not be read: it is too large for the memory at hand."};
+        result = {false, std::string("\"") + kDataFile +
+                             "\" could not be read: it is too large for the memory at hand."};
         unread_.read_failed(kDataFile);
     }
     stored_ = data;

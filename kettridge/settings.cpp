@@ -1,11 +1,11 @@
 #include "kettridge/settings.h"
 
-#include "update_check/version_check.h"
 #include "forms/application.h"
 #include "forms/controls.h"
 #include "forms/guard.h"
 #include "forms/window.h"
 #include "kettridge/Unit1.h"
+#include "update_check/version_check.h"
 
 namespace kettridge {
 
@@ -27,17 +27,25 @@ TForm3::TForm3(TForm1 &form1) : Form1(form1) {
     forms::guard([this] { FormCreate(); });
 }
 
-void TForm3::FormCreate() { setWindowTitle("Settings:"); }
+void TForm3::FormCreate() {
+    setWindowTitle("Settings:");
+}
 
 void TForm3::FormShow() {
     forms::show_checked(cb_checkUpdates, Form1.session.data.checkUpdates);
     btn_downloadNewVersion->setEnabled(Form1.updateAvailable);
 }
 
-void TForm3::cb_checkUpdatesClick() { Form1.session.data.checkUpdates = cb_checkUpdates->isChecked(); }
+void TForm3::cb_checkUpdatesClick() {
+    Form1.session.data.checkUpdates = cb_checkUpdates->isChecked();
+}
 
-void TForm3::btn_downloadNewVersionClick() { update_check::download_new_version(Form1.update_params()); }
+void TForm3::btn_downloadNewVersionClick() {
+    update_check::download_new_version(Form1.update_params());
+}
 
-void TForm3::FormClose() { Form1.save_data(); }
+void TForm3::FormClose() {
+    Form1.save_data();
+}
 
 } // namespace kettridge

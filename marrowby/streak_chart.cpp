@@ -13,7 +13,9 @@ std::array<PlotPoint, 2> marker(std::int32_t streak) {
     return {{{double(streak), 0}, {double(streak), 70}}};
 }
 
-std::int32_t parse_streak(std::string_view text) { return textfile::str_to_int(text); }
+std::int32_t parse_streak(std::string_view text) {
+    return textfile::str_to_int(text);
+}
 
 namespace {
 
@@ -28,12 +30,14 @@ constexpr Coaching kCoaching[] = {
     {2, "Do not panic, 2 losers is nothing, stay in the process."},
     {5, "This is where most quit! Losers are awesome! Love your losers :-)"},
     {10, "Don't stress, double down on your process! Keep going you are amazing!"},
-    {15, "Deep breathes..... Stays in the process no matter what! Don't you dare quit on me now! This is where "
-         "the rubber meets the road....Don't worry, this is completely normal!"},
-    {20, "This is no difference from the last 19 losers, each trade has no memory! It's not your fault it's "
-         "nothing personal. Bite down on your gum shield and keep going. Welcome to the elite 1% who can take "
-         "this run of losers with ease.....Smile in the face of your losers. They are all good trades win or "
-         "lose providing you remain inside the process! Don't let me down now, don't let yourself down!"},
+    {15,
+     "Deep breathes..... Stays in the process no matter what! Don't you dare quit on me now! This is where "
+     "the rubber meets the road....Don't worry, this is completely normal!"},
+    {20,
+     "This is no difference from the last 19 losers, each trade has no memory! It's not your fault it's "
+     "nothing personal. Bite down on your gum shield and keep going. Welcome to the elite 1% who can take "
+     "this run of losers with ease.....Smile in the face of your losers. They are all good trades win or "
+     "lose providing you remain inside the process! Don't let me down now, don't let yourself down!"},
     {26, "Stop trading and regroup. Perhaps the market environment has changed, perhaps your process has "
          "slipped a little and you need some adjustments. Congratulations if you stuck with your process, if "
          "you didn't take too much risk and you remained calm and focused.  Not many people are capable of "

@@ -1,6 +1,5 @@
 #include "pellamy/Unit1.h"
 
-#include "update_check/version_check.h"
 #include "forms/accessible.h"
 #include "forms/application.h"
 #include "forms/controls.h"
@@ -9,6 +8,7 @@
 #include "forms/memo.h"
 #include "pellamy/release_parser.h"
 #include "textfile/kept.h"
+#include "update_check/version_check.h"
 
 #include <QColor>
 #include <QPoint>
@@ -24,7 +24,8 @@ const QColor navy(0, 0, 128);
 const QPoint lowReadingPlace(360, 230);
 
 // A label whose text is shown as it stands (no accelerator); it sizes itself to the text.
-forms::Label *text_label(QWidget *parent, int left, int top, const QFont &font, const QColor &colour = QColor()) {
+forms::Label *text_label(QWidget *parent, int left, int top, const QFont &font,
+                         const QColor &colour = QColor()) {
     auto *label = new forms::Label(parent, QString(), left, top, font, colour);
     label->setShowAccelChar(false);
     return label;
@@ -35,7 +36,9 @@ forms::Label *caption_label(QWidget *parent, const QString &caption, int left, i
     return new forms::Label(parent, caption, left, top, font, colour);
 }
 
-void set_text(forms::Label *label, const std::string &text) { label->setCaption(QString::fromStdString(text)); }
+void set_text(forms::Label *label, const std::string &text) {
+    label->setCaption(QString::fromStdString(text));
+}
 
 // The low reading stands at its designed place beside the high one. A long high text (a mean written
 // with 15 digits) would run under it: it then follows that text on the same line, or goes on the line
@@ -98,7 +101,8 @@ void TForm1::create_controls() {
     lbl_bigNewsName = text_label(this, 80, 144, forms::font(fontName, 19, forms::Bold));
     lbl_deviationFinal = text_label(this, 80, 200, forms::font(fontName, 19, forms::Bold), navy);
     lbl_highReading = text_label(this, 80, 230, forms::font(fontName, 16), green);
-    lbl_lowReading = text_label(this, lowReadingPlace.x(), lowReadingPlace.y(), forms::font(fontName, 16), red);
+    lbl_lowReading =
+        text_label(this, lowReadingPlace.x(), lowReadingPlace.y(), forms::font(fontName, 16), red);
     lbl_info = text_label(this, 80, 275, regular11);
 
     Memo2 = forms::memo(this, 80, 296, 537, 129, memoOptions, forms::font(fontName, 13));
@@ -148,9 +152,13 @@ void TForm1::set_ver() {
     setWindowTitle(windowTitle() + QString::fromStdString(s_ver));
 }
 
-void TForm1::check_updates() { update_check::startup_check(update_params(), updateAvailable); }
+void TForm1::check_updates() {
+    update_check::startup_check(update_params(), updateAvailable);
+}
 
-void TForm1::btn_downloadNewVersionClick() { update_check::download_new_version(update_params()); }
+void TForm1::btn_downloadNewVersionClick() {
+    update_check::download_new_version(update_params());
+}
 
 void TForm1::btn_SaveDataClick() {
     textfile::BackgroundSave pasted = start_save_pasted(dataFileName, forms::memo_lines(Memo1));

@@ -2,10 +2,10 @@
 // The main window: three steps over the release parser and the deviation statistics. Step 1 takes
 // a pasted history and saves it, step 2 shows the check listing and asks for the coming release's
 // name and forecast, step 3 shows the expected range and appends it to the results history.
-#include "update_check/update_check.h"
 #include "forms/label.h"
 #include "pellamy/deviation.h"
 #include "textfile/files.h"
+#include "update_check/update_check.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -154,9 +154,8 @@ Statistics step2(CleanedUp &cleaned, char decimalSeparator, std::string &listing
     const ParsedTable &table = cleaned.table;
     start_listing(table.space, listing);
     std::string decoded;
-    const Statistics stats =
-        list_record_text(textfile::line_text_of(cleaned.recordSave.bytes(), decoded), table.pocetZaznamov,
-                         table.space, decimalSeparator, listing);
+    const Statistics stats = list_record_text(textfile::line_text_of(cleaned.recordSave.bytes(), decoded),
+                                              table.pocetZaznamov, table.space, decimalSeparator, listing);
     cleaned.recordSave.finish();
     return stats;
 }

@@ -6,9 +6,10 @@
 #include "pellamy/Unit1.h"
 
 int main(int argc, char **argv) {
-    const forms::About about{"pellamy", pellamy::kVersion,
-                             "Release deviation calculator: a pasted release history, its mean deviation and the "
-                             "coming range."};
+    const forms::About about{
+        "pellamy", pellamy::kVersion,
+        "Release deviation calculator: a pasted release history, its mean deviation and the "
+        "coming range."};
     return forms::application_main(argc, argv, about, [] {
         return forms::run("Pellamy", [](forms::Program &program) {
             program.setFont(forms::font("MS Sans Serif", 11));

@@ -33,7 +33,7 @@ struct Record {
 // copies.
 struct ParsedTable {
     std::shared_ptr<const std::string> text; // the lines the records were cut from
-    std::vector<Record> records;  // any number of lines, in file order
+    std::vector<Record> records;             // any number of lines, in file order
     std::string space;            // column separator taken from the first line; empty when it ended
     std::string s;                // `_s`: last character of the `actual` that the unit test looks at
     std::string symbolAfterValue; // the unit cut off the values; empty when the values carry none

@@ -99,8 +99,8 @@ void TForm1::FormCreate() {
 }
 
 TossInput TForm1::input() const {
-    return {edit_head->text().toStdString(), edit_tail->text().toStdString(), edit_probab->text().toStdString(),
-            forms::decimal_separator()};
+    return {edit_head->text().toStdString(), edit_tail->text().toStdString(),
+            edit_probab->text().toStdString(), forms::decimal_separator()};
 }
 
 TossStatus TForm1::toss(const TossInput &in) {
@@ -215,7 +215,9 @@ void TForm1::Button1Click() {
     autoRunning = true;
 }
 
-void TForm1::Button2Click() { autoRunning = false; }
+void TForm1::Button2Click() {
+    autoRunning = false;
+}
 
 void TForm1::Timer1Timer() {
     if (!autoRunning || fixedRunning_)
@@ -229,7 +231,9 @@ void TForm1::Timer1Timer() {
     update_display();
 }
 
-void TForm1::TrackBar1Change() { Timer1->setInterval((31 - TrackBar1->value()) * 10); }
+void TForm1::TrackBar1Change() {
+    Timer1->setInterval((31 - TrackBar1->value()) * 10);
+}
 
 void TForm1::cb_visualizationClick() {
     Series1->clear();
@@ -237,7 +241,9 @@ void TForm1::cb_visualizationClick() {
         redrawSums();
 }
 
-void TForm1::addSumPoint() { Series1->addXY(engine_.tossCount, engine_.sumTotal); }
+void TForm1::addSumPoint() {
+    Series1->addXY(engine_.tossCount, engine_.sumTotal);
+}
 
 void TForm1::redrawSums() {
     Series1->addXY(0, 0);
@@ -246,6 +252,8 @@ void TForm1::redrawSums() {
         Series1->addYs(1, engine_.sumHistory.data() + 1, std::size_t(n));
 }
 
-void TForm1::Button3Click() { Chart1->resetZoom(); }
+void TForm1::Button3Click() {
+    Chart1->resetZoom();
+}
 
 } // namespace quillet

@@ -21,7 +21,9 @@ RandomSource entropy_seeded_source() {
 TossEngine::TossEngine(RandomSource source) : source_(std::move(source)) {}
 
 namespace {
-int percent_of(double probability) { return int(std::clamp(textfile::round_half_even(probability), 0.0, 100.0)); }
+int percent_of(double probability) {
+    return int(std::clamp(textfile::round_half_even(probability), 0.0, 100.0));
+}
 } // namespace
 
 int probability_percent(const std::string &text, char decimalSeparator) {
@@ -77,8 +79,8 @@ TossStatus TossEngine::doToss(const TossInput &in) {
     return status;
 }
 
-TossStatus TossEngine::doTosses(const TossInput &in, std::int64_t n, const std::function<bool(std::int64_t)> &goOn,
-                                std::int64_t chunk) {
+TossStatus TossEngine::doTosses(const TossInput &in, std::int64_t n,
+                                const std::function<bool(std::int64_t)> &goOn, std::int64_t chunk) {
     double head = 0, tail = 0;
     int percent = 0;
     const TossStatus status = prepare(in, head, tail, percent);
@@ -102,7 +104,8 @@ std::int64_t max_run_length(std::int64_t tossCount, bool plotted, std::uint64_t 
     // The history takes 8 bytes a toss, twice while it grows; a plotted point 16, up to three times
     // while the chart's own array grows.
     const std::uint64_t bytesPerToss = plotted ? 64 : 16;
-    const std::int64_t byMemory = std::int64_t(std::min<std::uint64_t>(availableBytes / bytesPerToss, kMaxTosses));
+    const std::int64_t byMemory =
+        std::int64_t(std::min<std::uint64_t>(availableBytes / bytesPerToss, kMaxTosses));
     return std::max<std::int64_t>(0, std::min(byMemory, kMaxTosses) - tossCount);
 }
 

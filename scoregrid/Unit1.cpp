@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QMenuBar>
 
-#include "update_check/version_check.h"
 #include "forms/application.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
@@ -15,6 +14,7 @@
 #include "scoregrid/paint.h"
 #include "scoregrid/settings.h"
 #include "textfile/kept.h"
+#include "update_check/version_check.h"
 
 namespace scoregrid {
 
@@ -103,7 +103,9 @@ update_check::UpdateParams TForm1::update_params() const {
     return {session.vars.s_ver, session.profile.checkPath, session.profile.downloadPath, ""};
 }
 
-void TForm1::check_updates() { update_check::startup_check(update_params(), session.vars.updateAvailable); }
+void TForm1::check_updates() {
+    update_check::startup_check(update_params(), session.vars.updateAvailable);
+}
 
 void TForm1::FormShow() {
     if (!session.vars.updateAvailable)
@@ -136,8 +138,9 @@ std::string TForm1::write_at_end() {
         if (!failed.empty())
             told += (told.empty() ? "" : "\r\n") + failed;
     if (r.dataFileKept)
-        told += (told.empty() ? "" : "\r\n") + ("\"" + session.profile.dataFile +
-                                                 "\" could not be read at start-up, so it has been left as it was.");
+        told += (told.empty() ? "" : "\r\n") +
+                ("\"" + session.profile.dataFile +
+                 "\" could not be read at start-up, so it has been left as it was.");
     return told;
 }
 
@@ -163,7 +166,8 @@ bool TForm1::FormClose() {
 void TForm1::closeEvent(QCloseEvent *event) {
     // A FormClose that throws lets the window close: the failures it knows of come back in its
     // result and are told inside it.
-    if (!forms::close_query(event, [this] { return FormClose(); }, true))
+    if (!forms::close_query(
+            event, [this] { return FormClose(); }, true))
         return;
     if (Form2)
         Form2->hide(); // the settings window goes with the program
@@ -219,7 +223,9 @@ void TForm1::Opensettingswindow1Click() {
     Form2->activateWindow();
 }
 
-void TForm1::Downloadnewversion1Click() { update_check::download_new_version(update_params()); }
+void TForm1::Downloadnewversion1Click() {
+    update_check::download_new_version(update_params());
+}
 
 // ---- The grid --------------------------------------------------------------------------------
 

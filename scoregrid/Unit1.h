@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "update_check/update_check.h"
 #include "forms/grid.h"
 #include "forms/run.h"
 #include "scoregrid/session.h"
+#include "update_check/update_check.h"
 
 namespace scoregrid {
 

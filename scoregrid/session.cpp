@@ -15,9 +15,11 @@ void Session::init_titles() {
 
 std::string Session::load_settings() {
     keptSettingLines_.clear();
-    std::string problem = load_settings_or_defaults(profile, vars.settings, profile.settingsFile, &keptSettingLines_);
+    std::string problem =
+        load_settings_or_defaults(profile, vars.settings, profile.settingsFile, &keptSettingLines_);
     if (!problem.empty())
-        textfile::read_incomplete(profile.settingsFile); // closing writes defaults in place of what was not read
+        textfile::read_incomplete(
+            profile.settingsFile); // closing writes defaults in place of what was not read
     return problem;
 }
 
@@ -41,7 +43,8 @@ void Session::load_startup_data() {
         throw;
     } catch (const std::bad_alloc &) {
         keepDataFile_ = true;
-        throw textfile::Error("Not enough memory to read \"" + profile.dataFile + "\"; the file is left as it is");
+        throw textfile::Error("Not enough memory to read \"" + profile.dataFile +
+                              "\"; the file is left as it is");
     } catch (...) {
         keepDataFile_ = true;
         throw;

@@ -147,8 +147,9 @@ void TForm2::btn_2ndColWidthMinusClick() {
 }
 
 void TForm2::btn_resetTableSettingsToDefaultClick() {
-    main_.session.settings_changed({Setting::PairColWidth, Setting::RowHeight, Setting::Col0Width, Setting::Col1Width,
-                                    Setting::SaveOnAppClose, Setting::TextOffset, Setting::LoadOnStartup});
+    main_.session.settings_changed({Setting::PairColWidth, Setting::RowHeight, Setting::Col0Width,
+                                    Setting::Col1Width, Setting::SaveOnAppClose, Setting::TextOffset,
+                                    Setting::LoadOnStartup});
     reset_to_default(main_.session.table, main_.session.vars.settings, main_.session.profile);
     cb_saveOnAppClose->setChecked(true);
     cb_loadOnStartup->setChecked(true);

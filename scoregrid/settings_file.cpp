@@ -58,13 +58,15 @@ int clamp_geometry(long long value) {
     return static_cast<int>(std::clamp<long long>(value, -kMaxGeometry, kMaxGeometry));
 }
 
-std::vector<std::string> settings_lines(const Profile &profile, const Settings &settings, const KeptLines &kept) {
+std::vector<std::string> settings_lines(const Profile &profile, const Settings &settings,
+                                        const KeptLines &kept) {
     std::vector<std::string> lines;
     for (const Field &f : fields(profile)) {
         if (auto line = kept.find(f.id); line != kept.end())
             lines.push_back(line->second);
         else
-            lines.push_back(f.flag ? textfile::bool_to_str(settings.*f.flag) : std::to_string(settings.*f.number));
+            lines.push_back(f.flag ? textfile::bool_to_str(settings.*f.flag)
+                                   : std::to_string(settings.*f.number));
     }
     return lines;
 }

@@ -24,8 +24,16 @@ struct Settings {
 };
 
 // Which setting a line of the file holds.
-enum class Setting { SaveOnAppClose, LoadOnStartup, PairColWidth, RowHeight, Col0Width, Col1Width, TextOffset,
-                     CheckForUpdates };
+enum class Setting {
+    SaveOnAppClose,
+    LoadOnStartup,
+    PairColWidth,
+    RowHeight,
+    Col0Width,
+    Col1Width,
+    TextOffset,
+    CheckForUpdates
+};
 
 // The file's own lines for the settings after a bad one, which the read did not reach: they are
 // written back as they were, until the user changes that setting.
@@ -37,7 +45,8 @@ inline constexpr int kMaxGeometry = 10000;
 int clamp_geometry(long long value);
 
 // The lines of the settings file, in order; a kept line stands in for its setting's value.
-std::vector<std::string> settings_lines(const Profile &profile, const Settings &settings, const KeptLines &kept = {});
+std::vector<std::string> settings_lines(const Profile &profile, const Settings &settings,
+                                        const KeptLines &kept = {});
 
 // Reads lines in order, storing each value as soon as it is converted; stops with the conversion's
 // error at the first bad line (a missing line reads as the empty text). Lines after the last setting

@@ -8,12 +8,12 @@
 #include <QWidget>
 #include <array>
 
-#include "update_check/version_check.h"
-#include "forms/image.h"
 #include "forms/combo.h"
+#include "forms/image.h"
 #include "forms/label.h"
 #include "sorvane/draw_board.h"
 #include "sorvane/session.h"
+#include "update_check/version_check.h"
 
 namespace sorvane {
 

@@ -24,7 +24,8 @@ TForm2::TForm2(TForm1 &form1) : form1_(form1) {
     forms::on_resize(this, [this] { FormResize(); });
     forms::on_close(this, [this] { FormClose(); });
     // Ended another way with the window open: what its close writes.
-    forms::on_session_end(this, [this] { return isVisible() && !unchanged() ? write_notes() : std::string(); });
+    forms::on_session_end(this,
+                          [this] { return isVisible() && !unchanged() ? write_notes() : std::string(); });
     FormCreate();
 }
 
@@ -48,7 +49,8 @@ void TForm2::Button2Click() {
 
 bool TForm2::unchanged() const {
     const Target t = form1_.session.notes_target();
-    return t.refusal.empty() && !loadedPath_.empty() && t.path == loadedPath_ && !Memo1->document()->isModified();
+    return t.refusal.empty() && !loadedPath_.empty() && t.path == loadedPath_ &&
+           !Memo1->document()->isModified();
 }
 
 void TForm2::FormClose() {

@@ -9,9 +9,10 @@
 #include "sorvane/settings.h"
 
 int main(int argc, char **argv) {
-    const forms::About about{"sorvane", sorvane::kVersion,
-                             "Economic-cycle board: a painted twelve-stage cycle, an active stage and notes per "
-                             "currency."};
+    const forms::About about{
+        "sorvane", sorvane::kVersion,
+        "Economic-cycle board: a painted twelve-stage cycle, an active stage and notes per "
+        "currency."};
     return forms::application_main(argc, argv, about, [] {
         return forms::run(QStringLiteral("Sorvane"), [](forms::Program &p) {
             p.setFont(forms::font(QStringLiteral("Tahoma"), 11));

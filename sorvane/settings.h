@@ -3,12 +3,12 @@
 // and the symbol list offered by the board window's currency box. It copies the preference and the
 // list in when it opens and back when its controls are used; closing it writes the files.
 #include <QCheckBox>
-#include <string>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
+#include <string>
 
 #include "update_check/version_check.h"
 

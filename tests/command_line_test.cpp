@@ -10,7 +10,9 @@
 namespace nt = ninefold::testing;
 
 namespace ninefold::testing {
-void PrintTo(const Program &p, std::ostream *os) { *os << p.name; }
+void PrintTo(const Program &p, std::ostream *os) {
+    *os << p.name;
+}
 } // namespace ninefold::testing
 
 namespace {
@@ -59,7 +61,8 @@ TEST_P(CommandLine, HelpIsAShortUsageOnStandardOutputWithoutADisplay) {
 
 TEST_P(CommandLine, OtherArgumentsAreRefusedWithTheUsage) {
     for (const std::string arg : {"--bogus", "data.txt"}) {
-        const nt::RunResult r = run({arg}, {{"QT_QPA_PLATFORM", "offscreen"}, {"NINEFOLD_QUIT_AFTER_FIRST_PAINT", "1"}});
+        const nt::RunResult r =
+            run({arg}, {{"QT_QPA_PLATFORM", "offscreen"}, {"NINEFOLD_QUIT_AFTER_FIRST_PAINT", "1"}});
         EXPECT_EQ(r.exitCode, 2) << arg;
         EXPECT_EQ(r.out, "") << arg << ": no window was to be painted";
         EXPECT_NE(r.err.find(name() + ": "), std::string::npos) << r.err;
@@ -99,8 +102,9 @@ TEST_P(CommandLine, VersionIsTheOneTheCaptionShows) {
 
 // Qt's own options are Qt's: the program starts with them and paints its window.
 TEST_P(CommandLine, QtsOwnOptionsStartTheProgram) {
-    const nt::RunResult r = run({"-platform", "offscreen", "-style", "fusion"},
-                                {{"QT_QPA_PLATFORM", std::nullopt}, {"NINEFOLD_QUIT_AFTER_FIRST_PAINT", "1"}});
+    const nt::RunResult r =
+        run({"-platform", "offscreen", "-style", "fusion"},
+            {{"QT_QPA_PLATFORM", std::nullopt}, {"NINEFOLD_QUIT_AFTER_FIRST_PAINT", "1"}});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     // The first window painted: the main window, or a box it opened at start (a missing file here).
     EXPECT_EQ(r.out.rfind("painted ", 0), 0u) << r.out << r.err;

@@ -7,17 +7,16 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenuBar>
-#include <QScreen>
 #include <QPixmap>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <set>
 #include <memory>
+#include <set>
 
-#include "update_check/tests/support.h"
 #include "dallowen/profile.h"
 #include "forms/image.h"
 #include "forms/testing.h"
@@ -32,6 +31,7 @@
 #include "sorvane/Unit2.h"
 #include "sorvane/settings.h"
 #include "testing/files.h"
+#include "update_check/tests/support.h"
 
 namespace {
 
@@ -81,7 +81,8 @@ struct Crossing {
 };
 Crossing cross(const QImage &image, bool alongRow, int at, int from, int to, QRgb ground, QRgb pen) {
     // The channel in which the pen stands farthest from the ground.
-    const int channels[3][2] = {{qRed(ground), qRed(pen)}, {qGreen(ground), qGreen(pen)}, {qBlue(ground), qBlue(pen)}};
+    const int channels[3][2] = {
+        {qRed(ground), qRed(pen)}, {qGreen(ground), qGreen(pen)}, {qBlue(ground), qBlue(pen)}};
     int k = 0;
     for (int i = 1; i < 3; ++i)
         if (std::abs(channels[i][0] - channels[i][1]) > std::abs(channels[k][0] - channels[k][1]))

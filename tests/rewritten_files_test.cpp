@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "update_check/tests/support.h"
 #include "dallowen/profile.h"
 #include "forms/guard.h"
 #include "forms/testing.h"
@@ -28,6 +27,7 @@
 #include "sorvane/state_files.h"
 #include "testing/files.h"
 #include "textfile/textfile.h"
+#include "update_check/tests/support.h"
 #include "wistrel/Unit1.h"
 
 namespace {

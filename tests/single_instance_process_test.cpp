@@ -46,7 +46,9 @@ struct Built {
     std::string title() const { return char(std::toupper(name[0])) + name.substr(1); }
 };
 
-void PrintTo(const Built &program, std::ostream *os) { *os << program.name; }
+void PrintTo(const Built &program, std::ostream *os) {
+    *os << program.name;
+}
 
 // "quillet=/…/quillet,marrowby=/…/marrowby,…" from the build.
 std::vector<Built> built_programs() {
@@ -94,7 +96,8 @@ const Built &program(const std::string &name) {
 }
 
 // A program's folder with its shipped files, as ninefold-launch seeds it.
-fs::path seeded_folder(const ninefold::testing::TempDir &root, const std::string &folder, const std::string &name) {
+fs::path seeded_folder(const ninefold::testing::TempDir &root, const std::string &folder,
+                       const std::string &name) {
     const fs::path dir = root.path() / folder;
     fs::create_directories(dir);
     const fs::path shipped = fs::path(NINEFOLD_DIST_DIR) / name;
@@ -116,7 +119,8 @@ class Process {
         : out_(logs.string() + ".out"), err_(logs.string() + ".err") {
         std::vector<std::string> env;
         for (char **e = environ; *e; ++e)
-            if (std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0 && std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0 &&
+            if (std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0 &&
+                std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0 &&
                 std::strncmp(*e, "NINEFOLD_QUIT_AFTER_FIRST_PAINT=", 32) != 0)
                 env.emplace_back(*e);
         env.push_back("QT_QPA_PLATFORM=offscreen");
@@ -130,8 +134,10 @@ class Process {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
         std::string path = program.path;
         char *argv[] = {path.data(), nullptr};
@@ -226,7 +232,8 @@ TEST(OneCopyPerFolderSideBySide, AnotherProgramOrAnotherFolderStartsBesideARunni
     Process wistrel(program("wistrel"), folder, root.path() / "wistrel", false);
     ASSERT_TRUE(answers(program("wistrel"), folder, wistrel));
 
-    Process sorvane(program("sorvane"), seeded_folder(root, "folder", "sorvane"), root.path() / "sorvane", true);
+    Process sorvane(program("sorvane"), seeded_folder(root, "folder", "sorvane"), root.path() / "sorvane",
+                    true);
     expect_started(sorvane, "another program in the same folder");
     Process elsewhere(program("wistrel"), other, root.path() / "elsewhere", true);
     expect_started(elsewhere, "the same program in another folder");

@@ -14,7 +14,9 @@
 namespace nt = ninefold::testing;
 
 namespace ninefold::testing {
-void PrintTo(const Program &p, std::ostream *os) { *os << p.name; }
+void PrintTo(const Program &p, std::ostream *os) {
+    *os << p.name;
+}
 } // namespace ninefold::testing
 
 namespace {
@@ -54,7 +56,8 @@ TEST_P(StartLibraries, NoImagePluginAndTheChartLibraryOnlyWithAChart) {
     for (const std::string &lib : libraries) {
         EXPECT_EQ(lib.find("/imageformats/"), std::string::npos) << name << " loads " << lib;
         if (!withChart.contains(name)) {
-            EXPECT_EQ(lib.find("QCustomPlot"), std::string::npos) << name << " has no chart but loads " << lib;
+            EXPECT_EQ(lib.find("QCustomPlot"), std::string::npos)
+                << name << " has no chart but loads " << lib;
         }
     }
 }

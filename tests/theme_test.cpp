@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "update_check/tests/support.h"
 #include "dallowen/profile.h"
 #include "fennick/Unit1.h"
 #include "forms/testing.h"
@@ -31,6 +30,7 @@
 #include "sorvane/Unit2.h"
 #include "sorvane/settings.h"
 #include "testing/files.h"
+#include "update_check/tests/support.h"
 #include "wistrel/Unit1.h"
 
 namespace fs = std::filesystem;

@@ -38,8 +38,7 @@ std::size_t write_body(char *ptr, std::size_t size, std::size_t nmemb, void *use
     return n;
 }
 
-template <class Function>
-bool resolve(void *handle, const char *symbol, Function &function) {
+template <class Function> bool resolve(void *handle, const char *symbol, Function &function) {
     void *address = ::dlsym(handle, symbol);
     function = reinterpret_cast<Function>(address);
     return address != nullptr;
@@ -61,7 +60,8 @@ Library load(const char *name) {
     if (!handle)
         return fail();
     Api &api = library.api;
-    if (!resolve(handle, "curl_global_init", api.global_init) || !resolve(handle, "curl_easy_init", api.easy_init) ||
+    if (!resolve(handle, "curl_global_init", api.global_init) ||
+        !resolve(handle, "curl_easy_init", api.easy_init) ||
         !resolve(handle, "curl_easy_cleanup", api.easy_cleanup) ||
         !resolve(handle, "curl_easy_setopt", api.easy_setopt) ||
         !resolve(handle, "curl_easy_perform", api.easy_perform) ||

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "update_check/curl_library.h"
 #include "textfile/textfile.h"
+#include "update_check/curl_library.h"
 
 #ifndef NINEFOLD_UPDATE_SITE
 #define NINEFOLD_UPDATE_SITE ""
@@ -62,7 +62,8 @@ std::string update_site() {
     if (!home.empty()) {
         // Read as the data files are: a pipe or device there, or a huge file, is an error, not a wait.
         try {
-            const std::vector<std::string> lines = textfile::read_lines((home / "ninefold" / "update-site").string());
+            const std::vector<std::string> lines =
+                textfile::read_lines((home / "ninefold" / "update-site").string());
             return clean_site(lines.empty() ? std::string() : lines.front());
         } catch (const textfile::Error &) {
             // No usable site file: the built-in site.

@@ -1,10 +1,10 @@
 #include "update_check/version_check.h"
 
-#include "update_check/update_forms.h"
 #include "forms/accessible.h"
 #include "forms/application.h"
 #include "forms/controls.h"
 #include "forms/guard.h"
+#include "update_check/update_forms.h"
 
 namespace update_check {
 

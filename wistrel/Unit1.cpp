@@ -62,7 +62,9 @@ void TForm1::create_controls() {
     ListView1->addColumn(QStringLiteral("Symbol"), 100);
     ListView1->addColumn(QStringLiteral("Market state"), 425 - 100 - 5);
     ListView1->setRows(0, [this](int row, int column) { return cell_text(row, column); });
-    ListView1->OnCustomDrawItem = [this](int row, QColor &colour) { ListView1AdvancedCustomDrawItem(row, colour); };
+    ListView1->OnCustomDrawItem = [this](int row, QColor &colour) {
+        ListView1AdvancedCustomDrawItem(row, colour);
+    };
 
     combo_symbol->OnChange = [this] { combo_symbolChange(); };
     forms::default_button(btn_addRecord, {combo_symbol->lineEdit(), combo_state->lineEdit()});
@@ -97,7 +99,9 @@ void TForm1::save_states() {
         forms::show_error(r.message);
 }
 
-void TForm1::FormClose() { save_states(); }
+void TForm1::FormClose() {
+    save_states();
+}
 
 std::string TForm1::write_states() {
     const CloseResult r = session.save_states();
@@ -148,9 +152,13 @@ void TForm1::btn_delRecordClick() {
     refresh_list();
 }
 
-void TForm1::btn_unlockDelClick() { btn_delRecord->setEnabled(true); }
+void TForm1::btn_unlockDelClick() {
+    btn_delRecord->setEnabled(true);
+}
 
-void TForm1::Button1Click() { refresh_list(); }
+void TForm1::Button1Click() {
+    refresh_list();
+}
 
 void TForm1::combo_symbolChange() {
     if (const auto k = session.states.find(combo_symbol->text().toStdString()))

@@ -24,7 +24,8 @@ std::string unread_outcome(const std::string &path) {
     switch (fs::status(path, ec).type()) {
     case fs::file_type::regular:
         if (::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0)
-            return "It will not be replaced: before the records are saved over it, its old contents are kept as " +
+            return "It will not be replaced: before the records are saved over it, its old contents are kept "
+                   "as " +
                    bak + ".";
         return "You may not read it, so its old contents cannot be kept: while that lasts, " + left +
                " Once you may read it, its old contents are kept as " + bak +
@@ -80,9 +81,10 @@ CloseResult Session::save_states() {
     if (!closeRefused_) {
         closeRefused_ = true;
         result.keepOpen = true;
-        result.message = result.error + "\n\nThe records have not been saved to \"" + path_ +
-                         "\". Put that right (the folder or the file) and close the window again to save them; if "
-                         "the save fails again, the window closes without saving them.";
+        result.message =
+            result.error + "\n\nThe records have not been saved to \"" + path_ +
+            "\". Put that right (the folder or the file) and close the window again to save them; if "
+            "the save fails again, the window closes without saving them.";
     } else {
         result.message = result.error + "\n\nThe records have not been saved to \"" + path_ +
                          "\": the window closes without them.";

@@ -147,17 +147,21 @@ void write_states(const std::string &path, const States &states, textfile::Encod
 }
 
 void check_record(std::string_view symbol, std::string_view state) {
-    auto has_line_break = [](std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; };
+    auto has_line_break = [](std::string_view s) {
+        return s.find_first_of("\r\n") != std::string_view::npos;
+    };
     if (symbol.find(',') != std::string_view::npos)
         throw textfile::Error("A symbol cannot contain a comma: \"" + std::string(symbol) +
                               "\" would come back split at its comma after a restart. Type the symbol "
                               "without a comma; nothing has been changed.");
     if (has_line_break(symbol))
-        throw textfile::Error("A symbol cannot contain a line break. Type the symbol on one line; nothing has "
-                              "been changed.");
+        throw textfile::Error(
+            "A symbol cannot contain a line break. Type the symbol on one line; nothing has "
+            "been changed.");
     if (has_line_break(state))
-        throw textfile::Error("A market state cannot contain a line break. Type the state on one line; nothing "
-                              "has been changed.");
+        throw textfile::Error(
+            "A market state cannot contain a line break. Type the state on one line; nothing "
+            "has been changed.");
 }
 
 std::optional<canvas::Rgb> state_color(std::string_view state) {

@@ -45,7 +45,8 @@ TEST(CountSteps, ATradeThatLandsExactlyOnTheEndValueEndsTheCount) {
         std::string balance, risk, stop;
         std::int32_t steps;
     };
-    for (const auto &c : std::vector<Case>{{"100", "71", "29", 0}, {"100", "72", "28", 0}, {"100", "79", "21", 0}}) {
+    for (const auto &c :
+         std::vector<Case>{{"100", "71", "29", 0}, {"100", "72", "28", 0}, {"100", "79", "21", 0}}) {
         Calculation calc;
         EXPECT_EQ(countSteps({c.balance, c.risk, c.stop}, calc).steps, c.steps)
             << c.balance << " / " << c.risk << " / " << c.stop;
@@ -66,7 +67,8 @@ TEST(CountSteps, TheCountEndsJustBeforeTheTradeThatReachesTheEndValue) {
     struct Case {
         double balance, risk, stop;
     };
-    for (const auto &c : std::vector<Case>{{1e300, 10, 1}, {1e15, 0.001, 1e14}, {7.77, 33.3, 0.01}, {1, 99.9999, 1e-300}}) {
+    for (const auto &c :
+         std::vector<Case>{{1e300, 10, 1}, {1e15, 0.001, 1e14}, {7.77, 33.3, 0.01}, {1, 99.9999, 1e-300}}) {
         Count r = count_trades(c.balance, c.risk * 0.01, c.stop);
         ASSERT_GE(r.steps, 0) << c.balance << " " << c.risk << " " << c.stop;
         double b = c.balance;
@@ -139,19 +141,20 @@ TEST(CountSteps, RefusesInputsThatWouldNeverEndTheCount) {
     struct Case {
         std::string balance, risk, stop, message;
     };
-    for (const auto &c : std::vector<Case>{{"1000", "0", "500", kRiskNotAboveZero},
-                                           {"1000", "-5", "500", kRiskNotAboveZero},
-                                           {"1000", "100", "-1", kEndBelowZeroAtFullRisk},
-                                           {"1000", "250", "-10", kEndBelowZeroAtFullRisk},
-                                           {"1000", "10", "0", kEndNotAboveZero},
-                                           {"1000", "99.9", "-0.5", kEndNotAboveZero},
-                                           {"-100", "10", "-1000", kEndNotAboveZero},
-                                           {"1000", "0.000000001", "1", kTooManyTrades},
-                                           {"1000", "1e-20", "999", kTooManyTrades},
-                                           {"1000", "1e-320", "999", kTooManyTrades},
-                                           {"1000", "1e-323", "999", kRiskNotAboveZero}, // 0 once in hundredths
-                                           // Too small a risk to move a balance of 1 at all.
-                                           {"1", "1e-15", "0.99999999", kTooManyTrades}}) {
+    for (const auto &c :
+         std::vector<Case>{{"1000", "0", "500", kRiskNotAboveZero},
+                           {"1000", "-5", "500", kRiskNotAboveZero},
+                           {"1000", "100", "-1", kEndBelowZeroAtFullRisk},
+                           {"1000", "250", "-10", kEndBelowZeroAtFullRisk},
+                           {"1000", "10", "0", kEndNotAboveZero},
+                           {"1000", "99.9", "-0.5", kEndNotAboveZero},
+                           {"-100", "10", "-1000", kEndNotAboveZero},
+                           {"1000", "0.000000001", "1", kTooManyTrades},
+                           {"1000", "1e-20", "999", kTooManyTrades},
+                           {"1000", "1e-320", "999", kTooManyTrades},
+                           {"1000", "1e-323", "999", kRiskNotAboveZero}, // 0 once in hundredths
+                           // Too small a risk to move a balance of 1 at all.
+                           {"1", "1e-15", "0.99999999", kTooManyTrades}}) {
         Count r = count(c.balance, c.risk, c.stop);
         EXPECT_EQ(r.steps, -1) << c.balance << " / " << c.risk << " / " << c.stop;
         EXPECT_EQ(r.message, c.message) << c.balance << " / " << c.risk << " / " << c.stop;

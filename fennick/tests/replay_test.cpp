@@ -48,7 +48,8 @@ std::vector<TickLog> run_to_end(Built &b) {
 } // namespace
 
 TEST(Speed, IntervalsByTrackBarPosition) {
-    for (auto [position, ms] : std::vector<std::pair<int, int>>{{0, 240}, {1, 232}, {20, 80}, {29, 8}, {30, 2}})
+    for (auto [position, ms] :
+         std::vector<std::pair<int, int>>{{0, 240}, {1, 232}, {20, 80}, {29, 8}, {30, 2}})
         EXPECT_EQ(interval_for_position(position), ms) << position;
 }
 

@@ -43,7 +43,8 @@ class Window : public ::testing::Test {
     }
     QStringList step_labels() const { return {form->lbl_stepBalance->text(), form->lbl_stepActual->text()}; }
     std::vector<bool> replay_buttons() const {
-        return {form->btn_step->isEnabled(), form->btn_startVisual->isEnabled(), form->btn_stopVisual->isEnabled()};
+        return {form->btn_step->isEnabled(), form->btn_startVisual->isEnabled(),
+                form->btn_stopVisual->isEnabled()};
     }
     P points() const {
         P p;
@@ -66,8 +67,9 @@ TEST_F(Window, StartsWithTheDesignState) {
     EXPECT_EQ(form->windowTitle(), "Fennick, ver. 1.04");
     EXPECT_EQ(form->size(), QSize(628, 396));
     EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "not resizable";
-    EXPECT_EQ((QStringList{form->Label1->text(), form->Label2->text(), form->Label3->text(), form->Label4->text()}),
-              (QStringList{"Balance:", "Risk [in %]:", "End at:", "Visualization panel:"}));
+    EXPECT_EQ(
+        (QStringList{form->Label1->text(), form->Label2->text(), form->Label3->text(), form->Label4->text()}),
+        (QStringList{"Balance:", "Risk [in %]:", "End at:", "Visualization panel:"}));
     for (QLineEdit *e : {form->edit_balance, form->edit_risk, form->edit_stop})
         EXPECT_EQ(e->text(), "");
     EXPECT_EQ((QStringList{form->btn_calc->text(), form->Button1->text(), form->btn_step->text(),
@@ -78,7 +80,8 @@ TEST_F(Window, StartsWithTheDesignState) {
     EXPECT_TRUE(form->Button1->isEnabled());
     EXPECT_EQ(replay_buttons(), kDisabled);
     EXPECT_GT(form->btn_step->height(), form->btn_startVisual->height()) << "a tall Step button";
-    for (QLabel *l : {form->lbl_balance, form->lbl_steps, form->lbl_end, form->lbl_stepBalance, form->lbl_stepActual})
+    for (QLabel *l :
+         {form->lbl_balance, form->lbl_steps, form->lbl_end, form->lbl_stepBalance, form->lbl_stepActual})
         EXPECT_FALSE(l->isVisible());
     EXPECT_EQ(form->TrackBar1->minimum(), 0);
     EXPECT_EQ(form->TrackBar1->maximum(), 30);
@@ -121,7 +124,10 @@ TEST_F(Window, CalcShowsTheCountAndRepeatsTheTypedTexts) {
              {"1000", "10", "900", {"Initial balance: 1000", "Steps (trades): 0", "Stopped at: 900"}},
              {"10000", "2", "5000", {"Initial balance: 10000", "Steps (trades): 34", "Stopped at: 5000"}},
              {"1000", "100", "0", {"Initial balance: 1000", "Steps (trades): 0", "Stopped at: 0"}},
-             {" 1000.00 ", "10", "500.0", {"Initial balance:  1000.00 ", "Steps (trades): 6", "Stopped at: 500.0"}}}) {
+             {" 1000.00 ",
+              "10",
+              "500.0",
+              {"Initial balance:  1000.00 ", "Steps (trades): 6", "Stopped at: 500.0"}}}) {
         inputs(c.balance, c.risk, c.stop);
         form->btn_calc->click();
         EXPECT_TRUE(result_labels_shown());
@@ -160,7 +166,8 @@ TEST_F(Window, BadInputsShowTheirMessageAndChangeNoLabel) {
              {"1000", "10", "", fill, forms::MessageKind::Plain},
              {"a lot", "10", "500", "'a lot' is not a valid floating point value", forms::MessageKind::Error},
              {"1000", "10%", "500", "'10%' is not a valid floating point value", forms::MessageKind::Error},
-             {"1000", "10", "1e400", "'1e400' is not a valid floating point value", forms::MessageKind::Error},
+             {"1000", "10", "1e400", "'1e400' is not a valid floating point value",
+              forms::MessageKind::Error},
              {"1000", "0", "500", kRiskNotAboveZero, forms::MessageKind::Plain},
              {"1000", "100", "-5", kEndBelowZeroAtFullRisk, forms::MessageKind::Plain},
              {"1000", "10", "0", kEndNotAboveZero, forms::MessageKind::Plain},
@@ -240,7 +247,8 @@ TEST_F(Window, ABuildWithoutAResultKeepsTheReplay) {
 }
 
 TEST_F(Window, SpeedBarSetsTheInterval) {
-    for (auto [position, interval] : std::vector<std::pair<int, int>>{{0, 240}, {29, 8}, {30, 2}, {10, 160}}) {
+    for (auto [position, interval] :
+         std::vector<std::pair<int, int>>{{0, 240}, {29, 8}, {30, 2}, {10, 160}}) {
         form->TrackBar1->setValue(position);
         EXPECT_EQ(form->Timer1->interval(), interval) << position;
     }
@@ -411,7 +419,8 @@ TEST_F(Window, AGrabShowsTheFallingLineAndTheResultLabels) {
     QImage img = form->grab().toImage();
     auto *c = form->Chart1;
     auto red_near = [&](double x, double y) {
-        QPoint p = c->mapTo(form.get(), QPoint(int(c->xAxis->coordToPixel(x)), int(c->yAxis->coordToPixel(y))));
+        QPoint p =
+            c->mapTo(form.get(), QPoint(int(c->xAxis->coordToPixel(x)), int(c->yAxis->coordToPixel(y))));
         int red = 0;
         for (int dx = -2; dx <= 2; ++dx)
             for (int dy = -2; dy <= 2; ++dy) {

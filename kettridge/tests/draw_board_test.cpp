@@ -140,8 +140,9 @@ TEST(KettridgeLayout, PaintingCoversEveryColumnOnceThenTheArcAndTheTicks) {
     EXPECT_EQ(arc.rect, (canvas::Rect{203, -90, 498, 205}));
     EXPECT_EQ(arc.points, (std::vector<canvas::Point>{{203, 57}, {497, 57}}));
     const std::vector<canvas::Point> ticks[] = {
-        {{193, 57}, {213, 57}},   {{213, 131}, {233, 131}}, {{264, 182}, {284, 182}}, {{350, 196}, {350, 212}},
-        {{416, 182}, {436, 182}}, {{467, 131}, {487, 131}}, {{487, 57}, {507, 57}},
+        {{193, 57}, {213, 57}},   {{213, 131}, {233, 131}}, {{264, 182}, {284, 182}},
+        {{350, 196}, {350, 212}}, {{416, 182}, {436, 182}}, {{467, 131}, {487, 131}},
+        {{487, 57}, {507, 57}},
     };
     for (std::size_t t = 0; t < 7; ++t) {
         const auto &op = ops[first + 2 + t];

@@ -52,8 +52,10 @@ TEST(KettridgeDataFile, RoundTripKeepsLineOneAndPutsEachCurrencyOnItsState) {
 
 TEST(KettridgeDataFile, LineOneIsKeptByteForByte) {
     // Windows-1252, a BOM, a NUL: not interpreted, written back as they came.
-    for (const std::string &line1 : {std::string("caf\xE9"), std::string("\xEF\xBB\xBF" "abc"), std::string("a\0b", 3),
-                                    std::string("  spaced  "), std::string()}) {
+    for (const std::string &line1 : {std::string("caf\xE9"),
+                                     std::string("\xEF\xBB\xBF"
+                                                 "abc"),
+                                     std::string("a\0b", 3), std::string("  spaced  "), std::string()}) {
         RateData d;
         const std::string bytes = line1 + "\r\nFALSE\r\n1\r\n";
         read_data(bytes, d);
@@ -88,7 +90,9 @@ TEST(KettridgeDataFile, BadInputGivesTheMessageAndKeepsWhatWasReadBefore) {
         {crlf({"", "TRUE", "1", "2", "3", "4x", "5"}), "Invalid numeric input", {1, 2, 3, 0, 0, 0, 0, 0, 0}},
         {crlf({"", "TRUE", "1", "1.5"}), "Invalid numeric input", {1, 0, 0, 0, 0, 0, 0, 0, 0}},
         {crlf({"", "TRUE", "99999999999"}), "Invalid numeric input", {}},
-        {std::string("\x00\x01\xFF\r\n\x89PNG\x00\r\n", 11), "'\xE2\x80\xB0PNG\\x00' is not a valid boolean value", {}},
+        {std::string("\x00\x01\xFF\r\n\x89PNG\x00\r\n", 11),
+         "'\xE2\x80\xB0PNG\\x00' is not a valid boolean value",
+         {}},
     };
     for (const auto &c : cases) {
         RateData d;

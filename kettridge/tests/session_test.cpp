@@ -176,7 +176,8 @@ TEST_F(DataFile, ReadOnlyDataFolderRefusesTheSaveAndKeepsTheFile) {
     });
     EXPECT_NE(outcome.find("File access denied"), std::string::npos) << outcome;
     EXPECT_EQ(read_file(kDataFile), kNineStates);
-    EXPECT_EQ(std::distance(fs::directory_iterator("data"), fs::directory_iterator()), 1) << "no temporary left";
+    EXPECT_EQ(std::distance(fs::directory_iterator("data"), fs::directory_iterator()), 1)
+        << "no temporary left";
 }
 
 } // namespace

@@ -4,11 +4,11 @@
 #include "kettridge/Unit1.h"
 #include "kettridge/settings.h"
 
-#include "update_check/tests/support.h"
-#include "update_check/update_check.h"
 #include "forms/testing.h"
 #include "support.h"
 #include "testing/files.h"
+#include "update_check/tests/support.h"
+#include "update_check/update_check.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -35,7 +35,9 @@ using ninefold::testing::crlf;
 using ninefold::testing::read_file;
 using ninefold::testing::write_file;
 
-QRgb rgb_at(const QImage &img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
+QRgb rgb_at(const QImage &img, int x, int y) {
+    return img.pixel(x, y) & 0xFFFFFF;
+}
 
 // Each test: a fresh current directory with a data folder, its own config home (no update site
 // unless a test sets one).
@@ -92,8 +94,8 @@ TEST_F(KettridgeWindow, StartUpReadsTheStatesAndSetsTheCaption) {
         QPoint place;
     } cases[] = {
         {USD, {173, 62}},  {CNY, {143, 62}}, // "Cut": USD is placed before CNY
-        {EUR, {193, 136}}, {GBP, {244, 207}}, {CHF, {340, 234}}, {AUD, {436, 207}}, {NZD, {487, 136}},
-        {CAD, {507, 62}},  {JPY, {537, 62}}, // "Hike": CAD is placed before JPY
+        {EUR, {193, 136}}, {GBP, {244, 207}}, {CHF, {340, 234}}, {AUD, {436, 207}},
+        {NZD, {487, 136}}, {CAD, {507, 62}},  {JPY, {537, 62}}, // "Hike": CAD is placed before JPY
     };
     for (const auto &c : cases)
         EXPECT_EQ(label(c.currency)->pos(), c.place) << currencies()[std::size_t(c.currency)].code;
@@ -150,7 +152,8 @@ TEST_F(KettridgeWindow, AMissingDataFileIsReportedAndTheStartStops) {
     start();
     ASSERT_EQ(recorder().messages.size(), 1u);
     EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Error);
-    EXPECT_TRUE(recorder().messages[0].text.contains("data/data.ktg")) << recorder().messages[0].text.toStdString();
+    EXPECT_TRUE(recorder().messages[0].text.contains("data/data.ktg"))
+        << recorder().messages[0].text.toStdString();
     EXPECT_EQ(form1->windowTitle(), "Form1");
     EXPECT_EQ(label(CNY)->pos(), QPoint(173 - 8 * 30, 62)); // all nine at "Cut"
 }
@@ -188,7 +191,7 @@ TEST_F(KettridgeWindow, TheDiagramShowsTheGradientTheTicksAndTheBlueCurrencies) 
     EXPECT_EQ(rgb_at(seen, 0, 300), 0xFF015Au);
     for (int x = 193; x < 213; ++x) // the tick of "Cut", centred on the circle's left end
         EXPECT_EQ(rgb_at(seen, x, 57), 0u) << x;
-    EXPECT_NE(rgb_at(seen, 213, 57) , 0u);
+    EXPECT_NE(rgb_at(seen, 213, 57), 0u);
     for (int y = 196; y < 212; ++y) // the neutral tick, vertical through the bottom
         EXPECT_EQ(rgb_at(seen, 350, y), 0u) << y;
     // The half circle passes just above its bottom (cy + R = 204) at x = 360, and nowhere else there.
@@ -215,7 +218,8 @@ TEST_F(KettridgeWindow, TheDiagramShowsTheGradientTheTicksAndTheBlueCurrencies) 
     for (int c = 0; c < kCurrencyCount; ++c)
         EXPECT_GT(blue_pixels(label(c)), 20) << currencies()[std::size_t(c)].code;
     // No background of their own: the gradient shows around the letters.
-    EXPECT_EQ(rgb_at(seen, label(CHF)->x(), label(CHF)->y()), rgb_at(bitmap, label(CHF)->x(), label(CHF)->y()));
+    EXPECT_EQ(rgb_at(seen, label(CHF)->x(), label(CHF)->y()),
+              rgb_at(bitmap, label(CHF)->x(), label(CHF)->y()));
 }
 
 // The half circle runs through its left end (cx - R, cy), its bottom (cx, cy + R) and its right end
@@ -362,7 +366,8 @@ TEST_F(KettridgeWindow, AMissingNotesFileOpensEmptyAndTheFirstSaveCreatesIt) {
     right_click(EUR);
     ASSERT_EQ(recorder().messages.size(), 1u);
     EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Error);
-    EXPECT_TRUE(recorder().messages[0].text.contains("data/EUR.ktg")) << recorder().messages[0].text.toStdString();
+    EXPECT_TRUE(recorder().messages[0].text.contains("data/EUR.ktg"))
+        << recorder().messages[0].text.toStdString();
     EXPECT_TRUE(form1->Memo1->isVisible());
     EXPECT_EQ(form1->Memo1->toPlainText(), "");
     QTest::keyClicks(form1->Memo1, "ecb");
@@ -376,9 +381,17 @@ TEST_F(KettridgeWindow, NotesKeepTheirEncoding) {
     const struct {
         std::string bytes, after; // after typing "!" at the end of the first line
     } cases[] = {
-        {"\xEF\xBB\xBF" "caf\xC3\xA9\r\n", "\xEF\xBB\xBF" "caf\xC3\xA9!\r\n"},
+        {"\xEF\xBB\xBF"
+         "caf\xC3\xA9\r\n",
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9!\r\n"},
         {"caf\xE9\r\n", "caf\xE9!\r\n"},
-        {std::string("\xFF\xFE" "c\0\r\0\n\0", 8), std::string("\xFF\xFE" "c\0!\0\r\0\n\0", 10)},
+        {std::string("\xFF\xFE"
+                     "c\0\r\0\n\0",
+                     8),
+         std::string("\xFF\xFE"
+                     "c\0!\0\r\0\n\0",
+                     10)},
     };
     start();
     for (const auto &c : cases) {
@@ -564,7 +577,8 @@ TEST_F(KettridgeWindow, ASettingsWindowThatCannotWriteStaysOpen) {
     close_settings();
     ASSERT_EQ(recorder().messages.size(), 1u);
     EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Error);
-    EXPECT_EQ(recorder().messages[0].text, "Cannot create file \"data/data.ktg\". The folder \"data\" does not exist.");
+    EXPECT_EQ(recorder().messages[0].text,
+              "Cannot create file \"data/data.ktg\". The folder \"data\" does not exist.");
     EXPECT_TRUE(form3->isVisible());
     fs::create_directory("data");
     close_settings();
@@ -678,8 +692,9 @@ TEST_F(KettridgeWindow, ANewVersionEnablesTheDownloadButtonInTheSettings) {
     update_check::Opener old = update_check::set_opener([&](const std::string &url) { opened = url; });
     start();
     EXPECT_EQ(server.paths(), std::vector<std::string>{"/software/kettridge/ver.info"});
-    ASSERT_EQ(recorder().texts(),
-              std::vector<QString>{"New version is available.\r\n\r\nYour version: 1.02\r\nActual version: 1.03"});
+    ASSERT_EQ(
+        recorder().texts(),
+        std::vector<QString>{"New version is available.\r\n\r\nYour version: 1.02\r\nActual version: 1.03"});
     EXPECT_TRUE(form1->updateAvailable);
     form1->Opensettings1->trigger();
     EXPECT_TRUE(form3->btn_downloadNewVersion->isEnabled());
@@ -695,7 +710,8 @@ TEST_F(KettridgeWindow, AFailedCheckIsAPlainBoxAndTheStartGoesOn) {
     start();
     ASSERT_EQ(recorder().messages.size(), 1u);
     EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Plain);
-    EXPECT_TRUE(recorder().messages[0].text.startsWith("Updates check:\r\n")) << recorder().messages[0].text.toStdString();
+    EXPECT_TRUE(recorder().messages[0].text.startsWith("Updates check:\r\n"))
+        << recorder().messages[0].text.toStdString();
     EXPECT_GT(recorder().messages[0].text.size(), QString("Updates check:\r\n").size());
     EXPECT_EQ(form1->windowTitle(), "Kettridge, 1.02");
     EXPECT_FALSE(form1->updateAvailable);

@@ -35,7 +35,9 @@ void init_application(const QString &title) {
     FirstPaintProbe::install_if_asked();
 }
 
-QString application_title() { return g_title.isEmpty() ? QApplication::applicationName() : g_title; }
+QString application_title() {
+    return g_title.isEmpty() ? QApplication::applicationName() : g_title;
+}
 
 void set_application_title(const QString &title) {
     g_title = title;
@@ -84,7 +86,8 @@ void *font_setup(void *) {
 bool start_elsewhere(pthread_t &thread) {
     cpu_set_t cpus;
     const int here = sched_getcpu();
-    if (sched_getaffinity(0, sizeof cpus, &cpus) != 0 || here < 0 || !CPU_ISSET(here, &cpus) || CPU_COUNT(&cpus) < 2)
+    if (sched_getaffinity(0, sizeof cpus, &cpus) != 0 || here < 0 || !CPU_ISSET(here, &cpus) ||
+        CPU_COUNT(&cpus) < 2)
         return false;
     CPU_CLR(here, &cpus);
     pthread_attr_t attr;

@@ -33,6 +33,8 @@ textfile::Separators user_separators();
 char decimal_separator();
 
 // A text of the cores (UTF-8, as std::string) for a window.
-inline QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+inline QString qs(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
 
 } // namespace forms

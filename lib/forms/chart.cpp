@@ -77,7 +77,8 @@ class WidenedTicker : public QCPAxisTicker {
 
   protected:
     double getTickStep(const QCPRange &range) override {
-        const int length = axis_->axisRect()->width() > 0 ? axis_->axisRect()->width() : axis_->parentPlot()->width();
+        const int length =
+            axis_->axisRect()->width() > 0 ? axis_->axisRect()->width() : axis_->parentPlot()->width();
         if (range.size() <= 0 || length <= 0)
             return step_;
         const QFontMetrics fm(axis_->tickLabelFont());
@@ -105,8 +106,9 @@ class WidenedTicker : public QCPAxisTicker {
     int precision_ = 6;
 };
 
-const QColor kAutoColors[] = {QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(255, 255, 0), QColor(0, 0, 255),
-                              QColor(255, 0, 255), QColor(0, 128, 128), QColor(128, 0, 0),   QColor(128, 128, 0)};
+const QColor kAutoColors[] = {QColor(255, 0, 0), QColor(0, 128, 0),   QColor(255, 255, 0),
+                              QColor(0, 0, 255), QColor(255, 0, 255), QColor(0, 128, 128),
+                              QColor(128, 0, 0), QColor(128, 128, 0)};
 } // namespace
 
 // A graph's points with an append that writes straight into the container's own array: a run's
@@ -177,10 +179,18 @@ void Series::addYs(double firstX, const double *ys, std::size_t count) {
     chart_->dataChanged();
 }
 
-int Series::count() const { return graph_->data()->size(); }
-double Series::x(int index) const { return graph_->data()->at(index)->key; }
-double Series::y(int index) const { return graph_->data()->at(index)->value; }
-QColor Series::color() const { return graph_->pen().color(); }
+int Series::count() const {
+    return graph_->data()->size();
+}
+double Series::x(int index) const {
+    return graph_->data()->at(index)->key;
+}
+double Series::y(int index) const {
+    return graph_->data()->at(index)->value;
+}
+QColor Series::color() const {
+    return graph_->pen().color();
+}
 
 void Series::setColor(const QColor &color) {
     graph_->setPen(QPen(color, graph_->pen().widthF()));
@@ -262,7 +272,9 @@ void Chart::setTitle(const QString &text) {
     dataChanged();
 }
 
-QString Chart::title() const { return title_ ? title_->text() : QString(); }
+QString Chart::title() const {
+    return title_ ? title_->text() : QString();
+}
 
 void Chart::setFixedAxes(double xMin, double xMax, double yMin, double yMax) {
     automatic_ = false;
@@ -463,7 +475,9 @@ void Chart::mouseReleaseEvent(QMouseEvent *event) {
     QCustomPlot::mouseReleaseEvent(event);
 }
 
-void Chart::wheelEvent(QWheelEvent *event) { event->ignore(); }
+void Chart::wheelEvent(QWheelEvent *event) {
+    event->ignore();
+}
 
 bool Chart::rightClick(QMouseEvent *release) {
     if (release->button() != Qt::RightButton || !rightPressed_)

@@ -1,8 +1,8 @@
 #include "forms/command_line.h"
 
 #include <QApplication>
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 
 #include "forms/application.h"
@@ -11,13 +11,17 @@ namespace forms {
 
 namespace {
 
-std::string usage_line(const About &about) { return "Usage: " + about.name + " [--help | --version]\n"; }
+std::string usage_line(const About &about) {
+    return "Usage: " + about.name + " [--help | --version]\n";
+}
 
 std::string help(const About &about) {
     return usage_line(about) + about.summary + "\n\n" +
            "It works on the files in the current folder. \"ninefold-launch " + about.name +
            "\" starts it in its own folder,\n"
-           "${XDG_DATA_HOME:-~/.local/share}/ninefold/" + about.name + ", seeded with the shipped files.\n\n"
+           "${XDG_DATA_HOME:-~/.local/share}/ninefold/" +
+           about.name +
+           ", seeded with the shipped files.\n\n"
            "  --help     show this help and exit\n"
            "  --version  show the name and version and exit\n\n"
            "Qt's own options are taken too: -platform, -display, -style, -reverse and the others.\n";
@@ -35,7 +39,9 @@ void write(std::FILE *to, const std::string &text) {
 
 } // namespace
 
-std::string suite_version() { return NINEFOLD_VERSION; }
+std::string suite_version() {
+    return NINEFOLD_VERSION;
+}
 
 std::optional<Reply> answer_before_start(const std::vector<std::string> &args, const About &about) {
     for (const std::string &arg : args) {

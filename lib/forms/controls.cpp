@@ -156,7 +156,9 @@ void use_classic_colours(QWidget *w) {
     w->setPalette(classic_palette());
 }
 
-void fix_client_size(QWidget *window, int width, int height) { window->setFixedSize(width, height); }
+void fix_client_size(QWidget *window, int width, int height) {
+    window->setFixedSize(width, height);
+}
 
 QSlider *track_bar(QWidget *parent, int min, int max, int position, int left, int top, int width,
                    int height) {

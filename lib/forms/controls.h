@@ -27,7 +27,9 @@
 namespace forms {
 
 // Absolute placement in the parent's client area.
-inline void place(QWidget *w, int left, int top, int width, int height) { w->setGeometry(left, top, width, height); }
+inline void place(QWidget *w, int left, int top, int width, int height) {
+    w->setGeometry(left, top, width, height);
+}
 QFrame *panel(QWidget *parent, int left, int top, int width, int height);
 // A font is given where the design gives one; otherwise the control takes its window's. Return or
 // Enter on a focused button presses it, as Space does (buttons and picture buttons alike).

@@ -91,7 +91,8 @@ class QtDialogs final : public DialogSeam {
             box_->setAutoReset(false);
         }
         box_->setLabelText(text);
-        box_->setValue(total > 0 ? int(double(std::clamp<std::int64_t>(done, 0, total)) / double(total) * kSteps) : 0);
+        box_->setValue(
+            total > 0 ? int(double(std::clamp<std::int64_t>(done, 0, total)) / double(total) * kSteps) : 0);
         QCoreApplication::processEvents();
         return !box_->wasCanceled();
     }
@@ -107,7 +108,9 @@ DialogSeam *g_seam = &g_qtDialogs;
 
 } // namespace
 
-DialogSeam &seam() { return *g_seam; }
+DialogSeam &seam() {
+    return *g_seam;
+}
 
 DialogSeam *set_seam(DialogSeam *replacement) {
     DialogSeam *old = g_seam;
@@ -169,10 +172,18 @@ QString screenful(const QString &text, int maxLines, int maxColumns) {
     return out.join(text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n"));
 }
 
-void show_message(const QString &text) { seam().message(MessageKind::Plain, screenful(text)); }
-void show_error(const QString &text) { seam().message(MessageKind::Error, screenful(text)); }
-std::optional<QString> open_file_dialog(QWidget *parent) { return seam().open_file(parent); }
-Answer ask(const QString &text) { return seam().question(text); }
+void show_message(const QString &text) {
+    seam().message(MessageKind::Plain, screenful(text));
+}
+void show_error(const QString &text) {
+    seam().message(MessageKind::Error, screenful(text));
+}
+std::optional<QString> open_file_dialog(QWidget *parent) {
+    return seam().open_file(parent);
+}
+Answer ask(const QString &text) {
+    return seam().question(text);
+}
 Answer ask_to_replace(const QString &path) {
     return ask(QLatin1Char('"') + path + QStringLiteral("\" already exists. Replace it?"));
 }
@@ -180,7 +191,9 @@ std::optional<QString> save_file_dialog(QWidget *parent, const QString &types) {
     return seam().save_file(parent, types);
 }
 
-bool DialogSeam::progress(const QString &, std::int64_t, std::int64_t) { return true; }
+bool DialogSeam::progress(const QString &, std::int64_t, std::int64_t) {
+    return true;
+}
 void DialogSeam::progress_end() {}
 
 } // namespace forms

@@ -44,8 +44,12 @@ QString screenful(const QString &text, int maxLines = 40, int maxColumns = 200);
 
 void show_message(const QString &text);
 void show_error(const QString &text);
-inline void show_message(const std::string &text) { show_message(QString::fromStdString(text)); }
-inline void show_error(const std::string &text) { show_error(QString::fromStdString(text)); }
+inline void show_message(const std::string &text) {
+    show_message(QString::fromStdString(text));
+}
+inline void show_error(const std::string &text) {
+    show_error(QString::fromStdString(text));
+}
 std::optional<QString> open_file_dialog(QWidget *parent);
 // Asks the user; Yes, No or Cancel.
 Answer ask(const QString &text);

@@ -2,8 +2,8 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QtGui/qguiapplication_platform.h>
 #include <QVariant>
+#include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -65,8 +65,8 @@ bool supported(xcb_connection_t *c, xcb_window_t root, xcb_atom_t request) {
 }
 
 std::optional<QMargins> extents(xcb_connection_t *c, xcb_window_t window, xcb_atom_t frameExtents) {
-    Reply<xcb_get_property_reply_t> r(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, frameExtents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, frameExtents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
     if (!r || r->type != XCB_ATOM_CARDINAL || r->format != 32 || xcb_get_property_value_length(r.get()) != 16)
         return std::nullopt;
     const auto *v = static_cast<const std::uint32_t *>(xcb_get_property_value(r.get()));
@@ -96,7 +96,8 @@ class FrameWatch : public QAbstractNativeEventFilter {
             return false;
         if (QWidget *window = QWidget::find(WId(notify->window)); window && window->isWindow())
             // Once Qt has dealt with the event; dropped when the window goes first.
-            QMetaObject::invokeMethod(window, [this, window] { changed_(window); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                window, [this, window] { changed_(window); }, Qt::QueuedConnection);
         return false;
     }
 

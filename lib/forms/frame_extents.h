@@ -18,8 +18,8 @@ std::optional<QMargins> frame_extents(QWidget *window);
 // Asks the window manager for the frame it will put round the window, and waits for its answer at
 // most `timeout`: for a window not mapped yet, under a window manager that answers
 // _NET_REQUEST_FRAME_EXTENTS. The frame, or nothing when none came; the frame set already, if any.
-std::optional<QMargins> request_frame_extents(QWidget *window,
-                                              std::chrono::milliseconds timeout = std::chrono::milliseconds(200));
+std::optional<QMargins>
+request_frame_extents(QWidget *window, std::chrono::milliseconds timeout = std::chrono::milliseconds(200));
 // Sends that request without waiting, as soon as the window exists on the X server (the window
 // manager takes a millisecond or two to answer, while Qt readies the window to be shown); a later
 // request_frame_extents then only waits for the answer.

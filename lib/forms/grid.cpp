@@ -1,6 +1,5 @@
 #include "forms/grid.h"
 
-
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -115,9 +114,13 @@ StringGrid::StringGrid(QWidget *parent) : QAbstractScrollArea(parent) {
 
 StringGrid::~StringGrid() = default;
 
-void StringGrid::setColCount(int cols) { resizeCells(std::max(0, cols), rows_); }
+void StringGrid::setColCount(int cols) {
+    resizeCells(std::max(0, cols), rows_);
+}
 
-void StringGrid::setRowCount(int rows) { resizeCells(cols_, std::max(0, rows)); }
+void StringGrid::setRowCount(int rows) {
+    resizeCells(cols_, std::max(0, rows));
+}
 
 // Keeps the texts of the cells that stay; new cells are empty, new columns and rows get the
 // default size.

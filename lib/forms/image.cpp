@@ -14,7 +14,9 @@ namespace forms {
 
 namespace {
 
-QColor qcolour(canvas::Rgb c) { return QColor(canvas::red(c), canvas::green(c), canvas::blue(c)); }
+QColor qcolour(canvas::Rgb c) {
+    return QColor(canvas::red(c), canvas::green(c), canvas::blue(c));
+}
 
 QPen make_pen(canvas::Rgb colour, int width) {
     QPen pen(qcolour(colour));

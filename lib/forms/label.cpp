@@ -56,9 +56,13 @@ void size_to_caption(QLabel *label) {
     label->adjustSize();
 }
 
-SizeLabelsLater::SizeLabelsLater() { ++g_later; }
+SizeLabelsLater::SizeLabelsLater() {
+    ++g_later;
+}
 
-SizeLabelsLater::~SizeLabelsLater() { --g_later; }
+SizeLabelsLater::~SizeLabelsLater() {
+    --g_later;
+}
 
 Label::Label(QWidget *parent, const QString &caption, int left, int top, const QFont &f, const QColor &colour)
     : QLabel(parent), caption_(caption) {

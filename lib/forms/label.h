@@ -2,8 +2,9 @@
 // A label: sized to its caption (auto-size), no background of its own (a board under it shows
 // through), its own font and text colour, moved by Left/Top. OnClick runs when the left button is
 // pressed and released over it; OnMouseDown when any button is pressed over it (the button and the
-// point within the label). A double click is one click: its second press is a mouse-down only. Both run through the guard. Captions are shown as caption_text does ("&&" shows one
-// ampersand, a single "&" marks an accelerator) unless setShowAccelChar(false) shows them as they stand.
+// point within the label). A double click is one click: its second press is a mouse-down only. Both run
+// through the guard. Captions are shown as caption_text does ("&&" shows one ampersand, a single "&" marks an
+// accelerator) unless setShowAccelChar(false) shows them as they stand.
 //
 // A label that acts as a button is made a keyboard stop (setKeyStop): Tab reaches it (a mouse click
 // leaves the focus where it is), the arrow keys go to the next or previous stop among its siblings,

@@ -21,7 +21,7 @@ QString drawn_cell_text(const QString &text) {
         return text;
     qsizetype keep = kMaxDrawnChars;
     if (text.at(keep - 1).isHighSurrogate())
-        --keep; // a character of two UTF-16 units is kept whole or not at all
+        --keep;                             // a character of two UTF-16 units is kept whole or not at all
     return text.left(keep) + QChar(0x2026); // marked as cut, should a column ever be that wide
 }
 

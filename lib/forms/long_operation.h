@@ -11,7 +11,8 @@ namespace forms {
 
 class LongOperation {
   public:
-    LongOperation(QString text, std::int64_t total, std::chrono::milliseconds delay = std::chrono::seconds(1));
+    LongOperation(QString text, std::int64_t total,
+                  std::chrono::milliseconds delay = std::chrono::seconds(1));
     ~LongOperation();
     LongOperation(const LongOperation &) = delete;
     LongOperation &operator=(const LongOperation &) = delete;

@@ -75,6 +75,7 @@ enum class Copies { OnePerFolder, Any };
 // Program(title), create(program), program.exec(). With Copies::OnePerFolder, where another copy of
 // the program runs in the current folder, it is asked to come forward and kAlreadyRunningStatus is
 // returned (forms/single_instance.h).
-int run(const QString &title, const std::function<void(Program &)> &create, Copies copies = Copies::OnePerFolder);
+int run(const QString &title, const std::function<void(Program &)> &create,
+        Copies copies = Copies::OnePerFolder);
 
 } // namespace forms

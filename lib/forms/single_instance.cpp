@@ -103,7 +103,9 @@ Address address_for(const QString &program, const QString &folder) {
     return a;
 }
 
-int new_socket() { return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0); }
+int new_socket() {
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+}
 
 // The process at the other end of `fd` runs as this user.
 bool peer_is_user(int fd) {
@@ -273,9 +275,11 @@ SingleInstance::SingleInstance(const QString &title) : d_(std::make_unique<Impl>
         return;
     }
     if (lock == Lock::Unavailable)
-        note(QStringLiteral("%1: the lock file %2 in %3 cannot be used (%4); only a second copy on this computer "
-                            "is noticed.")
-                 .arg(title, lock_file_name(title), d_->folder, QString::fromLocal8Bit(std::strerror(lockError))));
+        note(QStringLiteral(
+                 "%1: the lock file %2 in %3 cannot be used (%4); only a second copy on this computer "
+                 "is noticed.")
+                 .arg(title, lock_file_name(title), d_->folder,
+                      QString::fromLocal8Bit(std::strerror(lockError))));
     if (d_->listenFd < 0 && !heldByOwn)
         note(QStringLiteral(
                  "%1: the socket %2 cannot be used (%3); a second start in this folder cannot ask this "
@@ -300,9 +304,13 @@ SingleInstance::~SingleInstance() {
         ::close(d_->lockFd); // the file stays: removing it would let two copies lock two different files
 }
 
-bool SingleInstance::taken() const { return d_->taken; }
+bool SingleInstance::taken() const {
+    return d_->taken;
+}
 
-void SingleInstance::set_window(QWidget *window) { d_->window = window; }
+void SingleInstance::set_window(QWidget *window) {
+    d_->window = window;
+}
 
 QString SingleInstance::socket_name(const QString &title, const QString &folder) {
     const Address a = address_for(program_name(title), folder);
@@ -316,7 +324,8 @@ QString SingleInstance::lock_file_name(const QString &title) {
     return QLatin1Char('.') + program_name(title) + QStringLiteral(".lock");
 }
 
-bool SingleInstance::ask_to_come_forward(const QString &title, const QString &folder, std::chrono::milliseconds wait) {
+bool SingleInstance::ask_to_come_forward(const QString &title, const QString &folder,
+                                         std::chrono::milliseconds wait) {
     const Address a = address_for(program_name(title), folder);
     const auto deadline = Clock::now() + wait;
     // The running copy takes its lock a moment before it listens: a refused connection is tried again.

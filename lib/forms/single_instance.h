@@ -48,7 +48,8 @@ class SingleInstance {
     static QString socket_name(const QString &title, const QString &folder);
     // Asks the copy of the program that runs in `folder` to bring its window forward and waits up to
     // `wait` for its answer, running the event loop meanwhile: true when it answered.
-    static bool ask_to_come_forward(const QString &title, const QString &folder, std::chrono::milliseconds wait);
+    static bool ask_to_come_forward(const QString &title, const QString &folder,
+                                    std::chrono::milliseconds wait);
 
   private:
     struct Impl;

@@ -55,7 +55,7 @@ class LaterIcon final : public QIconEngine {
 
 QIcon Style::standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const {
     if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton) {
-        const Qt::LayoutDirection direction = option ? option->direction
+        const Qt::LayoutDirection direction = option   ? option->direction
                                               : widget ? widget->layoutDirection()
                                                        : QGuiApplication::layoutDirection();
         return QIcon(new LaterIcon(baseStyle(), icon, direction));

@@ -56,7 +56,9 @@ bool Recorder::progress(const QString &, std::int64_t done, std::int64_t) {
     return cancelProgressAt < 0 || done < cancelProgressAt;
 }
 
-void Recorder::progress_end() { progressOpen = false; }
+void Recorder::progress_end() {
+    progressOpen = false;
+}
 
 void Recorder::clear() {
     messages.clear();
@@ -85,7 +87,9 @@ Recorder &recorder() {
     return r;
 }
 
-void process_events() { QCoreApplication::processEvents(); }
+void process_events() {
+    QCoreApplication::processEvents();
+}
 
 bool PaintCount::eventFilter(QObject *, QEvent *event) {
     count += event->type() == QEvent::Paint;

@@ -7,8 +7,8 @@
 
 #include "forms/accessible.h"
 #include "forms/application.h"
-#include "forms/guard.h"
 #include "forms/dialogs.h"
+#include "forms/guard.h"
 #include "forms/testing.h"
 
 namespace {

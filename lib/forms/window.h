@@ -1,6 +1,6 @@
 #pragma once
-// Window events (show, resize, close) for any top-level window (a QWidget or a QMainWindow), each handler run through
-// the guard, and secondary (modeless) windows.
+// Window events (show, resize, close) for any top-level window (a QWidget or a QMainWindow), each handler run
+// through the guard, and secondary (modeless) windows.
 #include <QRect>
 #include <QWidget>
 #include <functional>

@@ -30,7 +30,8 @@ extern char **environ;
 namespace ninefold::testing {
 
 // The test's environment with some variables set and others (those mapped to nothing) removed.
-inline std::vector<std::string> environment(const std::map<std::string, std::optional<std::string>> &changes) {
+inline std::vector<std::string>
+environment(const std::map<std::string, std::optional<std::string>> &changes) {
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -147,7 +148,8 @@ inline RunResult run(std::vector<std::string> argv, std::vector<std::string> env
     Process p(o);
     const std::optional<int> code = p.wait(timeout);
     if (!code)
-        throw std::runtime_error(o.argv.at(0) + " did not end within " + std::to_string(timeout.count()) + " ms");
+        throw std::runtime_error(o.argv.at(0) + " did not end within " + std::to_string(timeout.count()) +
+                                 " ms");
     return {*code, read_file(o.out), read_file(o.err)};
 }
 

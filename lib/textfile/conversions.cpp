@@ -11,14 +11,18 @@ namespace textfile {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+char ascii_lower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
 
 // A number text taken apart: [spaces][sign]digits[sep digits][e[sign]digits][spaces], with the
 // mantissa in C form (sign, digits, '.') for std::from_chars, which ignores the C library's locale.
 struct FloatText {
-    std::string c;       // mantissa and exponent in C form, without a '+'
+    std::string c;        // mantissa and exponent in C form, without a '+'
     bool nonZero = false; // a mantissa digit other than 0
     bool negative = false;
 };

@@ -20,7 +20,9 @@ double str_to_float(std::string_view text, char decimalSeparator);
 std::int32_t str_to_int(std::string_view text);
 // "true"/"false" in any letter case, or a number (0 is false, any other true).
 bool str_to_bool(std::string_view text);
-inline std::string bool_to_str(bool value) { return value ? "TRUE" : "FALSE"; }
+inline std::string bool_to_str(bool value) {
+    return value ? "TRUE" : "FALSE";
+}
 
 // For a number in C form ("-0.00012e-400": sign, digits, one '.', exponent) that std::from_chars
 // found beyond a double: true when its magnitude is too large (an overflow), false when it is too

@@ -55,7 +55,9 @@ int windows1252_byte(char32_t cp) {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-bool has_bom(std::string_view bytes) { return bytes.substr(0, 3) == kBom; }
+bool has_bom(std::string_view bytes) {
+    return bytes.substr(0, 3) == kBom;
+}
 
 // The UTF-16 byte-order marks; a file that starts with one is UTF-16, whatever follows.
 bool is_utf16le(std::string_view bytes) {

@@ -15,7 +15,8 @@
 namespace textfile {
 
 inline constexpr const char *kOutOfMemoryText = "Not enough memory to complete the operation.";
-inline constexpr const char *kInternalErrorText = "The operation could not be completed because of an internal error.";
+inline constexpr const char *kInternalErrorText =
+    "The operation could not be completed because of an internal error.";
 
 inline std::string error_text(const std::exception &e) {
     if (dynamic_cast<const std::bad_alloc *>(&e))

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <exception>
-#include <optional>
 #include <cstdlib>
+#include <exception>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 #include "textfile/errors.h"
 #include "textfile/kept.h"
@@ -57,7 +57,6 @@ std::string save_target(const std::string &path) {
 }
 
 std::string read_plain(const std::string &path);
-
 
 } // namespace
 
@@ -106,13 +105,13 @@ std::string read_plain(const std::string &path) {
 [[noreturn]] void throw_not_plain(const std::string &path, const std::string &target, mode_t mode) {
     if (S_ISDIR(mode))
         throw_file_error(EISDIR, path);
-    const char *kind = S_ISFIFO(mode)  ? "a named pipe"
-                       : S_ISSOCK(mode) ? "a socket"
+    const char *kind = S_ISFIFO(mode)                   ? "a named pipe"
+                       : S_ISSOCK(mode)                 ? "a socket"
                        : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
-                                                         : "not a plain file";
-    const std::string what = target == path ? "The file \"" + path + "\" is not a plain file ("
-                                             : "The file \"" + path + "\" leads to \"" + target +
-                                                   "\", which is not a plain file (";
+                                                        : "not a plain file";
+    const std::string what =
+        target == path ? "The file \"" + path + "\" is not a plain file ("
+                       : "The file \"" + path + "\" leads to \"" + target + "\", which is not a plain file (";
     throw FileError(what + kind + "), so it has not been replaced", EINVAL, path);
 }
 
@@ -145,7 +144,8 @@ struct PreparedSave {
 namespace {
 
 // `there` is what the caller read from the file just before, or null.
-void prepare(PreparedSave &p, const std::string &path, std::string_view bytes, const std::string_view *there) {
+void prepare(PreparedSave &p, const std::string &path, std::string_view bytes,
+             const std::string_view *there) {
     p.path = path;
     p.target = save_target(path);
     mode_t mode = 0666;
@@ -155,8 +155,9 @@ void prepare(PreparedSave &p, const std::string &path, std::string_view bytes, c
         throw_not_plain(path, p.target, st.st_mode);
     // What is saved must be readable again: no reader takes more than kMaxFileBytes.
     if (bytes.size() > kMaxFileBytes)
-        throw FileError("The file \"" + path + "\" would be too large to read back (" + size_text(bytes.size()) +
-                            "; at most " + size_text(kMaxFileBytes) + "), so it has not been saved",
+        throw FileError("The file \"" + path + "\" would be too large to read back (" +
+                            size_text(bytes.size()) + "; at most " + size_text(kMaxFileBytes) +
+                            "), so it has not been saved",
                         EFBIG, path);
     if (exists) {
         // A file marked read-only stays protected, whoever runs the program; and a file the user
@@ -214,7 +215,8 @@ void save_over(const std::string &path, std::string_view bytes, const std::strin
 // write_lines's bytes: the lines in the encoding of the file they replace, which is read once for
 // that (UTF-8 for a new or unreadable one) and to tell the save that it still holds what was read or
 // saved last. `old` keeps what was read.
-std::string line_bytes(const std::string &path, const std::vector<std::string> &lines, std::optional<std::string> &old) {
+std::string line_bytes(const std::string &path, const std::vector<std::string> &lines,
+                       std::optional<std::string> &old) {
     try {
         old = read_plain(path);
     } catch (const Error &) {
@@ -225,7 +227,9 @@ std::string line_bytes(const std::string &path, const std::vector<std::string> &
 
 } // namespace
 
-void save_bytes(const std::string &path, std::string_view bytes) { save_over(path, bytes, nullptr); }
+void save_bytes(const std::string &path, std::string_view bytes) {
+    save_over(path, bytes, nullptr);
+}
 
 struct BackgroundSave::State {
     PreparedSave save;
@@ -266,7 +270,9 @@ BackgroundSave::~BackgroundSave() {
         state_->worker.join();
 }
 
-const std::string &BackgroundSave::bytes() const { return state_->bytes; }
+const std::string &BackgroundSave::bytes() const {
+    return state_->bytes;
+}
 
 void BackgroundSave::finish() {
     if (state_->worker.joinable())
@@ -325,7 +331,9 @@ std::string read_text(const std::string &path) {
     return read_line_text(path).text;
 }
 
-std::vector<std::string> read_lines(const std::string &path) { return split_lines(read_text(path)); }
+std::vector<std::string> read_lines(const std::string &path) {
+    return split_lines(read_text(path));
+}
 
 void write_lines(const std::string &path, const std::vector<std::string> &lines) {
     std::optional<std::string> old;
@@ -349,6 +357,8 @@ WholeText read_whole_text(const std::string &path) {
     return decode_whole(bytes);
 }
 
-void write_whole_text(const std::string &path, const WholeText &whole) { save_bytes(path, encode_whole(whole)); }
+void write_whole_text(const std::string &path, const WholeText &whole) {
+    save_bytes(path, encode_whole(whole));
+}
 
 } // namespace textfile

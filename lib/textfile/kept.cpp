@@ -51,7 +51,8 @@ class Hash {
     std::uint64_t value() const {
         std::uint64_t lanes[4] = {lanes_[0], lanes_[1], lanes_[2], lanes_[3]};
         for (std::size_t at = 0, lane = 0; at < pending_; at += 8, lane = (lane + 1) % 4)
-            lanes[lane] = mix(lanes[lane], little_endian(chunk_ + at, std::min<std::size_t>(8, pending_ - at)));
+            lanes[lane] =
+                mix(lanes[lane], little_endian(chunk_ + at, std::min<std::size_t>(8, pending_ - at)));
         std::uint64_t h = mix(0xcbf29ce484222325ull, size_);
         for (std::uint64_t lane : lanes)
             h = mix(h, lane);
@@ -322,10 +323,11 @@ std::string keep_before_save(const std::string &path, const std::string &key, co
     set({Entry::Kind::Bytes, copied}); // the bytes there now are safe
     const std::string note =
         "The file \"" + path + "\" " +
-        (unread    ? "could not be read, so its old contents were kept as \""
-         : unasked ? "was saved without the question its program asks at closing (the program was ended "
-                     "another way), so its previous contents were kept as \""
-                   : "had changed on disk since it was last read or saved, so those contents were kept as \"") +
+        (unread ? "could not be read, so its old contents were kept as \""
+         : unasked
+             ? "was saved without the question its program asks at closing (the program was ended "
+               "another way), so its previous contents were kept as \""
+             : "had changed on disk since it was last read or saved, so those contents were kept as \"") +
         bak + "\".";
     std::lock_guard again(r.mutex);
     std::string &waiting = r.notes[key];

@@ -121,7 +121,8 @@ TEST_F(Window, ARightClickOpensTheChartsMenuAndTheAxesStay) {
 }
 
 TEST_F(Window, ControlsSitOnTheChartsTopEdge) {
-    for (QWidget *w : std::initializer_list<QWidget *>{form->Label1, form->Edit1, form->Button1, form->CheckBox1}) {
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{form->Label1, form->Edit1, form->Button1, form->CheckBox1}) {
         EXPECT_EQ(w->parentWidget(), form->Chart1);
         EXPECT_LT(w->geometry().bottom(), form->Chart1->axisRect()->rect().top()) << "above the plot";
         EXPECT_TRUE(form->Chart1->rect().contains(w->geometry()));
@@ -162,7 +163,8 @@ TEST_F(Window, OkMarksTheStreakAndShowsItsMessage) {
 
 TEST_F(Window, TheLastMessageKeepsItsLineBreak) {
     enter("27");
-    EXPECT_EQ(recorder().texts(), (std::vector<QString>{"Are you still trading? Why?   :-(\r\nYou should STOP NOW!"}));
+    EXPECT_EQ(recorder().texts(),
+              (std::vector<QString>{"Are you still trading? Why?   :-(\r\nYou should STOP NOW!"}));
 }
 
 TEST_F(Window, TheSameStreakTwiceShowsTheSameMessageAgain) {
@@ -217,10 +219,10 @@ TEST_F(Window, AGrabShowsTheRedMarkerLineOnlyAtTheStreak) {
         EXPECT_EQ(red_in_column(img, elsewhere), 0) << elsewhere;
     // The curve's area is grey below its top at X = 13.5, white above it.
     auto *c = form->Chart1;
-    QColor under = img.pixelColor(c->mapTo(form.get(), QPoint(int(c->xAxis->coordToPixel(13.5)),
-                                                               int(c->yAxis->coordToPixel(30)))));
-    QColor above = img.pixelColor(c->mapTo(form.get(), QPoint(int(c->xAxis->coordToPixel(5)),
-                                                              int(c->yAxis->coordToPixel(60)))));
+    QColor under = img.pixelColor(
+        c->mapTo(form.get(), QPoint(int(c->xAxis->coordToPixel(13.5)), int(c->yAxis->coordToPixel(30)))));
+    QColor above = img.pixelColor(
+        c->mapTo(form.get(), QPoint(int(c->xAxis->coordToPixel(5)), int(c->yAxis->coordToPixel(60)))));
     EXPECT_EQ(under, QColor(128, 128, 128));
     EXPECT_EQ(above, QColor(Qt::white));
 

@@ -46,19 +46,26 @@ INSTANTIATE_TEST_SUITE_P(CleanNumbers, PellamyReadValueTest,
                                            ValueCase{"0", 0}));
 
 // The number a text begins with: what follows it ends it, keeping its sign and decimals.
-INSTANTIATE_TEST_SUITE_P(NumbersFollowedByMore, PellamyReadValueTest,
-                         ::testing::Values(ValueCase{"7 ", 7}, ValueCase{"0.30 ", 0.3}, ValueCase{"0.3%", 0.3},
-                                           ValueCase{"1,234", 1234}, ValueCase{"-0.25 ", -0.25},
-                                           ValueCase{"\xE2\x88\x92" "0.25 ", -0.25}, ValueCase{"", 0},
-                                           ValueCase{"   ", 0}, ValueCase{"-", 0}, ValueCase{"+", 0},
-                                           ValueCase{"abc", 0}, ValueCase{"148K", 148}, ValueCase{"1.5E", 1.5},
-                                           ValueCase{"1.5E3x", 1500}, ValueCase{"1.2.3", 1.2}, ValueCase{".", 0},
-                                           ValueCase{"E5", 0}, ValueCase{"0,2", 0.2}, ValueCase{"\t5", 5},
-                                           ValueCase{"12\t", 12}, ValueCase{"1,234.5", 1234.5},
-                                           ValueCase{"1.234,5", 1234.5}, ValueCase{"1,234,567", 1234567},
-                                           ValueCase{"12,34,5", 12.34}, ValueCase{"\xE2\x88\x92" "2.5E1", -25},
-                                           ValueCase{"2.5E\xE2\x88\x92" "1", 0.25}, ValueCase{"-5.", -5},
-                                           ValueCase{"0.250%", 0.25}, ValueCase{"$5", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    NumbersFollowedByMore, PellamyReadValueTest,
+    ::testing::Values(ValueCase{"7 ", 7}, ValueCase{"0.30 ", 0.3}, ValueCase{"0.3%", 0.3},
+                      ValueCase{"1,234", 1234}, ValueCase{"-0.25 ", -0.25},
+                      ValueCase{"\xE2\x88\x92"
+                                "0.25 ",
+                                -0.25},
+                      ValueCase{"", 0}, ValueCase{"   ", 0}, ValueCase{"-", 0}, ValueCase{"+", 0},
+                      ValueCase{"abc", 0}, ValueCase{"148K", 148}, ValueCase{"1.5E", 1.5},
+                      ValueCase{"1.5E3x", 1500}, ValueCase{"1.2.3", 1.2}, ValueCase{".", 0},
+                      ValueCase{"E5", 0}, ValueCase{"0,2", 0.2}, ValueCase{"\t5", 5}, ValueCase{"12\t", 12},
+                      ValueCase{"1,234.5", 1234.5}, ValueCase{"1.234,5", 1234.5},
+                      ValueCase{"1,234,567", 1234567}, ValueCase{"12,34,5", 12.34},
+                      ValueCase{"\xE2\x88\x92"
+                                "2.5E1",
+                                -25},
+                      ValueCase{"2.5E\xE2\x88\x92"
+                                "1",
+                                0.25},
+                      ValueCase{"-5.", -5}, ValueCase{"0.250%", 0.25}, ValueCase{"$5", 0}));
 
 // A lone comma before exactly three digits groups thousands, as release calendars write them; the
 // reading takes nothing from the user's separators.
@@ -422,8 +429,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "High reading: 0.20 (0.2)",
                    "Low reading: 0.20 (0.2)",
                    "Sum: 0;Number of records: 0;",
-                   {"CPI m/m", "Forecast: 0.2", "Deviation: 0.00", "High reading: 0.20|Low reading: 0.20", " ",
-                    "Number of records: 0"}},
+                   {"CPI m/m", "Forecast: 0.2", "Deviation: 0.00", "High reading: 0.20|Low reading: 0.20",
+                    " ", "Number of records: 0"}},
         // The deviations 0.1, 0.3 and 0.2 as the listing's doubles give them: their mean is a hair
         // under 0.2, so the low reading of a forecast of 0.2 cancels down to the doubles' rounding
         // error (2.8E-17), which reads as the zero it is.
@@ -439,8 +446,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "High reading: 0.40 (0.4)%",
                    "Low reading: 0.00 (0)%",
                    "Sum: 0.6;\t\tNumber of records: 3;",
-                   {"CPI m/m", "Forecast: 0.2", "Deviation: 0.20%", "High reading: 0.40%\t\t|\tLow reading: 0.00%",
-                    " ", "Number of records: 3"}},
+                   {"CPI m/m", "Forecast: 0.2", "Deviation: 0.20%",
+                    "High reading: 0.40%\t\t|\tLow reading: 0.00%", " ", "Number of records: 3"}},
         // The same below 0.1: one deviation of 0.05 as |-0.09 - -0.04| gives it (a hair under 0.05),
         // against a forecast of 0.05; the low reading cancels to 6.9E-18.
         ResultCase{"ACancellingLowBelowATenthReadsAsZero",
@@ -455,8 +462,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "High reading: 0.10 (0.1)%",
                    "Low reading: 0.00 (0)%",
                    "Sum: 0.05;\t\tNumber of records: 1;",
-                   {"CPI m/m", "Forecast: 0.05", "Deviation: 0.05%", "High reading: 0.10%\t\t|\tLow reading: 0.00%",
-                    " ", "Number of records: 1"}}),
+                   {"CPI m/m", "Forecast: 0.05", "Deviation: 0.05%",
+                    "High reading: 0.10%\t\t|\tLow reading: 0.00%", " ", "Number of records: 1"}}),
     [](const ::testing::TestParamInfo<ResultCase> &info) { return std::string(info.param.name); });
 
 // ---- The data file ---------------------------------------------------------------------------
@@ -528,8 +535,8 @@ TEST_F(PellamyDataFileTest, SaveDataBesideTheDiskWaitGivesWhatTheStepsGive) {
     const std::vector<std::string> paste = {"M\xC3\xA4r 05, 2018\t1.5\xC2\xB0\t1.0\xC2\xB0\t0.5\xC2\xB0",
                                             "Apr 05, 2018\t-0.3\xC2\xB0\t0.2\xC2\xB0\t1\xC2\xB0", "  ",
                                             "May 05, 2018\t2\xC2\xB0\t1\xC2\xB0\t-0.3\xC2\xB0"};
-    for (const std::string &old : {std::string(), std::string("Jan 05, 2018\t1%\t2%\t3%\r\n"),
-                                  std::string("\xE9t\xE9\r\n")}) {
+    for (const std::string &old :
+         {std::string(), std::string("Jan 05, 2018\t1%\t2%\t3%\r\n"), std::string("\xE9t\xE9\r\n")}) {
         SCOPED_TRACE(old);
         auto start = [&] {
             fs::remove(dataFileName);
@@ -551,7 +558,8 @@ TEST_F(PellamyDataFileTest, SaveDataBesideTheDiskWaitGivesWhatTheStepsGive) {
         textfile::BackgroundSave pasted = start_save_pasted(dataFileName, paste);
         EXPECT_EQ(pasted.bytes(), pastedFile);
         CleanedUp cleaned = cleanUp_data(dataFileName, pasted, KeepRecords::No);
-        EXPECT_EQ(read_file(dataFileName), pastedFile) << "the pasted form is in place before the record form";
+        EXPECT_EQ(read_file(dataFileName), pastedFile)
+            << "the pasted form is in place before the record form";
         std::string listing;
         const Statistics stats = step2(cleaned, ',', listing);
         EXPECT_EQ(read_file(dataFileName), recordFile);
@@ -653,7 +661,8 @@ TEST_F(PellamyDataFileTest, EmptyPasteRewritesAnEmptyFile) {
 }
 
 TEST_F(PellamyDataFileTest, Windows1252PasteIsReadAsText) {
-    write_file(dataFileName, "M\xE4r 05, 2018;1.5\xB0;1.0\xB0;0.5\xB0\r\nApr 05, 2018;2.0\xB0;1.5\xB0;1.0\xB0\r\n");
+    write_file(dataFileName,
+               "M\xE4r 05, 2018;1.5\xB0;1.0\xB0;0.5\xB0\r\nApr 05, 2018;2.0\xB0;1.5\xB0;1.0\xB0\r\n");
     ParsedTable t = cleanUp_data(dataFileName);
     EXPECT_EQ(t.space, ";");
     EXPECT_EQ(t.symbolAfterValue, "\xC2\xB0"); // the degree sign, as UTF-8
@@ -699,8 +708,8 @@ TEST_F(PellamyDataFileTest, OddPastesStillGiveAListing) {
         ParsedTable t = cleanUp_data(dataFileName);
         std::vector<std::string> listing;
         Statistics st = step2(dataFileName, t.pocetZaznamov, t.space, '.', listing);
-        const auto records = static_cast<std::size_t>(
-            std::count_if(paste.begin(), paste.end(), [](const std::string &l) { return !is_blank_line(l); }));
+        const auto records = static_cast<std::size_t>(std::count_if(
+            paste.begin(), paste.end(), [](const std::string &l) { return !is_blank_line(l); }));
         EXPECT_EQ(st.count, static_cast<int>(records));
         EXPECT_EQ(listing.size(), records + 5);
         EXPECT_TRUE(std::isfinite(st.dev));

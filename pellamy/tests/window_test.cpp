@@ -1,10 +1,10 @@
 #include "pellamy/Unit1.h"
 
-#include "update_check/tests/support.h"
-#include "update_check/update_check.h"
 #include "forms/application.h"
 #include "forms/testing.h"
 #include "pellamy/release_parser.h"
+#include "update_check/tests/support.h"
+#include "update_check/update_check.h"
 
 #include <QImage>
 #include <QLocale>
@@ -29,9 +29,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using update_check::testing::RawSocket;
 using ninefold::testing::read_file;
 using ninefold::testing::write_file;
+using update_check::testing::RawSocket;
 
 // The pellamy version resource on a local server.
 struct VersionServer : update_check::testing::TestServer {

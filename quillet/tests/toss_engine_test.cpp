@@ -25,9 +25,16 @@ TEST(Probability, RoundsHalfToEvenAndClamps) {
         char sep;
         int percent;
     };
-    for (auto c : std::vector<Case>{{"50", '.', 50}, {"49.5", '.', 50}, {"50.5", '.', 50}, {"51.5", '.', 52},
-                                    {"51,5", ',', 52}, {"0", '.', 0}, {"-7", '.', 0}, {"100", '.', 100},
-                                    {"250", '.', 100}, {"0.4", '.', 0}})
+    for (auto c : std::vector<Case>{{"50", '.', 50},
+                                    {"49.5", '.', 50},
+                                    {"50.5", '.', 50},
+                                    {"51.5", '.', 52},
+                                    {"51,5", ',', 52},
+                                    {"0", '.', 0},
+                                    {"-7", '.', 0},
+                                    {"100", '.', 100},
+                                    {"250", '.', 100},
+                                    {"0.4", '.', 0}})
         EXPECT_EQ(probability_percent(c.text, c.sep), c.percent) << c.text;
 }
 
@@ -37,8 +44,13 @@ TEST(Probability, HeadWhenTheDrawIsBelowThePercent) {
         int draw;
         const char *outcome;
     };
-    for (auto c : std::vector<Case>{{"50", 49, "Head"}, {"50", 50, "Tail"}, {"0", 0, "Tail"}, {"-3", 0, "Tail"},
-                                    {"100", 99, "Head"}, {"150", 99, "Head"}, {"51.5", 51, "Head"},
+    for (auto c : std::vector<Case>{{"50", 49, "Head"},
+                                    {"50", 50, "Tail"},
+                                    {"0", 0, "Tail"},
+                                    {"-3", 0, "Tail"},
+                                    {"100", 99, "Head"},
+                                    {"150", 99, "Head"},
+                                    {"51.5", 51, "Head"},
                                     {"50.5", 50, "Tail"}}) {
         TossEngine e(sequence({c.draw}));
         EXPECT_EQ(e.tossCoin(c.probability, '.'), c.outcome) << c.probability << " draw " << c.draw;
@@ -147,7 +159,13 @@ TEST(FixedRun, MakesTheSameTossesAsOneByOneAndStopsWhenAsked) {
     for (int i = 0; i < 7; ++i)
         single.doToss(in);
     std::vector<std::int64_t> asked;
-    EXPECT_EQ(run.doTosses(in, 7, [&](std::int64_t done) { asked.push_back(done); return true; }, 3),
+    EXPECT_EQ(run.doTosses(
+                  in, 7,
+                  [&](std::int64_t done) {
+                      asked.push_back(done);
+                      return true;
+                  },
+                  3),
               TossStatus::Done);
     EXPECT_EQ(asked, (std::vector<std::int64_t>{3, 6}));
     EXPECT_EQ(run.headsCount, single.headsCount);
@@ -157,7 +175,9 @@ TEST(FixedRun, MakesTheSameTossesAsOneByOneAndStopsWhenAsked) {
               std::vector<double>(single.sumHistory.begin(), single.sumHistory.begin() + 8));
 
     TossEngine stopped(sequence(draws));
-    EXPECT_EQ(stopped.doTosses(in, 100, [](std::int64_t done) { return done < 4; }, 2), TossStatus::Done);
+    EXPECT_EQ(stopped.doTosses(
+                  in, 100, [](std::int64_t done) { return done < 4; }, 2),
+              TossStatus::Done);
     EXPECT_EQ(stopped.tossCount, 4);
 }
 

@@ -58,7 +58,8 @@ TEST_F(Window, StartsWithTheDesignState) {
     EXPECT_EQ(form->size(), QSize(698, 441));
     EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "not resizable";
     EXPECT_EQ(labels(), (QStringList{"Heads:", "Tails:", "Sum:"}));
-    EXPECT_EQ(form->lbl_resultsSum->palette().color(QPalette::WindowText), QColor(0, 0, 255)) << "the sum in blue";
+    EXPECT_EQ(form->lbl_resultsSum->palette().color(QPalette::WindowText), QColor(0, 0, 255))
+        << "the sum in blue";
     EXPECT_EQ(form->edit_probab->text(), "50");
     EXPECT_FALSE(form->cb_visualization->isChecked());
     EXPECT_EQ(form->TrackBar1->value(), 1);
@@ -230,8 +231,9 @@ TEST_F(Window, ALongFixedRunShowsProgressAndCancelKeepsTheStateReached) {
     EXPECT_FALSE(recorder().progressOpen);
     EXPECT_TRUE(recorder().messages.empty());
     EXPECT_EQ(form->engine().tossCount, reached);
-    EXPECT_EQ(labels(), (QStringList{"Heads: " + QString::number(reached / 2), "Tails: " + QString::number(reached / 2),
-                                     "Sum: " + QString::number(reached / 2)}));
+    EXPECT_EQ(labels(),
+              (QStringList{"Heads: " + QString::number(reached / 2), "Tails: " + QString::number(reached / 2),
+                           "Sum: " + QString::number(reached / 2)}));
     ASSERT_EQ(form->Series1->count(), reached + 1);
     EXPECT_EQ(points().back(), (std::pair<double, double>{reached, reached / 2}));
 
@@ -434,7 +436,8 @@ TEST_F(Window, AGrabShowsThePlottedLineInTheChartArea) {
     form->btn_autoCycles->click();
     QImage img = form->grab().toImage();
     auto *c = form->Chart1;
-    QPoint mid = c->mapTo(form.get(), QPoint(int(c->xAxis->coordToPixel(10)), int(c->yAxis->coordToPixel(10))));
+    QPoint mid =
+        c->mapTo(form.get(), QPoint(int(c->xAxis->coordToPixel(10)), int(c->yAxis->coordToPixel(10))));
     int red = 0;
     for (int dx = -2; dx <= 2; ++dx)
         for (int dy = -2; dy <= 2; ++dy) {

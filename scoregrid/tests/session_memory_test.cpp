@@ -23,8 +23,12 @@ void *operator new(std::size_t size) {
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+void operator delete(void *p) noexcept {
+    std::free(p);
+}
+void operator delete(void *p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace scoregrid {
 namespace {
@@ -36,9 +40,10 @@ class OutOfMemory : public ::testing::TestWithParam<const Profile *> {};
 TEST_P(OutOfMemory, ADataFileTooLargeForMemoryIsLeftAlone) {
     const Profile &p = *GetParam();
     CurrentTempDir dir;
-    write_file(p.settingsFile, crlf(p.hasTextOffset
-                                        ? std::vector<std::string>{"TRUE", "TRUE", "45", "20", "2", "180", "0", "FALSE"}
-                                        : std::vector<std::string>{"TRUE", "TRUE", "45", "20", "2", "180", "FALSE"}));
+    write_file(p.settingsFile,
+               crlf(p.hasTextOffset
+                        ? std::vector<std::string>{"TRUE", "TRUE", "45", "20", "2", "180", "0", "FALSE"}
+                        : std::vector<std::string>{"TRUE", "TRUE", "45", "20", "2", "180", "FALSE"}));
     const std::string data(1 << 20, ',');
     write_file(p.dataFile, data);
     Session session(p);

@@ -241,7 +241,8 @@ TEST_P(Lifecycle, AnOversizedDataFileIsRefusedAndLeftAlone) {
         session.load_startup_data();
         ADD_FAILURE() << "the file was read";
     } catch (const textfile::Error &e) {
-        EXPECT_EQ(std::string(e.what()), "The file \"" + p.dataFile + "\" is too large to read (65 MB; at most 64 MB)");
+        EXPECT_EQ(std::string(e.what()),
+                  "The file \"" + p.dataFile + "\" is too large to read (65 MB; at most 64 MB)");
     }
     EXPECT_TRUE(session.data_file_kept());
     judge();

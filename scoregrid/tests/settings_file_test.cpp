@@ -58,7 +58,8 @@ TEST_P(SettingsFile, BooleansInAnyCaseOrAsNumbersAreWrittenBackAsTrueFalse) {
 }
 
 TEST_P(SettingsFile, GeometryValuesAreKeptWithinTenThousandPixels) {
-    write_file(path, crlf(lines({"TRUE", "TRUE", "2147483647", "99999", "-2147483648", "10000", "-20000", "TRUE"})));
+    write_file(
+        path, crlf(lines({"TRUE", "TRUE", "2147483647", "99999", "-2147483648", "10000", "-20000", "TRUE"})));
     Settings s;
     load_settings(p, s, path);
     EXPECT_EQ(s.pairColWidth, 10000);
@@ -67,7 +68,8 @@ TEST_P(SettingsFile, GeometryValuesAreKeptWithinTenThousandPixels) {
     EXPECT_EQ(s.col1Width, 10000);
     EXPECT_EQ(s.textOffset, p.hasTextOffset ? -10000 : 0);
     save_settings(p, s, path);
-    EXPECT_EQ(read_file(path), crlf(lines({"TRUE", "TRUE", "10000", "10000", "-10000", "10000", "-10000", "TRUE"})));
+    EXPECT_EQ(read_file(path),
+              crlf(lines({"TRUE", "TRUE", "10000", "10000", "-10000", "10000", "-10000", "TRUE"})));
 }
 
 TEST_P(SettingsFile, NothingAfterTheLastSettingIsRead) {

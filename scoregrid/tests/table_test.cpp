@@ -440,7 +440,8 @@ TEST(GeometryRange, HugeSettingsAndPressesStayWithinTenThousandPixels) {
         EXPECT_EQ(s.col0Width, kMaxGeometry);
         EXPECT_EQ(s.col1Width, kMaxGeometry);
         EXPECT_EQ(t.rowHeights.at(0), kMaxGeometry);
-        EXPECT_EQ(t.rowHeights.at(p->score_row()), kMaxGeometry) << "the score row is at the top of the range too";
+        EXPECT_EQ(t.rowHeights.at(p->score_row()), kMaxGeometry)
+            << "the score row is at the top of the range too";
         EXPECT_EQ(t.colWidths.at(3), kMaxGeometry);
         s.rowHeight = s.col0Width = -kMaxGeometry;
         t = set_up(*p, s);

@@ -12,13 +12,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "update_check/tests/support.h"
-#include "update_check/update_check.h"
 #include "forms/controls.h"
 #include "forms/testing.h"
 #include "scoregrid/Unit1.h"
 #include "scoregrid/settings.h"
 #include "support.h"
+#include "update_check/tests/support.h"
+#include "update_check/update_check.h"
 
 namespace scoregrid {
 namespace {
@@ -729,7 +729,8 @@ TEST_P(Window, ABadSettingsLineLeavesTheLinesAfterItAsTheyWereUnlessChangedInThe
     settings().cb_loadOnStartup->click(); // a line that was read: written as it is now
     ASSERT_TRUE(form().close());
     const std::string pair = std::to_string(p.reset.pairColWidth);
-    EXPECT_EQ(read_file(p.settingsFile), file({"FALSE", "FALSE", pair, "22", "3", std::to_string(p.reset.col1Width + 1), "1", "FALSE"}));
+    EXPECT_EQ(read_file(p.settingsFile),
+              file({"FALSE", "FALSE", pair, "22", "3", std::to_string(p.reset.col1Width + 1), "1", "FALSE"}));
 
     windows.reset();
     write_file(p.settingsFile, file({"FALSE", "TRUE", "x", "22", "3", "201", "1", "FALSE"}));
@@ -738,7 +739,8 @@ TEST_P(Window, ABadSettingsLineLeavesTheLinesAfterItAsTheyWereUnlessChangedInThe
     ASSERT_TRUE(form().close());
     Settings expected;
     reset_settings(p, expected);
-    EXPECT_EQ(read_file(p.settingsFile), crlf(settings_lines(p, expected, {{Setting::CheckForUpdates, "FALSE"}})))
+    EXPECT_EQ(read_file(p.settingsFile),
+              crlf(settings_lines(p, expected, {{Setting::CheckForUpdates, "FALSE"}})))
         << "the reset changes every table setting; the update check's line stays";
 }
 
@@ -866,7 +868,8 @@ TEST_P(Window, ANewVersionIsReportedBeforeTheWindowAndEnablesTheDownload) {
     EXPECT_EQ(score(2), "1");
 
     std::vector<std::string> opened;
-    update_check::Opener old = update_check::set_opener([&](const std::string &url) { opened.push_back(url); });
+    update_check::Opener old =
+        update_check::set_opener([&](const std::string &url) { opened.push_back(url); });
     form().Downloadnewversion1->trigger();
     update_check::set_opener(old);
     EXPECT_EQ(opened, std::vector<std::string>{server.site() + p.downloadPath});

@@ -230,7 +230,8 @@ TEST(SorvaneBoard, EdgeLabels) {
 // Sizes no window has (an image not laid out yet): one gradient row per pixel row, none for an empty
 // or negative height, then the bands, the circle, the bars and blocks as at any size.
 TEST(SorvaneBoard, DegenerateSizesPaintNothingWrong) {
-    for (auto [W, H] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{-5, -5}, std::pair{655, 0}, std::pair{0, 363}}) {
+    for (auto [W, H] :
+         {std::pair{0, 0}, std::pair{1, 1}, std::pair{-5, -5}, std::pair{655, 0}, std::pair{0, 363}}) {
         const auto rows = rows_of(W, H);
         const std::size_t gradient = std::size_t(std::max(H, 0));
         ASSERT_EQ(rows.size(), gradient + 36 + 73 + 12 * 21 + 4 * 29) << W << " x " << H;

@@ -88,7 +88,9 @@ TEST(SorvaneFiles, SettingsFlag) {
                  {"True\r\nFALSE\r\n", true},
                  {"\xEF\xBB\xBFTRUE\r\n", true},
                  // a BOM before bytes that are not UTF-8: the rest is read as Windows-1252
-                 {"\xEF\xBB\xBF" "FALSE\r\ncaf\xE9\r\n", false}};
+                 {"\xEF\xBB\xBF"
+                  "FALSE\r\ncaf\xE9\r\n",
+                  false}};
     for (const Case &c : cases)
         EXPECT_EQ(read_check_updates(c.bytes), c.value) << c.bytes;
     try {
@@ -171,8 +173,8 @@ TEST_F(SorvaneSession, SymbolsNotReadAreNotOverwritten) {
     EXPECT_EQ(read_file("symbols.sorv"), "EUR\r\nSEK\r\n");
     // After "Save" in the settings window the list is written.
     s.symbol_list_saved();
-    EXPECT_EQ(s.save_settings({"EUR", "NOK"}),
-              "The file \"symbols.sorv\" could not be read, so its old contents were kept as \"symbols.sorv.bak\".");
+    EXPECT_EQ(s.save_settings({"EUR", "NOK"}), "The file \"symbols.sorv\" could not be read, so its old "
+                                               "contents were kept as \"symbols.sorv.bak\".");
     EXPECT_EQ(read_file("symbols.sorv"), "EUR\r\nNOK\r\n");
     EXPECT_EQ(read_file("symbols.sorv.bak"), "EUR\r\nSEK\r\n");
 }
@@ -221,7 +223,7 @@ TEST_F(SorvaneSession, UnreadableSettingsAreKeptAsBak) {
     EXPECT_EQ(fs::file_size("settings.sorv.bak"), textfile::kMaxFileBytes + 1);
     EXPECT_EQ(read_file("settings.sorv"), "FALSE\r\n");
     EXPECT_EQ(read_file("symbols.sorv"), "EUR\r\n"); // never read, so not written
-    EXPECT_EQ(s.save_settings(builtInSymbols), ""); // the file now holds what was written
+    EXPECT_EQ(s.save_settings(builtInSymbols), "");  // the file now holds what was written
 }
 
 // A UTF-16 symbol list that cannot be read whole (half a character, an odd last byte) is not read

@@ -13,7 +13,6 @@
 #include <memory>
 #include <sys/stat.h>
 
-#include "update_check/tests/support.h"
 #include "forms/controls.h"
 #include "forms/guard.h"
 #include "forms/memo.h"
@@ -21,6 +20,7 @@
 #include "sorvane/Unit2.h"
 #include "sorvane/settings.h"
 #include "support.h"
+#include "update_check/tests/support.h"
 
 namespace sorvane {
 namespace {

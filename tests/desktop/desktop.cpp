@@ -24,12 +24,16 @@ struct FreeReply {
 };
 template <class T> using Reply = std::unique_ptr<T, FreeReply>;
 
-[[noreturn]] void fail(const std::string &what) { throw std::runtime_error(what); }
+[[noreturn]] void fail(const std::string &what) {
+    throw std::runtime_error(what);
+}
 
-const char *const kPackages = "the desktop tests need Xvfb, openbox and xdotool (Debian: xvfb openbox xdotool)";
+const char *const kPackages =
+    "the desktop tests need Xvfb, openbox and xdotool (Debian: xvfb openbox xdotool)";
 
 // A property of 32-bit items (CARDINAL, WINDOW, ATOM); empty when the window has none.
-std::vector<std::uint32_t> property32(const Desktop &d, xcb_window_t window, const char *name, xcb_atom_t type) {
+std::vector<std::uint32_t> property32(const Desktop &d, xcb_window_t window, const char *name,
+                                      xcb_atom_t type) {
     xcb_connection_t *c = d.connection();
     Reply<xcb_get_property_reply_t> r(
         xcb_get_property_reply(c, xcb_get_property(c, 0, window, d.atom(name), type, 0, 1024), nullptr));
@@ -65,14 +69,17 @@ void seed(const std::string &program, const fs::path &folder) {
 
 } // namespace
 
-int round_even(double value) { return int(std::nearbyint(value)); }
+int round_even(double value) {
+    return int(std::nearbyint(value));
+}
 
 std::string read_line(int fd, std::chrono::milliseconds timeout) {
     const auto until = std::chrono::steady_clock::now() + timeout;
     std::string line;
     pollfd p{fd, POLLIN, 0};
     for (char ch = 0; ch != '\n';) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0 || ::poll(&p, 1, int(left.count())) <= 0 || ::read(fd, &ch, 1) != 1)
             return {};
         if (ch != '\n')
@@ -91,8 +98,8 @@ Desktop::Desktop(QSize screen) {
         // -displayfd: the server takes the first free display and writes its number to descriptor 3.
         server_ = std::make_unique<nt::Process>(nt::ProcessOptions{
             {"Xvfb", "-displayfd", "3", "-screen", "0",
-             std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x24", "-nolisten", "tcp",
-             "-noreset"},
+             std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x24", "-nolisten",
+             "tcp", "-noreset"},
             nt::environment({}),
             {},
             {},
@@ -176,8 +183,7 @@ std::vector<std::string> Desktop::environment() const {
         {"AT_SPI_BUS_ADDRESS", std::nullopt},
         {"QT_ACCESSIBILITY", std::nullopt},
         {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", std::nullopt},
-        {"LC_ALL", "C.UTF-8"}
-    };
+        {"LC_ALL", "C.UTF-8"}};
     for (const auto &[name, value] : extraEnvironment_)
         changes[name] = value;
     return nt::environment(changes);
@@ -188,7 +194,9 @@ std::vector<xcb_window_t> Desktop::stacking() const {
     return {list.begin(), list.end()};
 }
 
-bool Desktop::viewable(xcb_window_t window) const { return desktop::viewable(*this, window); }
+bool Desktop::viewable(xcb_window_t window) const {
+    return desktop::viewable(*this, window);
+}
 
 xcb_window_t Desktop::active_window() const {
     const auto active = property32(*this, root_, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
@@ -240,9 +248,13 @@ Program::Program(Desktop &desktop, const std::string &name, const std::string &p
         {path}, desktop.environment(), folder_, log_.string() + ".out", log_.string() + ".err", {}});
 }
 
-std::string Program::output() const { return nt::read_file(log_.string() + ".out"); }
+std::string Program::output() const {
+    return nt::read_file(log_.string() + ".out");
+}
 
-std::string Program::errors() const { return nt::read_file(log_.string() + ".err"); }
+std::string Program::errors() const {
+    return nt::read_file(log_.string() + ".err");
+}
 
 Window Program::main_window(std::chrono::milliseconds timeout) {
     xcb_window_t found = 0;
@@ -263,13 +275,15 @@ Window Program::main_window(std::chrono::milliseconds timeout) {
         // What there is instead: the top-level windows and the window manager's list.
         std::string seen;
         xcb_connection_t *c = desktop_.connection();
-        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, desktop_.root()), nullptr));
+        Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(c, xcb_query_tree(c, desktop_.root()), nullptr));
         const auto managed = property32(desktop_, desktop_.root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW);
         seen += std::to_string(managed.size()) + " managed;";
         if (tree) {
             const xcb_window_t *children = xcb_query_tree_children(tree.get());
             for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-                Reply<xcb_query_tree_reply_t> sub(xcb_query_tree_reply(c, xcb_query_tree(c, children[i]), nullptr));
+                Reply<xcb_query_tree_reply_t> sub(
+                    xcb_query_tree_reply(c, xcb_query_tree(c, children[i]), nullptr));
                 std::vector<xcb_window_t> ws{children[i]};
                 if (sub)
                     ws.insert(ws.end(), xcb_query_tree_children(sub.get()),
@@ -277,12 +291,16 @@ Window Program::main_window(std::chrono::milliseconds timeout) {
                 for (xcb_window_t w : ws) {
                     const auto pid = property32(desktop_, w, "_NET_WM_PID", XCB_ATOM_CARDINAL);
                     if (pid.size() == 1)
-                        seen += " window pid " + std::to_string(pid[0]) + (viewable(desktop_, w) ? " viewable" : " unmapped") +
-                                " extents " + std::to_string(property32(desktop_, w, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).size()) + ";";
+                        seen += " window pid " + std::to_string(pid[0]) +
+                                (viewable(desktop_, w) ? " viewable" : " unmapped") + " extents " +
+                                std::to_string(
+                                    property32(desktop_, w, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).size()) +
+                                ";";
                 }
             }
         }
-        fail(name_ + " (pid " + std::to_string(process_->pid()) + ") showed no framed window: " + seen + " " + errors());
+        fail(name_ + " (pid " + std::to_string(process_->pid()) + ") showed no framed window: " + seen + " " +
+             errors());
     }
     return Window(desktop_, found);
 }
@@ -292,8 +310,8 @@ Window Program::main_window(std::chrono::milliseconds timeout) {
 QRect Window::client() const {
     xcb_connection_t *c = desktop_->connection();
     Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, id_), nullptr));
-    Reply<xcb_translate_coordinates_reply_t> t(
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id_, desktop_->root(), 0, 0), nullptr));
+    Reply<xcb_translate_coordinates_reply_t> t(xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, id_, desktop_->root(), 0, 0), nullptr));
     if (!g || !t)
         fail("the window is gone");
     return QRect(t->dst_x, t->dst_y, g->width, g->height);
@@ -319,11 +337,11 @@ bool Window::dialog() const {
 QImage Window::grab() const {
     const QRect r = client();
     xcb_connection_t *c = desktop_->connection();
-    Reply<xcb_get_image_reply_t> img(xcb_get_image_reply(
-        c,
-        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, id_, 0, 0, std::uint16_t(r.width()), std::uint16_t(r.height()),
-                      ~0u),
-        nullptr));
+    Reply<xcb_get_image_reply_t> img(
+        xcb_get_image_reply(c,
+                            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, id_, 0, 0, std::uint16_t(r.width()),
+                                          std::uint16_t(r.height()), ~0u),
+                            nullptr));
     if (!img)
         fail("the window's pixels could not be read");
     // Xvfb's 24-bit screen keeps 32 bits a pixel, blue first: Qt's RGB32 on a little-endian machine.
@@ -332,7 +350,8 @@ QImage Window::grab() const {
     QImage out(r.width(), r.height(), QImage::Format_RGB32);
     const auto *data = xcb_get_image_data(img.get());
     for (int y = 0; y < r.height(); ++y)
-        std::memcpy(out.scanLine(y), data + std::size_t(y) * std::size_t(r.width()) * 4, std::size_t(r.width()) * 4);
+        std::memcpy(out.scanLine(y), data + std::size_t(y) * std::size_t(r.width()) * 4,
+                    std::size_t(r.width()) * 4);
     return out;
 }
 
@@ -364,13 +383,15 @@ void Window::drag_corner_by(int dx, int dy) const {
     // Inside the grip at the right end of the frame's bottom edge.
     const int x = c.x() + c.width() - 5, y = c.y() + c.height() + f.bottom() - 2;
     auto s = [](int v) { return std::to_string(v); };
-    desktop_->xdotool({"mousemove", s(x), s(y), "sleep", "0.1", "mousedown", "1", "sleep", "0.1", "mousemove",
-                       s(x + dx / 10), s(y + dy / 10), "sleep", "0.1", "mousemove", s(x + dx), s(y + dy), "sleep", "0.2",
-                       "mouseup", "1"});
+    desktop_->xdotool({"mousemove", s(x),      s(y),        "sleep",     "0.1",          "mousedown",
+                       "1",         "sleep",   "0.1",       "mousemove", s(x + dx / 10), s(y + dy / 10),
+                       "sleep",     "0.1",     "mousemove", s(x + dx),   s(y + dy),      "sleep",
+                       "0.2",       "mouseup", "1"});
 }
 
 void Window::move_to(QPoint place) const {
-    desktop_->xdotool({"windowmove", std::to_string(id_), std::to_string(place.x()), std::to_string(place.y())});
+    desktop_->xdotool(
+        {"windowmove", std::to_string(id_), std::to_string(place.x()), std::to_string(place.y())});
 }
 
 void Window::undecorate() const {

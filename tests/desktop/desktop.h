@@ -68,7 +68,8 @@ class Window {
 // A program started on the desktop in a folder.
 class Program {
   public:
-    Program(Desktop &desktop, const std::string &name, const std::string &path, const std::filesystem::path &folder);
+    Program(Desktop &desktop, const std::string &name, const std::string &path,
+            const std::filesystem::path &folder);
 
     // The program's first window that is shown and framed, waiting for it at most `timeout`.
     Window main_window(std::chrono::milliseconds timeout = 15s);
@@ -117,7 +118,9 @@ class Desktop {
     // is set here).
     std::vector<std::string> environment() const;
     // A variable for every program started from now on.
-    void set_environment(const std::string &name, const std::string &value) { extraEnvironment_[name] = value; }
+    void set_environment(const std::string &name, const std::string &value) {
+        extraEnvironment_[name] = value;
+    }
     // The managed windows from the bottom to the top of the stack, and the one with the focus (0 for
     // none), as the window manager tells them.
     std::vector<xcb_window_t> stacking() const;

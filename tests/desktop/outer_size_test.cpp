@@ -13,8 +13,12 @@
 #include "desktop.h"
 
 // Sizes and points as a person reads them in a failure.
-void PrintTo(const QSize &s, std::ostream *os) { *os << s.width() << " x " << s.height(); }
-void PrintTo(const QPoint &p, std::ostream *os) { *os << "(" << p.x() << ", " << p.y() << ")"; }
+void PrintTo(const QSize &s, std::ostream *os) {
+    *os << s.width() << " x " << s.height();
+}
+void PrintTo(const QPoint &p, std::ostream *os) {
+    *os << "(" << p.x() << ", " << p.y() << ")";
+}
 
 namespace desktop = ninefold::testing::desktop;
 
@@ -22,7 +26,9 @@ namespace {
 
 using desktop::round_even;
 
-bool black(QRgb c) { return (c & 0xFFFFFF) == 0; }
+bool black(QRgb c) {
+    return (c & 0xFFFFFF) == 0;
+}
 
 // The first row from `from` down, in column x, whose pixel passes `test`; nothing when none does.
 std::optional<int> first_row(const QImage &img, int x, int from, const std::function<bool(QRgb)> &test) {
@@ -80,7 +86,8 @@ class OuterSize : public ::testing::Test {
         }
         if (HasFailure() && !shot.isNull())
             std::cout << "what the window showed: "
-                      << desk.keep(shot, ::testing::UnitTest::GetInstance()->current_test_info()->name()) << "\n";
+                      << desk.keep(shot, ::testing::UnitTest::GetInstance()->current_test_info()->name())
+                      << "\n";
     }
 
     desktop::Desktop desk;
@@ -127,9 +134,10 @@ TEST_F(OuterSize, SorvaneBoardIsPaintedForTheOuterSizeFromTheStart) {
     const int W = w.outer().width(), H = w.outer().height();
     // The dark red band at the bottom starts 72 rows above the board's bottom edge (the right end of
     // the window: no label there).
-    EXPECT_EQ(first_row(shot, shot.width() - 10, 40,
-                        [](QRgb c) { return qRed(c) > 0 && qRed(c) < 200 && qGreen(c) == 0 && qBlue(c) == 0; }),
-              H - 72)
+    EXPECT_EQ(
+        first_row(shot, shot.width() - 10, 40,
+                  [](QRgb c) { return qRed(c) > 0 && qRed(c) < 200 && qGreen(c) == 0 && qBlue(c) == 0; }),
+        H - 72)
         << "outer " << W << " x " << H;
     // The grey circle: centre (Round(W / 2), Round(H / 2) - 20), radius Round(H / 4).
     const int cx = round_even(W / 2.0), cy = round_even(H / 2.0) - 20, R = round_even(H / 4.0);
@@ -149,9 +157,10 @@ TEST_F(OuterSize, SorvaneFirstResizeBelowTheSmallestStopsAtTheSmallestOuterSize)
     w.drag_corner_by(-400, -300);
     shot = w.settled();
     EXPECT_EQ(w.outer(), QSize(655, 363)) << "client " << w.client().width() << " x " << w.client().height();
-    EXPECT_EQ(first_row(shot, shot.width() - 10, 40,
-                        [](QRgb c) { return qRed(c) > 0 && qRed(c) < 200 && qGreen(c) == 0 && qBlue(c) == 0; }),
-              363 - 72);
+    EXPECT_EQ(
+        first_row(shot, shot.width() - 10, 40,
+                  [](QRgb c) { return qRed(c) > 0 && qRed(c) < 200 && qGreen(c) == 0 && qBlue(c) == 0; }),
+        363 - 72);
 }
 
 // Kettridge's diagram (Image1) has the window's outer size, menu bar included: the half circle
@@ -183,7 +192,8 @@ TEST_F(OuterSize, WistrelListFillsTheWindowFromTheStart) {
     const desktop::Window w = open("wistrel");
     const QRect list = framed(shot, QPoint(8, 79 + 50));
     EXPECT_EQ(list.topLeft(), QPoint(8, 79));
-    EXPECT_EQ(list.size(), w.outer() - QSize(32, 133)) << "outer " << w.outer().width() << " x " << w.outer().height();
+    EXPECT_EQ(list.size(), w.outer() - QSize(32, 133))
+        << "outer " << w.outer().width() << " x " << w.outer().height();
 }
 
 // The score grid is the window's outer size less 50 x 100 (outer: menu bar included).
@@ -200,7 +210,8 @@ TEST_P(ScoreGridOuterSize, GridFillsTheWindowFromTheStart) {
             bottom = y;
     ASSERT_TRUE(bottom);
     const QRect grid = framed(shot, QPoint(16, *bottom));
-    EXPECT_EQ(grid.size(), w.outer() - QSize(50, 100)) << "outer " << w.outer().width() << " x " << w.outer().height();
+    EXPECT_EQ(grid.size(), w.outer() - QSize(50, 100))
+        << "outer " << w.outer().width() << " x " << w.outer().height();
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ScoreGridOuterSize, ::testing::Values("oxbrind", "dallowen"),

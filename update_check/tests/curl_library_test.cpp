@@ -24,7 +24,9 @@ struct FakeUi : update_check::UpdateUi {
     void error(const std::string &text) override { texts.push_back(text); }
 };
 
-bool curl_is_loaded() { return ::dlopen(update_check::curl::kLibraryName, RTLD_NOW | RTLD_NOLOAD) != nullptr; }
+bool curl_is_loaded() {
+    return ::dlopen(update_check::curl::kLibraryName, RTLD_NOW | RTLD_NOLOAD) != nullptr;
+}
 
 // The process's exit code tells how far it got: 0 when libcurl was loaded by the first request and
 // not before.
@@ -32,7 +34,8 @@ bool curl_is_loaded() { return ::dlopen(update_check::curl::kLibraryName, RTLD_N
     if (curl_is_loaded())
         std::_Exit(1);
     // No site: nothing is requested, so nothing is loaded.
-    const update_check::UpdateParams params{"1.02", "/software/oxbrind/ver.info", "/software/src/oxbrind.exe", ""};
+    const update_check::UpdateParams params{"1.02", "/software/oxbrind/ver.info", "/software/src/oxbrind.exe",
+                                            ""};
     FakeUi ui;
     if (update_check::check_updates(params, ui, "") || !ui.texts.empty() || curl_is_loaded())
         std::_Exit(2);

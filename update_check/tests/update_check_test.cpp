@@ -8,17 +8,17 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fcntl.h>
-#include <future>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using ::testing::HasSubstr;
@@ -28,11 +28,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using ninefold::testing::read_file;
 using update_check::testing::RawSocket;
 using update_check::testing::ScopedEnv;
 using update_check::testing::TempDir;
 using update_check::testing::TestServer;
-using ninefold::testing::read_file;
 
 // Records every box the check would show.
 struct FakeUi : update_check::UpdateUi {
@@ -45,11 +45,12 @@ struct FakeUi : update_check::UpdateUi {
     void error(const std::string &text) override { calls.push_back({"error", text}); }
 };
 
-const update_check::UpdateParams oxbrind{"1.02", "/software/oxbrind/ver.info", "/software/src/oxbrind.exe", ""};
-const update_check::UpdateParams kettridge{"1.02", "/software/kettridge/ver.info", "/software/src/kettridge.exe",
-                                     "Updates check:\r\n"};
-const update_check::UpdateParams pellamy{"1.18.1.12", "/software/pellamy/ver.info", "/software/src/pellamy.exe",
-                                   ""};
+const update_check::UpdateParams oxbrind{"1.02", "/software/oxbrind/ver.info", "/software/src/oxbrind.exe",
+                                         ""};
+const update_check::UpdateParams kettridge{"1.02", "/software/kettridge/ver.info",
+                                           "/software/src/kettridge.exe", "Updates check:\r\n"};
+const update_check::UpdateParams pellamy{"1.18.1.12", "/software/pellamy/ver.info",
+                                         "/software/src/pellamy.exe", ""};
 
 update_check::HttpLimits shortLimits() {
     update_check::HttpLimits limits;
@@ -367,7 +368,8 @@ TEST(CommonCleanSite, RemovesLineEndBlanksAndTrailingSlashes) {
 class CommonShellOpen : public ::testing::Test {
   protected:
     std::vector<std::string> opened;
-    update_check::Opener previous = update_check::set_opener([this](const std::string &url) { opened.push_back(url); });
+    update_check::Opener previous =
+        update_check::set_opener([this](const std::string &url) { opened.push_back(url); });
     ~CommonShellOpen() override { update_check::set_opener(previous); }
 };
 

@@ -9,9 +9,10 @@ namespace {
 
 using forms::MessageKind;
 
-const update_check::UpdateParams sorvane{"1.02", "/software/sorvane/ver.info", "/software/src/sorvane.exe", ""};
-const update_check::UpdateParams kettridge{"1.02", "/software/kettridge/ver.info", "/software/src/kettridge.exe",
-                                     "Updates check:\r\n"};
+const update_check::UpdateParams sorvane{"1.02", "/software/sorvane/ver.info", "/software/src/sorvane.exe",
+                                         ""};
+const update_check::UpdateParams kettridge{"1.02", "/software/kettridge/ver.info",
+                                           "/software/src/kettridge.exe", "Updates check:\r\n"};
 
 class CommonUpdateForms : public update_check::testing::SiteFixture {
   protected:

@@ -13,7 +13,8 @@ namespace {
 class VersionCheck : public update_check::testing::SiteFixture {
   protected:
     forms::testing::Recorder &boxes = forms::testing::recorder();
-    const update_check::UpdateParams sorvane{"1.02", "/software/sorvane/ver.info", "/software/src/sorvane.exe", ""};
+    const update_check::UpdateParams sorvane{"1.02", "/software/sorvane/ver.info",
+                                             "/software/src/sorvane.exe", ""};
     bool updateAvailable = false; // the program's own flag
 };
 
@@ -57,7 +58,8 @@ TEST_F(VersionCheck, ALongBodyShowsAScreenfulOnly) {
 
 TEST_F(VersionCheck, DownloadOpensTheSitesAddressAndNothingWithoutASite) {
     std::vector<std::string> opened;
-    update_check::Opener old = update_check::set_opener([&](const std::string &url) { opened.push_back(url); });
+    update_check::Opener old =
+        update_check::set_opener([&](const std::string &url) { opened.push_back(url); });
     write_site_file("http://example.invalid/\n");
     update_check::download_new_version(sorvane);
     write_site_file("");

@@ -164,8 +164,9 @@ TEST_F(WistrelWindow, AScreenReaderNamesTheWindowAndItsControls) {
 
 TEST_F(WistrelWindow, WithoutAFileTheListIsEmptyAndClosingCreatesIt) {
     start(std::nullopt);
-    ASSERT_EQ(recorder().texts(), std::vector<QString>({"The specified file was not found: \"state.dta\". The list "
-                                                        "starts empty; closing the window creates the file."}));
+    ASSERT_EQ(recorder().texts(),
+              std::vector<QString>({"The specified file was not found: \"state.dta\". The list "
+                                    "starts empty; closing the window creates the file."}));
     EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Error);
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_TRUE(f().combo_symbol->items().isEmpty());
@@ -554,8 +555,9 @@ TEST_F(WistrelWindow, AFileThatCannotBeWrittenKeepsTheWindowOpenOnce) {
     EXPECT_TRUE(f().isVisible());
     ASSERT_EQ(recorder().messages.size(), 1u);
     EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Error);
-    EXPECT_TRUE(recorder().messages[0].text.startsWith("I/O error 21: Is a directory (\"state.dta\")\n\nThe records "
-                                                       "have not been saved to \"state.dta\"."))
+    EXPECT_TRUE(
+        recorder().messages[0].text.startsWith("I/O error 21: Is a directory (\"state.dta\")\n\nThe records "
+                                               "have not been saved to \"state.dta\"."))
         << recorder().messages[0].text.toStdString();
 
     // The user mends the folder and closes again: the records are saved.
@@ -572,9 +574,10 @@ TEST_F(WistrelWindow, ASecondFailedCloseQuits) {
     EXPECT_FALSE(close_window());
     EXPECT_TRUE(close_window());
     ASSERT_EQ(recorder().messages.size(), 2u);
-    EXPECT_EQ(recorder().messages[1].text.toStdString(), "I/O error 21: Is a directory (\"state.dta\")\n\nThe records "
-                                                         "have not been saved to \"state.dta\": the window closes "
-                                                         "without them.");
+    EXPECT_EQ(recorder().messages[1].text.toStdString(),
+              "I/O error 21: Is a directory (\"state.dta\")\n\nThe records "
+              "have not been saved to \"state.dta\": the window closes "
+              "without them.");
     EXPECT_EQ(recorder().messages[1].kind, forms::MessageKind::Error);
 }
 
@@ -587,11 +590,14 @@ TEST_F(WistrelWindow, AFileThatCouldNotBeReadIsKeptAsBakBeforeTheFirstSave) {
     }
     ASSERT_EQ(recorder().messages.size(), 1u);
     EXPECT_EQ(recorder().messages[0].kind, forms::MessageKind::Error);
-    EXPECT_EQ(recorder().messages[0].text,
-              "File access denied\n\nThe file \"state.dta\" could not be read. You may not read it, so its old "
-              "contents cannot be kept: while that lasts, it will not be replaced, and the records will not be saved "
-              "over it. Once you may read it, its old contents are kept as \"state.dta.bak\" before the records are "
-              "saved over it.");
+    EXPECT_EQ(
+        recorder().messages[0].text,
+        "File access denied\n\nThe file \"state.dta\" could not be read. You may not read it, so its old "
+        "contents cannot be kept: while that lasts, it will not be replaced, and the records will not be "
+        "saved "
+        "over it. Once you may read it, its old contents are kept as \"state.dta.bak\" before the records "
+        "are "
+        "saved over it.");
     EXPECT_TRUE(rows().isEmpty());
     expect_close_keeps(old); // the permission is right again by now
 }

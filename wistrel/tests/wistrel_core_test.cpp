@@ -110,7 +110,9 @@ TEST(WistrelCheckRecord, AcceptsWhatTheFileKeeps) {
         {"EURUSD", "Up trend - strong, steady"}, // commas belong in states
         {"", ""},
         {"S&P 500", "any text, typed by hand"},
-        {"\xC3\x9C" "ber", "\xE2\x82\xAC"},
+        {"\xC3\x9C"
+         "ber",
+         "\xE2\x82\xAC"},
         {" EUR ", "\t"},
     };
     for (auto [symbol, state] : accepted)
@@ -167,7 +169,7 @@ TEST(WistrelListLayout, FollowsTheOuterSize) {
         {457, 327, {425, 194, 142, 278}}, // the window at its designed outer size
         {33, 134, {1, 1, 0, 0}},          // 1/3 rounds to 0, 2/3 - 5 goes below 0
         {47, 200, {15, 67, 5, 5}},
-        {20, 100, {0, 0, 0, 0}},          // smaller than the margins: nothing negative
+        {20, 100, {0, 0, 0, 0}},           // smaller than the margins: nothing negative
         {1000, 800, {968, 667, 323, 640}}, // 322.67 and 640.33
     };
     for (const Case &c : cases)
@@ -186,7 +188,10 @@ TEST(WistrelListChange, ReplacesOnlyTheRowsThatDiffer) {
         {"first fill", {}, {{"A", "1"}, {"B", "2"}, {"C", "3"}}, {0, 0, 3}},
         {"nothing changed", {{"A", "1"}, {"B", "2"}}, {{"A", "1"}, {"B", "2"}}, {2, 0, 0}},
         {"appended", {{"A", "1"}, {"B", "2"}}, {{"A", "1"}, {"B", "2"}, {"C", "3"}}, {2, 0, 1}},
-        {"state updated", {{"A", "1"}, {"B", "2"}, {"C", "3"}}, {{"A", "1"}, {"B", "x"}, {"C", "3"}}, {1, 1, 1}},
+        {"state updated",
+         {{"A", "1"}, {"B", "2"}, {"C", "3"}},
+         {{"A", "1"}, {"B", "x"}, {"C", "3"}},
+         {1, 1, 1}},
         {"middle deleted", {{"A", "1"}, {"B", "2"}, {"C", "3"}}, {{"A", "1"}, {"C", "3"}}, {1, 1, 0}},
         {"first deleted", {{"A", "1"}, {"B", "2"}, {"C", "3"}}, {{"B", "2"}, {"C", "3"}}, {0, 1, 0}},
         {"last deleted", {{"A", "1"}, {"B", "2"}}, {{"A", "1"}}, {1, 1, 0}},
@@ -222,7 +227,8 @@ TEST(WistrelListChange, AppliedToTheRowsItGivesTheRecords) {
         auto at = [&](std::size_t k) { return static_cast<std::ptrdiff_t>(k); };
         for (auto *list : {&shown.symbolList, &shown.stateList})
             list->erase(list->begin() + at(c.first), list->begin() + at(c.first + c.removed));
-        shown.symbolList.insert(shown.symbolList.begin() + at(c.first), records.symbolList.begin() + at(c.first),
+        shown.symbolList.insert(shown.symbolList.begin() + at(c.first),
+                                records.symbolList.begin() + at(c.first),
                                 records.symbolList.begin() + at(c.first + c.inserted));
         shown.stateList.insert(shown.stateList.begin() + at(c.first), records.stateList.begin() + at(c.first),
                                records.stateList.begin() + at(c.first + c.inserted));
@@ -266,11 +272,12 @@ TEST_F(WistrelFile, ARecordsFileComesBackByteForByte) {
         "",
         "EURUSD,Up trend - strong, steady\r\n",
         "EURUSD,Up trend - strong, steady\r\nGBPUSD,Sideways - dead\r\nUSDJPY,my own, free words\r\n",
-        "EUR,a\r\nEUR,b\r\n",                            // duplicates stay
-        ",\r\n,\r\n",                                    // empty symbols and states
-        "DAX,\xE2\x82\xAC und \xC3\xA4\r\n",             // UTF-8
-        "M\xFCnchen,\x80 steady\r\n",                    // Windows-1252, from the Windows version
-        "\xEF\xBB\xBF" "A,1\r\nB,\xC3\xA4\r\n",             // UTF-8 with a byte-order mark
+        "EUR,a\r\nEUR,b\r\n",                // duplicates stay
+        ",\r\n,\r\n",                        // empty symbols and states
+        "DAX,\xE2\x82\xAC und \xC3\xA4\r\n", // UTF-8
+        "M\xFCnchen,\x80 steady\r\n",        // Windows-1252, from the Windows version
+        "\xEF\xBB\xBF"
+        "A,1\r\nB,\xC3\xA4\r\n", // UTF-8 with a byte-order mark
         "A,trailing blanks  \r\n  B  ,x\r\n",
         std::string("\xFF\xFE"
                     "A\0,\0B\0\r\0\n\0C\0,\0D\0\r\0\n\0",
@@ -307,8 +314,8 @@ TEST_F(WistrelFile, FilesOfOtherShapesAreReadAsWellAsTheyCanBe) {
         {"lines without commas", "EURUSD\r\nSideways\r\n", make({{"", "EURUSD"}, {"", "Sideways"}}),
          ",EURUSD\r\n,Sideways\r\n"},
         {"empty lines", "\r\nA,1\r\n\r\n", make({{"", ""}, {"A", "1"}, {"", ""}}), ",\r\nA,1\r\n,\r\n"},
-        {"Windows-1252 without CR LF", "M\xFCnchen,\x80 steady", make({{"M\xC3\xBCnchen", "\xE2\x82\xAC steady"}}),
-         "M\xFCnchen,\x80 steady\r\n"},
+        {"Windows-1252 without CR LF", "M\xFCnchen,\x80 steady",
+         make({{"M\xC3\xBCnchen", "\xE2\x82\xAC steady"}}), "M\xFCnchen,\x80 steady\r\n"},
     };
     for (const Case &c : cases) {
         write_file(stateFileName, c.bytes);
@@ -420,8 +427,9 @@ TEST_F(WistrelFile, ASessionReadsAtStartAndWritesAtClose) {
 
 TEST_F(WistrelFile, AMissingFileIsTheFirstStartAndClosingCreatesIt) {
     Session session;
-    EXPECT_EQ(load_error(session), "The specified file was not found: \"state.dta\". The list starts empty; closing "
-                                   "the window creates the file.");
+    EXPECT_EQ(load_error(session),
+              "The specified file was not found: \"state.dta\". The list starts empty; closing "
+              "the window creates the file.");
     EXPECT_FALSE(session.file_unread());
     session.states.add_or_update("A", "1");
     EXPECT_EQ(session.save_states().error, "");
@@ -435,11 +443,12 @@ TEST_F(WistrelFile, AFileThatCouldNotBeReadIsKeptAsBakBeforeTheFirstSave) {
     Session session;
     {
         wistrel::testing::Unreadable locked(stateFileName);
-        EXPECT_EQ(load_error(session), "File access denied\n\nThe file \"state.dta\" could not be read. You may not "
-                                       "read it, so its old contents cannot be kept: while that lasts, it will not "
-                                       "be replaced, and the records will not be saved over it. Once you may read "
-                                       "it, its old contents are kept as \"state.dta.bak\" before the records are "
-                                       "saved over it.");
+        EXPECT_EQ(load_error(session),
+                  "File access denied\n\nThe file \"state.dta\" could not be read. You may not "
+                  "read it, so its old contents cannot be kept: while that lasts, it will not "
+                  "be replaced, and the records will not be saved over it. Once you may read "
+                  "it, its old contents are kept as \"state.dta.bak\" before the records are "
+                  "saved over it.");
         EXPECT_EQ(session.states.size(), 0u);
         EXPECT_TRUE(session.file_unread());
     }
@@ -494,7 +503,8 @@ TEST_F(WistrelFile, AFailedCloseTellsOfTheBackupItMadeOnce) {
     textfile::save_seam() = saved;
     EXPECT_EQ(r.error, "The disk is full");
     EXPECT_TRUE(r.keepOpen);
-    const std::string note = "The file \"state.dta\" could not be read, so its old contents were kept as \"state.dta.bak\".";
+    const std::string note =
+        "The file \"state.dta\" could not be read, so its old contents were kept as \"state.dta.bak\".";
     EXPECT_EQ(r.keptNote, note);
     EXPECT_EQ(read_file("state.dta.bak"), "A,1\r\n\x01\xFF binary\r\n");
 
@@ -511,8 +521,9 @@ TEST_F(WistrelFile, AFailedCloseTellsOfTheBackupItMadeOnce) {
 TEST_F(WistrelFile, TheStartMessageForAnUnreadFilePromisesOnlyWhatTheCloseDoes) {
     const std::string bak = textfile::backup_name(stateFileName);
     const std::string left = "it will not be replaced, and the records will not be saved over it.";
-    const std::string kept = "It will not be replaced: before the records are saved over it, its old contents are "
-                             "kept as \"state.dta.bak\".";
+    const std::string kept =
+        "It will not be replaced: before the records are saved over it, its old contents are "
+        "kept as \"state.dta.bak\".";
     struct Case {
         const char *name;
         std::function<void()> make;
@@ -533,8 +544,10 @@ TEST_F(WistrelFile, TheStartMessageForAnUnreadFilePromisesOnlyWhatTheCloseDoes) 
              fs::create_symlink("elsewhere.dta", stateFileName);
          },
          kept, true},
-        {"a folder", [] { fs::create_directory(stateFileName); }, "It is a folder, not a file: " + left, false},
-        {"a pipe", [] { ASSERT_EQ(::mkfifo(stateFileName, 0644), 0); }, "It is not a plain file: " + left, false},
+        {"a folder", [] { fs::create_directory(stateFileName); }, "It is a folder, not a file: " + left,
+         false},
+        {"a pipe", [] { ASSERT_EQ(::mkfifo(stateFileName, 0644), 0); }, "It is not a plain file: " + left,
+         false},
         {"a link to a device", [] { fs::create_symlink("/dev/null", stateFileName); },
          "It is not a plain file: " + left, false},
         {"a link to nothing", [] { fs::create_symlink("gone.dta", stateFileName); },
@@ -569,11 +582,13 @@ TEST_F(WistrelFile, TheStartMessageForAnUnreadFilePromisesOnlyWhatTheCloseDoes) 
     Session session;
     {
         wistrel::testing::Unreadable locked(stateFileName);
-        EXPECT_EQ(load_error(session),
-                  "File access denied\n\nThe file \"state.dta\" could not be read. You may not read it, so its old "
-                  "contents cannot be kept: while that lasts, " +
-                      left + " Once you may read it, its old contents are kept as \"state.dta.bak\" before the "
-                             "records are saved over it.");
+        EXPECT_EQ(
+            load_error(session),
+            "File access denied\n\nThe file \"state.dta\" could not be read. You may not read it, so its old "
+            "contents cannot be kept: while that lasts, " +
+                left +
+                " Once you may read it, its old contents are kept as \"state.dta.bak\" before the "
+                "records are saved over it.");
         session.states.add_or_update("B", "2");
         const CloseResult r = session.save_states();
         EXPECT_NE(r.error.find("so it has not been replaced"), std::string::npos) << r.error;
@@ -591,8 +606,10 @@ TEST_F(WistrelFile, AFileThatCannotBeKeptIsNotReplaced) {
     write_file(std::string(stateFileName) + "/inside", "x");
     Session session;
     const std::string error = load_error(session);
-    EXPECT_EQ(error.rfind("I/O error 21: Is a directory (\"state.dta\")\n\nThe file \"state.dta\" could not be read.", 0),
-              0u)
+    EXPECT_EQ(
+        error.rfind(
+            "I/O error 21: Is a directory (\"state.dta\")\n\nThe file \"state.dta\" could not be read.", 0),
+        0u)
         << error;
     session.states.add_or_update("A", "1");
 
@@ -614,17 +631,18 @@ TEST_F(WistrelFile, AFailedSaveKeepsTheWindowOpenOnlyOnce) {
     CloseResult r = session.save_states();
     EXPECT_EQ(r.error, "File access denied");
     EXPECT_TRUE(r.keepOpen);
-    EXPECT_EQ(r.message.rfind("File access denied\n\nThe records have not been saved to \"state.dta\". Put that "
-                              "right",
-                              0),
-              0u)
+    EXPECT_EQ(
+        r.message.rfind("File access denied\n\nThe records have not been saved to \"state.dta\". Put that "
+                        "right",
+                        0),
+        0u)
         << r.message;
     r = session.save_states();
     EXPECT_EQ(r.error, "File access denied");
     EXPECT_FALSE(r.keepOpen);
     // The second close quits, and says what becomes of the records.
-    EXPECT_EQ(r.message,
-              "File access denied\n\nThe records have not been saved to \"state.dta\": the window closes without them.");
+    EXPECT_EQ(r.message, "File access denied\n\nThe records have not been saved to \"state.dta\": the window "
+                         "closes without them.");
     fs::permissions(stateFileName, fs::perms::owner_read | fs::perms::owner_write);
     session.states.add_or_update("B", "2");
     EXPECT_EQ(session.save_states().error, "");

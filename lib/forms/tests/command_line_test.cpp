@@ -76,7 +76,8 @@ TEST(CommandLine, WhatQtLeavesIsRefusedWithTheUsage) {
         ASSERT_TRUE(reply) << c.firstLine;
         EXPECT_EQ(reply->exitCode, 2);
         EXPECT_EQ(reply->out, "");
-        EXPECT_EQ(reply->err, c.firstLine + "\nUsage: sorvane [--help | --version]\nTry \"sorvane --help\" for more.\n");
+        EXPECT_EQ(reply->err,
+                  c.firstLine + "\nUsage: sorvane [--help | --version]\nTry \"sorvane --help\" for more.\n");
     }
 }
 
@@ -91,9 +92,9 @@ TEST(CommandLine, QtsOwnOptionsAreTakenOutBeforeTheStart) {
         {{"-qwindowgeometry", "200x100+0+0", "-widgetcount", "-qmljsdebugger=port:1"}, {}},
         {{"--bogus"}, {"--bogus"}},
         {{"-platform", "offscreen", "data.txt"}, {"data.txt"}},
-        {{"-reverse", "-x", "-style"}, {"-x", "-style"}},    // an option's value missing at the end
-        {{"-platform", "--bogus"}, {}},                      // "--bogus" is the platform's name here
-        {{"--", "-reverse"}, {"--", "-reverse"}},            // after "--" nothing is an option
+        {{"-reverse", "-x", "-style"}, {"-x", "-style"}}, // an option's value missing at the end
+        {{"-platform", "--bogus"}, {}},                   // "--bogus" is the platform's name here
+        {{"--", "-reverse"}, {"--", "-reverse"}},         // after "--" nothing is an option
         {{"-stylefusion", "-reversed"}, {"-stylefusion", "-reversed"}},
     };
     for (const auto &[args, left] : cases)

@@ -1,13 +1,13 @@
 #include <QAbstractButton>
 #include <QLocale>
 #include <QMessageBox>
-#include <QTimer>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressDialog>
-#include <QMouseEvent>
 #include <QTest>
-#include <gtest/gtest.h>
+#include <QTimer>
 #include <functional>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <vector>
 
@@ -177,7 +177,8 @@ TEST(Captions, ACaptionThatLooksLikeMarkupIsShownAsPlainText) {
     for (const QString caption : {"<b>EUR</b>", "1 < 2 &amp; <i>x"}) {
         QLabel *l = forms::auto_label(&w, caption, 0, 0, f);
         EXPECT_EQ(l->textFormat(), Qt::PlainText) << caption.toStdString();
-        EXPECT_GE(l->width(), QFontMetrics(f).horizontalAdvance(forms::caption_text(caption))) << caption.toStdString();
+        EXPECT_GE(l->width(), QFontMetrics(f).horizontalAdvance(forms::caption_text(caption)))
+            << caption.toStdString();
         QLabel plain(&w);
         plain.setFont(f);
         plain.setText(forms::caption_text(caption));
@@ -341,7 +342,7 @@ TEST_F(ChartTest, AutomaticAxesHoldEverySeriesWithATwoPercentMargin) {
         {{{0, 10}, {10, 20}}, {{5, -30}, {20, 70}}, 0, 20, -30, 70},   // the second has both extremes
         {{{0, -30}, {10, 70}}, {{5, 10}, {20, 20}}, 0, 20, -30, 70},   // the first has both
         {{{-5, -30}, {10, 20}}, {{0, 10}, {20, 70}}, -5, 20, -30, 70}, // each has one
-        {{{0, 10}, {10, 20}}, {}, 0, 10, 10, 20},                       // an empty series counts for nothing
+        {{{0, 10}, {10, 20}}, {}, 0, 10, 10, 20},                      // an empty series counts for nothing
     };
     for (const Case &c : cases) {
         s->clear();
@@ -390,7 +391,8 @@ TEST_F(ChartTest, ARightDragOfASliverDoesNotZoom) {
     const QCPRange x = chart.xAxis->range(), y = chart.yAxis->range();
     const QRect r = chart.axisRect()->rect();
     const QPoint a = r.topLeft() + QPoint(r.width() / 4, r.height() / 4);
-    for (const QPoint size : {QPoint(1, r.height() / 2), QPoint(r.width() / 2, 1)}) { // 2 pixels: both ends count
+    for (const QPoint size :
+         {QPoint(1, r.height() / 2), QPoint(r.width() / 2, 1)}) { // 2 pixels: both ends count
         const QPoint b = a + size;
         QTest::mousePress(&chart, Qt::RightButton, {}, a);
         QMouseEvent move(QEvent::MouseMove, b, chart.mapToGlobal(b), Qt::NoButton, Qt::RightButton, {});

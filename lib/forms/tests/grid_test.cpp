@@ -400,7 +400,8 @@ TEST_F(Grid, AClickOnAGridLineIsInNoCell) {
     EXPECT_EQ(std::make_pair(c, r), std::make_pair(0, 0));
     EXPECT_TRUE(grid.cellAt({32, 22}, c, r));
     EXPECT_EQ(std::make_pair(c, r), std::make_pair(1, 1));
-    for (QPoint line : {QPoint(30, 5), QPoint(31, 5), QPoint(5, 20), QPoint(5, 21), QPoint(126, 5), QPoint(5, 88)})
+    for (QPoint line :
+         {QPoint(30, 5), QPoint(31, 5), QPoint(5, 20), QPoint(5, 21), QPoint(126, 5), QPoint(5, 88)})
         EXPECT_FALSE(grid.cellAt(line, c, r)) << line.x() << ", " << line.y();
     grid.setCurrent(2, 2);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 5));
@@ -457,7 +458,9 @@ TEST_F(Grid, AFailingEditHandlerWhileFocusLeavesShowsItsBoxAfterwards) {
     grid.setCurrent(1, 1);
     QTest::keyClick(&grid, Qt::Key_I);
     ASSERT_TRUE(grid.editorMode());
-    grid.OnSetEditText = [](int, int, const QString &) { throw std::runtime_error("'i' is not a valid integer value"); };
+    grid.OnSetEditText = [](int, int, const QString &) {
+        throw std::runtime_error("'i' is not a valid integer value");
+    };
     QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
     QApplication::sendEvent(grid.editor(), &out);
     EXPECT_FALSE(grid.editorMode());

@@ -13,15 +13,17 @@ namespace cv = canvas;
 
 namespace {
 
-QRgb px(const QImage &image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+QRgb px(const QImage &image, int x, int y) {
+    return image.pixel(x, y) & 0xFFFFFF;
+}
 constexpr QRgb kWhite = 0xFFFFFF;
 
 TEST(Board, LinesLeaveOutTheirEndPixel) {
     cv::Canvas c;
     c.setPen(cv::rgb(200, 0, 0));
-    c.hline(0, 10, 2);       // pixels 0..9 of row 2
-    c.vline(3, 5, 9);        // pixels 5..8 of column 3
-    c.line(20, 20, 24, 24);  // a diagonal: 20..23
+    c.hline(0, 10, 2);      // pixels 0..9 of row 2
+    c.vline(3, 5, 9);       // pixels 5..8 of column 3
+    c.line(20, 20, 24, 24); // a diagonal: 20..23
     const QImage img = forms::render(c.ops(), 30, 30);
     EXPECT_EQ(px(img, 0, 2), 0xC80000u);
     EXPECT_EQ(px(img, 9, 2), 0xC80000u);
@@ -38,12 +40,12 @@ TEST(Board, LinesLeaveOutTheirEndPixel) {
 TEST(Board, RowsAndColumnsInEitherDirection) {
     cv::Canvas c;
     c.setPen(cv::rgb(10, 20, 30));
-    c.line(0, 1, 30, 1);   // 0..29
-    c.line(29, 3, 2, 3);   // 29 down to 3
-    c.line(-5, 5, 40, 5);  // the whole row
-    c.line(4, 0, 4, 20);   // 0..19
-    c.line(6, 19, 6, 2);   // 19 up to 3
-    c.line(8, -3, 8, 40);  // the whole column
+    c.line(0, 1, 30, 1);    // 0..29
+    c.line(29, 3, 2, 3);    // 29 down to 3
+    c.line(-5, 5, 40, 5);   // the whole row
+    c.line(4, 0, 4, 20);    // 0..19
+    c.line(6, 19, 6, 2);    // 19 up to 3
+    c.line(8, -3, 8, 40);   // the whole column
     c.line(10, 10, 11, 10); // one pixel
     const QImage img = forms::render(c.ops(), 32, 24);
     const QRgb ink = 0x0A141Eu;
@@ -238,7 +240,7 @@ TEST(Board, ADrawingThatFailsShowsOneBoxAfterThePaint) {
         c.hline(0, 50, 0);
         throw std::runtime_error("board failed");
     });
-    EXPECT_TRUE(recorder().messages.empty()); // nothing inside the paint
+    EXPECT_TRUE(recorder().messages.empty());        // nothing inside the paint
     EXPECT_EQ(px(image.bitmap(), 10, 0), 0x0000FFu); // what was drawn stays
     image.paint([](cv::Canvas &) { throw std::runtime_error("board failed"); });
     forms::testing::process_events();

@@ -88,7 +88,9 @@ TEST(Label, ADoubleClickIsOneClick) {
     w.show();
     std::vector<std::string> events;
     l.OnClick = [&] { events.push_back("click"); };
-    l.OnMouseDown = [&](Qt::MouseButton b, int, int) { events.push_back(b == Qt::RightButton ? "right" : "left"); };
+    l.OnMouseDown = [&](Qt::MouseButton b, int, int) {
+        events.push_back(b == Qt::RightButton ? "right" : "left");
+    };
     // Through the window, as the platform delivers it: press, release, double click, release.
     QWindow *window = w.windowHandle();
     ASSERT_NE(window, nullptr);

@@ -5,8 +5,8 @@
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 #include "forms/list_view.h"

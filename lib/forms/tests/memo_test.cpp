@@ -1,7 +1,7 @@
-// Memos: their lines (one per line, an empty last line not counted), and whole-text files loaded and saved in the encoding they
-// came in, with the rule for files that exist but could not be read.
-#include <QTest>
+// Memos: their lines (one per line, an empty last line not counted), and whole-text files loaded and saved in
+// the encoding they came in, with the rule for files that exist but could not be read.
 #include <QFontMetricsF>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>

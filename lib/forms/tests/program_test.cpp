@@ -6,8 +6,8 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 #include "forms/application.h"

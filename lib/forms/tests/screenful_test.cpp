@@ -45,5 +45,6 @@ TEST(Screenful, AHugeLineOfWordsEndsWhereTheScreenIsFull) {
 TEST(Screenful, ARunWithoutSpacesLongerThanALineIsCut) {
     const QString line = "see " + QString(300, 'x') + " here";
     EXPECT_EQ(forms::screenful(line), line.left(200) + kEllipsis);
-    EXPECT_EQ(forms::screenful(QString(200, 'x') + " " + QString(200, 'y')), QString(200, 'x') + " " + QString(200, 'y'));
+    EXPECT_EQ(forms::screenful(QString(200, 'x') + " " + QString(200, 'y')),
+              QString(200, 'x') + " " + QString(200, 'y'));
 }

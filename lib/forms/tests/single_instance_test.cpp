@@ -296,13 +296,16 @@ TEST(SingleInstance, AFolderWithoutAUsableLockStillKeepsASecondCopyOut) {
         std::function<void(const fs::path &)> arrange;
     };
     const std::vector<Case> cases = {
-        {"a read-only lock file", [](const fs::path &d) {
+        {"a read-only lock file",
+         [](const fs::path &d) {
              ninefold::testing::write_file(d / ".wistrel.lock", "");
              fs::permissions(d / ".wistrel.lock", fs::perms::owner_read);
          }},
-        {"a read-only folder", [](const fs::path &d) { fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec); }},
+        {"a read-only folder",
+         [](const fs::path &d) { fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec); }},
         {"a folder named as the lock", [](const fs::path &d) { fs::create_directory(d / ".wistrel.lock"); }},
-        {"a link named as the lock", [](const fs::path &d) { fs::create_symlink(d / "elsewhere", d / ".wistrel.lock"); }},
+        {"a link named as the lock",
+         [](const fs::path &d) { fs::create_symlink(d / "elsewhere", d / ".wistrel.lock"); }},
     };
     for (const auto &c : cases) {
         CurrentTempDir dir;

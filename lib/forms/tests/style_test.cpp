@@ -15,7 +15,8 @@ namespace {
 class Counting : public QProxyStyle {
   public:
     Counting() : QProxyStyle(QStyleFactory::create(QStringLiteral("fusion"))) {}
-    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override {
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option,
+                       const QWidget *widget) const override {
         if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton) {
             ++asked;
             direction = option ? option->direction : Qt::LayoutDirectionAuto;
@@ -52,7 +53,8 @@ TEST(Style, ExtensionPicturesAreTheBaseStylesAskedForWhenFirstDrawn) {
         for (const QSize size : {QSize(16, 10), QSize(32, 20), QSize(10, 20), QSize(8, 5)})
             for (const qreal ratio : {1.0, 2.0}) {
                 const QImage got = picture(icon, size, ratio), want = picture(own, size, ratio);
-                EXPECT_EQ(got, want) << which << " at " << size.width() << " x " << size.height() << ", " << ratio;
+                EXPECT_EQ(got, want) << which << " at " << size.width() << " x " << size.height() << ", "
+                                     << ratio;
                 EXPECT_EQ(got.devicePixelRatio(), want.devicePixelRatio());
             }
         EXPECT_EQ(icon.availableSizes(), own.availableSizes());
@@ -70,7 +72,8 @@ TEST(Style, ExtensionPicturesKeepTheDirectionTheyWereAskedFor) {
     const QImage got = picture(icon, QSize(16, 10), 1.0);
     EXPECT_EQ(base->direction, Qt::RightToLeft);
     EXPECT_EQ(got, picture(base->own(which, Qt::RightToLeft), QSize(16, 10), 1.0));
-    EXPECT_NE(got, picture(base->own(which, Qt::LeftToRight), QSize(16, 10), 1.0)) << "the picture is mirrored";
+    EXPECT_NE(got, picture(base->own(which, Qt::LeftToRight), QSize(16, 10), 1.0))
+        << "the picture is mirrored";
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // A window's show handler runs when it is shown, not when it comes back from minimized; its resize
 // handlers run when its outer size changes, not when it only moves.
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>

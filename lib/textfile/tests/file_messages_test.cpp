@@ -37,7 +37,8 @@ TEST(FileMessages, NameTheFileAndTheReason) {
     // An "I/O error" names the file in its own message; the box names it once, in front.
     const textfile::FileError isDir(textfile::file_error_message(EISDIR, inData), EISDIR, inData);
     const std::string open = cannot_open_message(isDir);
-    EXPECT_EQ(open.rfind("Cannot open file \"" + inData + "\". I/O error " + std::to_string(EISDIR), 0), 0u) << open;
+    EXPECT_EQ(open.rfind("Cannot open file \"" + inData + "\". I/O error " + std::to_string(EISDIR), 0), 0u)
+        << open;
     EXPECT_EQ(open.find(inData, 20), std::string::npos) << open;
     EXPECT_EQ(open.back(), '.');
     const std::string create = cannot_create_message(isDir);

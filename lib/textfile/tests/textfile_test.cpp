@@ -2,20 +2,20 @@
 
 #include <clocale>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
-#include <set>
-#include <cstring>
 #include <sched.h>
+#include <set>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,7 +80,8 @@ TEST_F(TempDir, WriteLinesIsByteExactAndReadsBack) {
 TEST_F(TempDir, ReadLinesFallsBackToWindows1252) {
     write_file("w.txt", "caf\xE9 \x80\r\nok\r\n");
     EXPECT_EQ(read_lines("w.txt"), (std::vector<std::string>{"caf\xC3\xA9 \xE2\x82\xAC", "ok"}));
-    write_file("u.txt", "\xEF\xBB\xBF" "caf\xC3\xA9\n");
+    write_file("u.txt", "\xEF\xBB\xBF"
+                        "caf\xC3\xA9\n");
     EXPECT_EQ(read_lines("u.txt"), (std::vector<std::string>{"caf\xC3\xA9"}));
 }
 
@@ -210,7 +211,9 @@ TEST_F(TempDir, KilledSavesLeaveNoTemporaries) {
     write_file("f.txt", "old");
     for (int i = 0; i < 3; ++i) {
         const ChildRun child = in_child([] {
-            struct rlimit small {4096, 4096};
+            struct rlimit small {
+                4096, 4096
+            };
             ::setrlimit(RLIMIT_FSIZE, &small); // SIGXFSZ kills the save halfway
             save_bytes("f.txt", std::string(1 << 20, 'x'));
         });
@@ -226,7 +229,8 @@ TEST_F(TempDir, KilledSavesLeaveNoTemporaries) {
     save_bytes("f.txt", "new");
     ::close(held);
     EXPECT_EQ(read_bytes("f.txt"), "new");
-    EXPECT_EQ(entries(), (std::set<std::string>{"f.txt", ".f.txt.save-held01", ".f.txt.backup", ".g.txt.save-a1B2c3"}));
+    EXPECT_EQ(entries(),
+              (std::set<std::string>{"f.txt", ".f.txt.save-held01", ".f.txt.backup", ".g.txt.save-a1B2c3"}));
 }
 
 TEST_F(TempDir, LineFilesKeepTheirEncoding) {
@@ -260,9 +264,12 @@ TEST_F(TempDir, LineFilesKeepTheirEncoding) {
     }
     // Texts that would not read back the same in that encoding: "ï»¿" first in Windows-1252 (a BOM's
     // bytes) before a text that is valid UTF-8, a U+FEFF first in UTF-8.
-    const std::string bomLook = "\xC3\xAF\xC2\xBB\xC2\xBF" "cafe", zwnbsp = "\xEF\xBB\xBFx";
+    const std::string bomLook = "\xC3\xAF\xC2\xBB\xC2\xBF"
+                                "cafe",
+                      zwnbsp = "\xEF\xBB\xBFx";
     EXPECT_EQ(encode_lines({bomLook}, Encoding::Windows1252), bomLook + "\r\n");
-    EXPECT_EQ(split_lines(decode_ansi(encode_lines({zwnbsp}, Encoding::Utf8))), (std::vector<std::string>{zwnbsp}));
+    EXPECT_EQ(split_lines(decode_ansi(encode_lines({zwnbsp}, Encoding::Utf8))),
+              (std::vector<std::string>{zwnbsp}));
 
     write_file("w.txt", "\x93q\x94\r\n");
     LineFile f = read_line_file("w.txt");
@@ -395,7 +402,8 @@ TEST_F(TempDir, FilesReadInTheirEncodingOrRefusedWhenTheyCannotBeReadWhole) {
 // A BOM before text that is not UTF-8 (a Windows-1252 file that gained a BOM): the file is read as
 // Windows-1252 whole, the BOM's bytes as "ï»¿", so that a save gives back every byte.
 TEST_F(TempDir, ABomBeforeWindows1252IsKeptBySaves) {
-    const std::string bytes = "\xEF\xBB\xBF" "A,caf\xE9\r\nB,\x80\r\n";
+    const std::string bytes = "\xEF\xBB\xBF"
+                              "A,caf\xE9\r\nB,\x80\r\n";
     const std::string bomLook = "\xC3\xAF\xC2\xBB\xC2\xBF";
     const std::vector<std::string> lines = {bomLook + "A,caf\xC3\xA9", "B,\xE2\x82\xAC"};
     EXPECT_EQ(line_encoding(bytes), Encoding::Windows1252);
@@ -458,14 +466,16 @@ TEST_F(TempDir, SavesReplaceNothingButPlainFiles) {
          fs::file_type::socket},
         {"folder.dta", "I/O error 21: Is a directory (\"folder.dta\")", fs::file_type::directory},
         {"to-pipe.dta",
-         "The file \"to-pipe.dta\" leads to \"" + cwd + "/pipe.dta\", which is not a plain file (a named pipe), so "
-         "it has not been replaced",
+         "The file \"to-pipe.dta\" leads to \"" + cwd +
+             "/pipe.dta\", which is not a plain file (a named pipe), so "
+             "it has not been replaced",
          fs::file_type::symlink},
         {"to-folder.dta", "I/O error 21: Is a directory (\"to-folder.dta\")", fs::file_type::symlink},
     };
     if (devices) {
         fs::create_symlink("null.dta", "to-null.dta");
-        cases.push_back({"null.dta", "The file \"null.dta\" is not a plain file (a device), so it has not been replaced",
+        cases.push_back({"null.dta",
+                         "The file \"null.dta\" is not a plain file (a device), so it has not been replaced",
                          fs::file_type::character});
         cases.push_back({"to-null.dta",
                          "The file \"to-null.dta\" leads to \"" + cwd +
@@ -492,7 +502,8 @@ TEST_F(TempDir, AReadOnlyFileSystemSaysSo) {
     // A mount of its own, in a mount namespace of a child process, so nothing outside sees it.
     const ChildRun child = in_child([] {
         std::string out = "skip";
-        if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+        if (::unshare(CLONE_NEWNS) == 0 &&
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
             ::mount("ro", "ro", nullptr, MS_BIND, nullptr) == 0 &&
             ::mount(nullptr, "ro", nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0)
             out = message_of([] { save_bytes("ro/f.txt", "new"); }) + "|" +
@@ -512,7 +523,8 @@ TEST_F(TempDir, AReadOnlyFileSystemSaysSo) {
 TEST_F(TempDir, SavesNeverWriteMoreThanTheReadersTake) {
     write_file("f.txt", "old");
     EXPECT_EQ(message_of([] { save_bytes("f.txt", std::string(kMaxFileBytes + 1, 'x')); }),
-              "The file \"f.txt\" would be too large to read back (65 MB; at most 64 MB), so it has not been saved");
+              "The file \"f.txt\" would be too large to read back (65 MB; at most 64 MB), so it has not been "
+              "saved");
     std::string lf;
     lf.reserve(kMaxFileBytes);
     while (lf.size() < kMaxFileBytes)
@@ -522,7 +534,8 @@ TEST_F(TempDir, SavesNeverWriteMoreThanTheReadersTake) {
     lf.shrink_to_fit();
     std::vector<std::string> lines = read_lines("lf.txt");
     EXPECT_EQ(message_of([&] { write_lines("lf.txt", lines); }),
-              "The file \"lf.txt\" would be too large to read back (65 MB; at most 64 MB), so it has not been saved");
+              "The file \"lf.txt\" would be too large to read back (65 MB; at most 64 MB), so it has not "
+              "been saved");
     EXPECT_EQ(read_bytes("f.txt"), "old");
     EXPECT_EQ(fs::file_size("lf.txt"), kMaxFileBytes);
     EXPECT_EQ(entries(), (std::set<std::string>{"f.txt", "lf.txt"}));
@@ -593,9 +606,11 @@ TEST_F(TempDir, SavesSyncTwiceAndLeaveNoTemporaryWhenTheyFail) {
             EXPECT_EQ(syncs, (std::vector<std::string>{"file:old", "folder:new"}));
 
             save_seam().sync = failing_sync;
-            EXPECT_EQ(message_of([&] { save("f.txt", "newer"); }), "I/O error 5: Input/output error (\"f.txt\")");
+            EXPECT_EQ(message_of([&] { save("f.txt", "newer"); }),
+                      "I/O error 5: Input/output error (\"f.txt\")");
             EXPECT_EQ(read_bytes("f.txt"), "new");
-            EXPECT_EQ(message_of([&] { save("g.txt", "new file"); }), "I/O error 5: Input/output error (\"g.txt\")");
+            EXPECT_EQ(message_of([&] { save("g.txt", "new file"); }),
+                      "I/O error 5: Input/output error (\"g.txt\")");
             EXPECT_EQ(entries(), (std::set<std::string>{"f.txt"}));
             save_seam().sync = nullptr;
         }
@@ -616,9 +631,10 @@ int folder_failing_sync(int fd) {
 TEST_F(TempDir, AFolderThatCannotBeSyncedDoesNotFailTheSave) {
     SeamScope scope;
     save_seam().sync = folder_failing_sync;
-    const std::pair<int, const char *> cases[] = {
-        {EINVAL, "(no error)"}, {EROFS, "(no error)"}, {ENOTSUP, "(no error)"},
-        {EIO, "I/O error 5: Input/output error (\"f.txt\")"}};
+    const std::pair<int, const char *> cases[] = {{EINVAL, "(no error)"},
+                                                  {EROFS, "(no error)"},
+                                                  {ENOTSUP, "(no error)"},
+                                                  {EIO, "I/O error 5: Input/output error (\"f.txt\")"}};
     write_file("f.txt", "old");
     for (const auto &[err, message] : cases) {
         SCOPED_TRACE(std::strerror(err));
@@ -662,7 +678,11 @@ TEST_F(TempDir, ABackgroundLineSaveKeepsTheEncodingAndReadsBackAsItsText) {
     const Case cases[] = {
         {"new file", "", {"caf\xC3\xA9", ""}, "caf\xC3\xA9\r\n\r\n"},
         {"Windows-1252", "\xE9t\xE9\r\n", {"caf\xC3\xA9"}, "caf\xE9\r\n"},
-        {"UTF-8 with BOM", "\xEF\xBB\xBFold\r\n", {"caf\xC3\xA9"}, "\xEF\xBB\xBF" "caf\xC3\xA9\r\n"},
+        {"UTF-8 with BOM",
+         "\xEF\xBB\xBFold\r\n",
+         {"caf\xC3\xA9"},
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9\r\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -714,7 +734,8 @@ TEST_F(TempDir, AKilledSavesTemporaryIsRemovedAtTheNextStart) {
 
 TEST(WholeText, EveryEncodingRoundTrips) {
     // U+10000 and U+10FFFF, the first and last characters written in UTF-16 as two units
-    const std::string text = "Notes: caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xF0\x90\x80\x80 \xF4\x8F\xBF\xBF\r\nline 2";
+    const std::string text =
+        "Notes: caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xF0\x90\x80\x80 \xF4\x8F\xBF\xBF\r\nline 2";
     struct Case {
         std::string bytes;
         Encoding encoding;
@@ -731,7 +752,9 @@ TEST(WholeText, EveryEncodingRoundTrips) {
         EXPECT_EQ(w.text, text);
         EXPECT_EQ(encode_whole(w), c.bytes);
     }
-    EXPECT_EQ(encode_whole({"A", Encoding::Utf16LE}), std::string("\xFF\xFE" "A\0", 4));
+    EXPECT_EQ(encode_whole({"A", Encoding::Utf16LE}), std::string("\xFF\xFE"
+                                                                  "A\0",
+                                                                  4));
     EXPECT_EQ(encode_whole({"A", Encoding::Utf16BE}), std::string("\xFE\xFF\0A", 4));
     WholeText ansi = decode_whole("caf\xE9 \x93q\x94");
     EXPECT_EQ(ansi.encoding, Encoding::Windows1252);
@@ -746,8 +769,7 @@ TEST(Windows1252, EveryByteComesBack) {
         std::string byte, utf8;
     } cases[] = {
         {"\x80", "\xE2\x82\xAC"}, // the euro sign, first of the block that differs from Latin-1
-        {"\x81", "\xC2\x81"},
-        {"\x9F", "\xC5\xB8"}, // Y with diaeresis, the last of that block
+        {"\x81", "\xC2\x81"},     {"\x9F", "\xC5\xB8"}, // Y with diaeresis, the last of that block
         {"\xA0", "\xC2\xA0"}, // the no-break space, the first byte that is its own number
         {"\xFF", "\xC3\xBF"},
     };
@@ -768,8 +790,8 @@ TEST(Utf8, ValidityRejectsOverlongsSurrogatesAndTruncation) {
     EXPECT_TRUE(is_valid_utf8("plain \xC3\xA9 \xF0\x9F\x98\x80"));
     // Overlongs ("/" in two, three and four bytes; U+07FF in three, U+FFFF in four, the largest such),
     // a surrogate, a cut sequence, a byte never used, past U+10FFFF.
-    for (const char *bad : {"\xC0\xAF", "\xE0\x80\xAF", "\xE0\x9F\xBF", "\xF0\x80\x80\xAF", "\xF0\x8F\xBF\xBF",
-                            "\xED\xA0\x80", "\xE2\x82", "\xFF", "\xF4\x90\x80\x80"})
+    for (const char *bad : {"\xC0\xAF", "\xE0\x80\xAF", "\xE0\x9F\xBF", "\xF0\x80\x80\xAF",
+                            "\xF0\x8F\xBF\xBF", "\xED\xA0\x80", "\xE2\x82", "\xFF", "\xF4\x90\x80\x80"})
         EXPECT_FALSE(is_valid_utf8(bad)) << bad;
 }
 
@@ -814,12 +836,30 @@ TEST(Conversions, FloatsUseTheGivenSeparator) {
         char sep;
         double value;
     };
-    for (auto c : std::vector<Case>{{"2", '.', 2}, {"-1", '.', -1}, {"0.5", '.', 0.5}, {"0,5", ',', 0.5},
-                                    {" 7 ", '.', 7}, {"1e3", '.', 1000}, {"+.5", '.', 0.5}, {"5.", '.', 5}})
+    for (auto c : std::vector<Case>{{"2", '.', 2},
+                                    {"-1", '.', -1},
+                                    {"0.5", '.', 0.5},
+                                    {"0,5", ',', 0.5},
+                                    {" 7 ", '.', 7},
+                                    {"1e3", '.', 1000},
+                                    {"+.5", '.', 0.5},
+                                    {"5.", '.', 5}})
         EXPECT_DOUBLE_EQ(str_to_float(c.text, c.sep), c.value) << c.text;
-    for (auto [text, sep] : std::vector<std::pair<const char *, char>>{
-             {"", '.'}, {"abc", '.'}, {"0,5", '.'}, {"0.5", ','}, {"1e", '.'}, {"-", '.'}, {"1 2", '.'}, {"1e999", '.'},
-             {"-1e999", '.'}, {"1e9999999999999999999", '.'}, {"+-1", '.'}, {"0x10", '.'}, {"inf", '.'}, {"nan", '.'}, {"1,5", '.'}})
+    for (auto [text, sep] : std::vector<std::pair<const char *, char>>{{"", '.'},
+                                                                       {"abc", '.'},
+                                                                       {"0,5", '.'},
+                                                                       {"0.5", ','},
+                                                                       {"1e", '.'},
+                                                                       {"-", '.'},
+                                                                       {"1 2", '.'},
+                                                                       {"1e999", '.'},
+                                                                       {"-1e999", '.'},
+                                                                       {"1e9999999999999999999", '.'},
+                                                                       {"+-1", '.'},
+                                                                       {"0x10", '.'},
+                                                                       {"inf", '.'},
+                                                                       {"nan", '.'},
+                                                                       {"1,5", '.'}})
         EXPECT_EQ(message_of([&] { str_to_float(text, sep); }),
                   std::string("'") + text + "' is not a valid floating point value");
     EXPECT_EQ(str_to_float("1e-400", '.'), 0.0) << "too small for a double reads as zero";
@@ -856,7 +896,12 @@ TEST(Conversions, IgnoreTheCLibraryLocale) {
 }
 
 TEST(Conversions, MessagesShowControlBytesEscaped) {
-    EXPECT_EQ(message_of([] { str_to_int(std::string("1\0" "2", 3)); }), "'1\\x002' is not a valid integer value");
+    EXPECT_EQ(message_of([] {
+                  str_to_int(std::string("1\0"
+                                         "2",
+                                         3));
+              }),
+              "'1\\x002' is not a valid integer value");
     EXPECT_EQ(message_of([] { str_to_bool(std::string("\0", 1)); }), "'\\x00' is not a valid boolean value");
     EXPECT_EQ(message_of([] { str_to_float("a\tb\x1B\x7F", '.'); }),
               "'a\\x09b\\x1B\\x7F' is not a valid floating point value");
@@ -871,13 +916,16 @@ TEST(Conversions, IntegersAndBooleans) {
     EXPECT_EQ(str_to_int("-2147483648"), INT32_MIN);
     EXPECT_EQ(str_to_int("2147483647"), INT32_MAX);
     for (const char *bad : {"", "x", "1.5", "3 ", "99999999999", "--1", "-2147483649", "2147483648"})
-        EXPECT_EQ(message_of([&] { str_to_int(bad); }), std::string("'") + bad + "' is not a valid integer value");
-    for (const char *t : {"TRUE", "true", "True", "1", "-2", "0.5", "1e400", "-1e400"}) // too large for a double: not 0
+        EXPECT_EQ(message_of([&] { str_to_int(bad); }),
+                  std::string("'") + bad + "' is not a valid integer value");
+    for (const char *t :
+         {"TRUE", "true", "True", "1", "-2", "0.5", "1e400", "-1e400"}) // too large for a double: not 0
         EXPECT_TRUE(str_to_bool(t)) << t;
     for (const char *f : {"FALSE", "false", "fAlSe", "0", "0.0"})
         EXPECT_FALSE(str_to_bool(f)) << f;
     for (const char *bad : {"", "yes", "TRUE "})
-        EXPECT_EQ(message_of([&] { str_to_bool(bad); }), std::string("'") + bad + "' is not a valid boolean value");
+        EXPECT_EQ(message_of([&] { str_to_bool(bad); }),
+                  std::string("'") + bad + "' is not a valid boolean value");
     EXPECT_EQ(bool_to_str(true), "TRUE");
     EXPECT_EQ(bool_to_str(false), "FALSE");
 }
@@ -896,8 +944,7 @@ TEST(Conversions, IntTokensSkipBlanksAndReadZeroAtTheEnd) {
 
 TEST(NumberTexts, RoundHalfEven) {
     for (auto [in, out] : std::vector<std::pair<double, double>>{
-             {49.5, 50}, {50.5, 50}, {51.5, 52}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {0.5, 0}, {1.5, 2}})
-    {
+             {49.5, 50}, {50.5, 50}, {51.5, 52}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {0.5, 0}, {1.5, 2}}) {
         EXPECT_EQ(round_half_even(in), out) << in;
         EXPECT_EQ(round_even(in), int(out)) << in;
     }

@@ -10,11 +10,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "testing/files.h"
+#include "testing/process.h"
 #include "textfile/files.h"
 #include "textfile/textfile.h"
 #include "textfile/unread.h"
-#include "testing/files.h"
-#include "testing/process.h"
 
 namespace fs = std::filesystem;
 
@@ -105,7 +105,7 @@ TEST_F(UnreadTest, AFileChangedOnDiskIsKeptBeforeTheSave) {
     struct Case {
         const char *name;
         std::function<void(const std::string &)> before; // what the program did, then the change
-        std::string kept;                                 // "" when nothing is to be kept
+        std::string kept;                                // "" when nothing is to be kept
     };
     const std::vector<Case> cases = {
         {"same-size.dta",
@@ -180,11 +180,12 @@ TEST_F(UnreadTest, AFileChangedOnDiskIsKeptBeforeTheSave) {
         EXPECT_EQ(read_file(p), "new\r\n") << c.name;
         EXPECT_EQ(read_file(p + ".bak"), c.kept) << c.name;
         EXPECT_EQ(fs::exists(p + ".bak"), !c.kept.empty()) << c.name;
-        const std::string note = c.kept.empty() ? ""
-                                                : "The file \"" + p +
-                                                      "\" had changed on disk since it was last read or saved, so "
-                                                      "those contents were kept as \"" +
-                                                      p + ".bak\".";
+        const std::string note = c.kept.empty()
+                                     ? ""
+                                     : "The file \"" + p +
+                                           "\" had changed on disk since it was last read or saved, so "
+                                           "those contents were kept as \"" +
+                                           p + ".bak\".";
         EXPECT_EQ(textfile::take_kept_note(p), note) << c.name;
         EXPECT_EQ(textfile::take_kept_note(p), "") << c.name << ": told once";
         textfile::save_bytes(p, "newer\r\n"); // what the save wrote is known: nothing more is kept
@@ -193,11 +194,11 @@ TEST_F(UnreadTest, AFileChangedOnDiskIsKeptBeforeTheSave) {
     std::set<std::string> names;
     for (const auto &e : fs::directory_iterator(dir.path()))
         names.insert(e.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"same-size.dta", "same-size.dta.bak", "longer.dta", "longer.dta.bak",
-                                            "saved.dta", "saved.dta.bak", "made.dta", "made.dta.bak",
-                                            "rewritten.dta", "unchanged.dta", "never-read.dta", "large.dta",
-                                            "large-changed.dta", "large-changed.dta.bak", "large-changed-at-end.dta",
-                                            "large-changed-at-end.dta.bak"}));
+    EXPECT_EQ(names, (std::set<std::string>{
+                         "same-size.dta", "same-size.dta.bak", "longer.dta", "longer.dta.bak", "saved.dta",
+                         "saved.dta.bak", "made.dta", "made.dta.bak", "rewritten.dta", "unchanged.dta",
+                         "never-read.dta", "large.dta", "large-changed.dta", "large-changed.dta.bak",
+                         "large-changed-at-end.dta", "large-changed-at-end.dta.bak"}));
 }
 
 // A save that fails because the file's folder is away leaves what is known of the file as it was:
@@ -236,14 +237,14 @@ TEST_F(UnreadTest, ASaveThatFailsLeavesWhatIsKnownOfTheFile) {
         if (!c.kept.empty()) {
             EXPECT_EQ(read_file(p + ".bak"), c.kept) << c.name;
         }
-        const std::string note = c.kept.empty() ? ""
-                                 : c.readFails
-                                     ? "The file \"" + p + "\" could not be read, so its old contents were kept as \"" +
-                                           p + ".bak\"."
-                                     : "The file \"" + p +
-                                           "\" had changed on disk since it was last read or saved, so those "
-                                           "contents were kept as \"" +
-                                           p + ".bak\".";
+        const std::string note =
+            c.kept.empty() ? ""
+            : c.readFails  ? "The file \"" + p + "\" could not be read, so its old contents were kept as \"" +
+                                p + ".bak\"."
+                          : "The file \"" + p +
+                                "\" had changed on disk since it was last read or saved, so those "
+                                "contents were kept as \"" +
+                                p + ".bak\".";
         EXPECT_EQ(textfile::take_kept_note(p), note) << c.name;
         EXPECT_FALSE(fs::exists(p + ".bak2")) << c.name;
     }
@@ -261,18 +262,20 @@ TEST_F(UnreadTest, BackupsTakeTheNextFreeName) {
     EXPECT_EQ(textfile::backup_name(p), p + ".bak3");
     textfile::save_bytes(p, "mine");
     EXPECT_EQ(read_file(p + ".bak3"), "v2");
-    EXPECT_EQ(textfile::take_kept_note(p), "The file \"" + p +
-                                               "\" had changed on disk since it was last read or saved, so those "
-                                               "contents were kept as \"" +
-                                               p + ".bak3\".");
+    EXPECT_EQ(textfile::take_kept_note(p),
+              "The file \"" + p +
+                  "\" had changed on disk since it was last read or saved, so those "
+                  "contents were kept as \"" +
+                  p + ".bak3\".");
 
     write_file(p, "first backup"); // what an older backup holds already
     EXPECT_EQ(textfile::backup_name(p), p + ".bak");
     textfile::save_bytes(p, "mine again");
-    EXPECT_EQ(textfile::take_kept_note(p), "The file \"" + p +
-                                               "\" had changed on disk since it was last read or saved, so those "
-                                               "contents were kept as \"" +
-                                               p + ".bak\".");
+    EXPECT_EQ(textfile::take_kept_note(p),
+              "The file \"" + p +
+                  "\" had changed on disk since it was last read or saved, so those "
+                  "contents were kept as \"" +
+                  p + ".bak\".");
     EXPECT_FALSE(fs::exists(p + ".bak4"));
 
     // A file that could not be read takes the next free name the same way.
@@ -281,8 +284,9 @@ TEST_F(UnreadTest, BackupsTakeTheNextFreeName) {
     write_file(q, "\x01unreadable");
     textfile::KeepUnread keep;
     keep.read_failed(q);
-    EXPECT_EQ(keep.before_save(q),
-              "The file \"" + q + "\" could not be read, so its old contents were kept as \"" + q + ".bak2\".");
+    EXPECT_EQ(keep.before_save(q), "The file \"" + q +
+                                       "\" could not be read, so its old contents were kept as \"" + q +
+                                       ".bak2\".");
     EXPECT_EQ(read_file(q + ".bak"), "an older backup");
     EXPECT_EQ(read_file(q + ".bak2"), "\x01unreadable");
     EXPECT_EQ(read_file(p + ".bak"), "first backup");
@@ -309,10 +313,11 @@ TEST_F(UnreadTest, AChangedFileWhoseBackupFailsIsNotReplaced) {
         textfile::save_bytes(p, "mine");
         ADD_FAILURE() << "no error";
     } catch (const textfile::FileError &e) {
-        EXPECT_EQ(std::string(e.what()), "The file \"" + p +
-                                             "\" had changed on disk since it was last read or saved, and those "
-                                             "contents could not be kept as \"" +
-                                             p + ".bak\" (Input/output error), so it has not been replaced.");
+        EXPECT_EQ(std::string(e.what()),
+                  "The file \"" + p +
+                      "\" had changed on disk since it was last read or saved, and those "
+                      "contents could not be kept as \"" +
+                      p + ".bak\" (Input/output error), so it has not been replaced.");
         EXPECT_EQ(e.path(), p);
     }
     textfile::save_seam() = saved;
@@ -343,8 +348,9 @@ TEST_F(UnreadTest, BackupsKeepTheFilesModeAndOwner) {
         EXPECT_EQ(st.st_gid, 5432u);
     }
     EXPECT_EQ(read_file(p + ".bak"), "private");
-    EXPECT_EQ(textfile::take_kept_note(p),
-              "The file \"" + p + "\" could not be read, so its old contents were kept as \"" + p + ".bak\".");
+    EXPECT_EQ(textfile::take_kept_note(p), "The file \"" + p +
+                                               "\" could not be read, so its old contents were kept as \"" +
+                                               p + ".bak\".");
 }
 
 // A backup has its file's mode exactly, whatever the process's umask takes from a new file, and
@@ -387,8 +393,9 @@ TEST_F(UnreadTest, TheNoteOfABackupIsToldOnce) {
     textfile::read_incomplete(p); // read again, and failed again
     textfile::save_bytes(p, "new");
     EXPECT_EQ(read_file(p), "new");
-    EXPECT_EQ(textfile::take_kept_note(p),
-              "The file \"" + p + "\" could not be read, so its old contents were kept as \"" + p + ".bak\".");
+    EXPECT_EQ(textfile::take_kept_note(p), "The file \"" + p +
+                                               "\" could not be read, so its old contents were kept as \"" +
+                                               p + ".bak\".");
     EXPECT_FALSE(fs::exists(p + ".bak2"));
 }
 
