@@ -1,15 +1,15 @@
 #include "forms/controls.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
 #include <QPolygonF>
+#include <QVariant>
 #include <algorithm>
 #include <utility>
 #include <vector>
-
-#include "forms/label.h"
 
 namespace forms {
 
@@ -238,6 +238,47 @@ QPushButton *picture_button(QWidget *parent, const QPixmap &picture, int left, i
     b->setIconSize(picture.size());
     place(b, left, top, width, height);
     return pressed_by_return(b);
+}
+
+namespace {
+
+int g_later = 0;
+const char *const kSizeLater = "forms_sizeWhenShown";
+
+// Sizes a label as it is first shown, before it is painted. (Not at its polish: showing a window
+// polishes the windows it owns too, shown or not.)
+class SizeWhenShown final : public QObject {
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            watched->setProperty(kSizeLater, QVariant());
+            static_cast<QLabel *>(watched)->adjustSize();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void size_to_caption(QLabel *label) {
+    if (label->property(kSizeLater).isValid())
+        return; // sized as it is shown, with the caption it has then
+    if (g_later > 0 && !label->isVisible()) {
+        static SizeWhenShown sizer;
+        label->setProperty(kSizeLater, true);
+        label->installEventFilter(&sizer);
+        return;
+    }
+    label->adjustSize();
+}
+
+SizeLabelsLater::SizeLabelsLater() {
+    ++g_later;
+}
+
+SizeLabelsLater::~SizeLabelsLater() {
+    --g_later;
 }
 
 } // namespace forms

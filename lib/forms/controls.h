@@ -83,4 +83,19 @@ QPixmap glyph(Glyph g, int size = 23, const QColor &colour = QColor(0, 128, 0));
 QPushButton *picture_button(QWidget *parent, const QPixmap &picture, int left, int top, int width,
                             int height);
 
+// Sizes the label to its text now, or, for a label made while a SizeLabelsLater lives, as it is first
+// shown, with the caption it has then. Every label that sizes itself to its caption goes through this.
+void size_to_caption(QLabel *label);
+
+// Laying a caption out in its font (a fontconfig match and a face for each font) is work for when a
+// window built hidden at the start, a settings window, is first opened: while one of these lives,
+// size_to_caption waits for the label's first showing. forms::Program makes its secondary windows so.
+class SizeLabelsLater {
+  public:
+    SizeLabelsLater();
+    ~SizeLabelsLater();
+    SizeLabelsLater(const SizeLabelsLater &) = delete;
+    SizeLabelsLater &operator=(const SizeLabelsLater &) = delete;
+};
+
 } // namespace forms

@@ -16,8 +16,6 @@ namespace forms {
 
 namespace {
 
-int g_later = 0;
-const char *const kSizeLater = "forms_sizeWhenShown";
 // Qt's mark of a window whose focus the keyboard moved, which its styles draw focus frames by.
 void show_keyboard_cues(QWidget *window) {
     if (window->testAttribute(Qt::WA_KeyboardFocusChange))
@@ -28,41 +26,7 @@ void show_keyboard_cues(QWidget *window) {
             label->update();
 }
 
-// Sizes a label as it is first shown, before it is painted. (Not at its polish: showing a window
-// polishes the windows it owns too, shown or not.)
-class SizeWhenShown final : public QObject {
-  protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Show) {
-            watched->removeEventFilter(this);
-            watched->setProperty(kSizeLater, QVariant());
-            static_cast<QLabel *>(watched)->adjustSize();
-        }
-        return false;
-    }
-};
-
 } // namespace
-
-void size_to_caption(QLabel *label) {
-    if (label->property(kSizeLater).isValid())
-        return; // sized as it is shown, with the caption it has then
-    if (g_later > 0 && !label->isVisible()) {
-        static SizeWhenShown sizer;
-        label->setProperty(kSizeLater, true);
-        label->installEventFilter(&sizer);
-        return;
-    }
-    label->adjustSize();
-}
-
-SizeLabelsLater::SizeLabelsLater() {
-    ++g_later;
-}
-
-SizeLabelsLater::~SizeLabelsLater() {
-    --g_later;
-}
 
 Label::Label(QWidget *parent, const QString &caption, int left, int top, const QFont &f, const QColor &colour)
     : QLabel(parent), caption_(caption) {

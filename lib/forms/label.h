@@ -19,22 +19,9 @@
 #include <functional>
 #include <vector>
 
+#include "forms/controls.h"
+
 namespace forms {
-
-// Sizes the label to its text now, or, for a label made while a SizeLabelsLater lives, as it is first
-// shown, with the caption it has then. Every label that sizes itself to its caption goes through this.
-void size_to_caption(QLabel *label);
-
-// Laying a caption out in its font (a fontconfig match and a face for each font) is work for when a
-// window built hidden at the start, a settings window, is first opened: while one of these lives,
-// size_to_caption waits for the label's first showing. forms::Program makes its secondary windows so.
-class SizeLabelsLater {
-  public:
-    SizeLabelsLater();
-    ~SizeLabelsLater();
-    SizeLabelsLater(const SizeLabelsLater &) = delete;
-    SizeLabelsLater &operator=(const SizeLabelsLater &) = delete;
-};
 
 // A class of its own for Qt (Q_OBJECT): a screen reader's interface is chosen by class name.
 class Label : public QLabel {

@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "forms/label.h"
+#include "forms/controls.h"
 
 namespace forms {
 
@@ -46,7 +46,7 @@ class Program {
     }
     // Makes a secondary window, W(args...), after those made before it, and keeps it hidden. The
     // window may have the main window as its parent (forms::make_secondary) or none. Its labels are
-    // sized to their captions when it is first shown (forms/label.h).
+    // sized to their captions when it is first shown (forms/controls.h).
     template <class W, class... A> W &secondary(A &&...args) {
         const SizeLabelsLater later;
         auto *w = new W(std::forward<A>(args)...);
