@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <stdexcept>
@@ -48,11 +49,25 @@ class ForeignSockets {
     ForeignSockets(const ForeignSockets &) = delete;
     ForeignSockets &operator=(const ForeignSockets &) = delete;
 
-    // How many connections the other user's sockets have had so far.
+    // How many connections the other user's sockets have had so far. A program's connection can wait in
+    // a socket's queue a while before the other user's process takes it and tells of it: the count is
+    // read until it has stayed the same for a moment.
     int connections() {
-        char buf[256];
-        for (ssize_t n; (n = ::read(calls_, buf, sizeof buf)) > 0;)
-            count_ += int(n);
+        const auto quiet = std::chrono::milliseconds(300);
+        auto last = std::chrono::steady_clock::now();
+        for (const auto until = last + std::chrono::seconds(5); std::chrono::steady_clock::now() < until;) {
+            char buf[256];
+            bool more = false;
+            for (ssize_t n; (n = ::read(calls_, buf, sizeof buf)) > 0;)
+                count_ += int(n), more = true;
+            const auto now = std::chrono::steady_clock::now();
+            if (more)
+                last = now;
+            else if (now - last >= quiet || pid_ <= 0)
+                break;
+            pollfd p{calls_, POLLIN, 0};
+            (void)::poll(&p, 1, 20);
+        }
         return count_;
     }
 
