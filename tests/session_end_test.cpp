@@ -106,6 +106,19 @@ TEST(EndedBySignal, ASecondSignalDuringTheSavesCutsNothingShort) {
     }
 }
 
+// A write to a display that has gone raises SIGPIPE: it must not end the program before the loss of
+// the display is seen and the files are written.
+TEST(EndedBySignal, SigpipeDoesNotEndTheProgram) {
+    TempDir dir;
+    const fs::path folder = prepared("wistrel", dir);
+    Probe probe("wistrel", folder);
+    ASSERT_TRUE(probe.waits_for("changed")) << probe.out();
+    ::kill(probe.process->pid(), SIGPIPE);
+    EXPECT_FALSE(probe.process->wait(300ms)) << "ended by SIGPIPE";
+    EXPECT_EQ(probe.end_by({SIGTERM}), SIGTERM);
+    expect_written("wistrel", folder);
+}
+
 TEST(EndedBySessionManager, SavesAndQuits) {
     for (const std::string program : {"wistrel", "oxbrind", "kettridge", "sorvane"}) {
         SCOPED_TRACE(program);

@@ -129,6 +129,10 @@ void install(const QString &program) {
     if (installed)
         return;
     installed = true;
+    // A write to a display that has gone (a caret's blink, a repaint) would otherwise end the program
+    // by SIGPIPE before Qt sees the broken connection, with nothing saved: ignored, the write fails,
+    // and the loss of the display is handled below.
+    ::signal(SIGPIPE, SIG_IGN);
     g_previousHandler = qInstallMessageHandler(message_handler);
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
                      [](QSessionManager &) { commit_data(); });
