@@ -36,7 +36,8 @@ for p in "$@"; do
   pid=$!
   got=
   i=0
-  while [ $i -lt 150 ]; do
+  # Up to 30 s: on a loaded builder a program's first window can take a while.
+  while [ $i -lt 300 ]; do
     # The window's instance name is the program's; its class is what the entry must name.
     w=$(xdotool search --onlyvisible --classname "^$p\$" 2>/dev/null | head -n 1)
     if [ -n "$w" ]; then
@@ -52,6 +53,7 @@ for p in "$@"; do
   if [ -z "$got" ]; then
     echo "window_classes: $p showed no window" >&2
     cat "$work/$p.log" >&2
+    xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | sed 's/^/  shown: /' >&2
     status=1
   elif [ "$got" != "$want" ]; then
     echo "window_classes: $p's window class is $got, its entry's StartupWMClass $want" >&2
