@@ -327,9 +327,7 @@ void TForm1::close_notes() {
 void TForm1::Opensettings1Click() {
     if (!Form3)
         return;
-    Form3->show();
-    Form3->raise();
-    Form3->activateWindow();
+    forms::show_in_front(Form3);
 }
 
 bool TForm1::FormClose() {

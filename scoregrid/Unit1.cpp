@@ -218,9 +218,7 @@ void TForm1::Cleartable1Click() {
 void TForm1::Opensettingswindow1Click() {
     if (!Form2)
         return;
-    Form2->show();
-    Form2->raise();
-    Form2->activateWindow();
+    forms::show_in_front(Form2);
 }
 
 void TForm1::Downloadnewversion1Click() {

@@ -165,9 +165,7 @@ void TForm1::draw_ramcek() {
 }
 
 void TForm1::Button1Click() {
-    Form3->show();
-    Form3->raise();
-    Form3->activateWindow();
+    forms::show_in_front(Form3);
 }
 
 void TForm1::ComboBox1Change() {

@@ -68,9 +68,7 @@ void TForm2::show_notes(const std::string &path) {
                 "Notes of %1 for the stage %2; \"Set this state active\" makes it the active stage of %1.")
                 .arg(QString::fromStdString(form1_.session.notes_currency()),
                      QString::fromUtf8(stage(form1_.session.ramcekSelected).caption)));
-    show();
-    raise();
-    activateWindow();
+    forms::show_in_front(this);
     loadedPath_.clear();
     try {
         notesFile_.load(Memo1, path);

@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "forms/dialogs.h"
+#include "forms/window.h"
 
 namespace forms {
 
@@ -207,12 +208,8 @@ Lock take_lock(const QString &name, int &fd, int &error) {
 // The main window comes to the front (out of the task bar when minimized), and a box that is open over
 // it comes first: the desktop may still refuse to hand over the focus.
 void bring_forward(QWidget *window) {
-    if (window && window->isVisible()) {
-        if (window->isMinimized())
-            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-        window->raise();
-        window->activateWindow();
-    }
+    if (window && window->isVisible())
+        show_in_front(window);
     if (QWidget *modal = QApplication::activeModalWidget()) {
         modal->raise();
         modal->activateWindow();

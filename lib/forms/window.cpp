@@ -171,6 +171,14 @@ void make_secondary(QWidget *window, QWidget *owner) {
     window->hide();
 }
 
+void show_in_front(QWidget *window) {
+    window->show();
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    window->activateWindow();
+}
+
 void place_window(QWidget *window, int left, int top, int clientWidth, int clientHeight) {
     window->resize(clientWidth, clientHeight);
     window->move(left, top);

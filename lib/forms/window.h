@@ -30,6 +30,10 @@ bool close_query(QCloseEvent *event, const std::function<bool()> &formClose, boo
 // as its close box does (its close handlers run), unless a control of it takes the key.
 void make_secondary(QWidget *window, QWidget *owner);
 
+// Shows a window in front, back from minimized where it was, and asks for the focus (the desktop may
+// still refuse to hand it over).
+void show_in_front(QWidget *window);
+
 // Puts a top-level window at (left, top) on the screen (its frame's top-left corner) with a client area
 // of the given size; the window stays resizable (fix_client_size fixes it). When it is first shown,
 // a window that does not fit the screen's work area there is moved the least that makes it fit, and
